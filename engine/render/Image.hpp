@@ -1,0 +1,35 @@
+#pragma once
+// An RGBA8 picture in memory, rows top-down, straight (not premultiplied) alpha.
+#include "engine/base/Ref.hpp"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Image : public Ref {
+public:
+    static RefPtr<Image> create(int width, int height); // transparent black
+    // PNG or JPEG by content. Logs an error and returns null on failure.
+    static RefPtr<Image> createFromFile(const std::string& path);
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    uint8_t* data() { return m_pixels.data(); }
+    const uint8_t* data() const { return m_pixels.data(); }
+    // Pixel at (x, y), y counted from the top row.
+    uint32_t pixelRGBA(int x, int y) const;
+    void setPixelRGBA(int x, int y, uint32_t rgba);
+
+    // Writes a PNG; withAlpha false drops the alpha channel (RGB PNG).
+    bool saveToFile(const std::string& path, bool withAlpha = true) const;
+
+private:
+    Image() = default;
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<uint8_t> m_pixels; // RGBA, width*height*4
+};
+
+} // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+// A picture on the GPU (or in the software renderer). Textures are made by the
+// texture cache or from an Image; their size is in pixels, which are design units.
+#include "engine/base/Ref.hpp"
+#include "engine/math/Math.hpp"
+
+#include <string>
+
+struct SDL_Texture;
+
+namespace engine {
+
+class Image;
+
+class Texture : public Ref {
+public:
+    // Uploads the image through the current renderer. Without a renderer (pure
+    // logic tests) the texture keeps only its size and draws nothing.
+    static RefPtr<Texture> createFromImage(const Image& image, const std::string& name);
+    // A texture of a given size with no pixels (tests, placeholders).
+    static RefPtr<Texture> createEmpty(int width, int height, const std::string& name);
+    ~Texture() override;
+
+    int pixelsWide() const { return m_width; }
+    int pixelsHigh() const { return m_height; }
+    Size contentSize() const { return Size(float(m_width), float(m_height)); }
+    // The picture's file name as the game asked for it (or the cache key).
+    const std::string& name() const { return m_name; }
+    void setName(const std::string& n) { m_name = n; }
+
+    // Linear (true) or nearest-pixel sampling.
+    void setLinearFilter(bool linear);
+    bool isPlaceholder() const { return m_placeholder; }
+    void setPlaceholder(bool p) { m_placeholder = p; }
+
+    SDL_Texture* handle() const { return m_handle; }
+    // Takes ownership of an SDL texture (render textures, renderer internals).
+    void adoptHandle(SDL_Texture* handle, int width, int height);
+
+private:
+    Texture() = default;
+    SDL_Texture* m_handle = nullptr;
+    int m_width = 0;
+    int m_height = 0;
+    bool m_placeholder = false;
+    std::string m_name;
+};
+
+} // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+// Loads each picture once. Keys are resolved asset paths for files, or the given
+// key for images added by hand (an existing key wins). A missing picture logs
+// one warning naming the file and yields a small, clearly visible placeholder.
+#include "engine/base/Ref.hpp"
+#include "engine/render/Texture.hpp"
+
+#include <map>
+#include <string>
+
+namespace engine {
+
+class Image;
+
+class TextureCache {
+public:
+    static TextureCache& instance();
+
+    // By file name as the game asks for it (resolved against the asset root).
+    // Never null: a missing or damaged file gives the placeholder texture.
+    Texture* addImage(const std::string& fileName);
+    // Adds an image under a key; if the key exists the existing texture is kept
+    // and returned.
+    Texture* addImage(const Image& image, const std::string& key);
+    Texture* textureForKey(const std::string& keyOrFileName) const;
+    void removeTextureForKey(const std::string& keyOrFileName);
+    void removeAllTextures();
+    // Drops every texture that nothing but the cache holds.
+    void removeUnusedTextures();
+    size_t count() const { return m_textures.size(); }
+
+private:
+    std::map<std::string, RefPtr<Texture>> m_textures;
+};
+
+} // namespace engine
