@@ -32,6 +32,10 @@ public:
     void setLinearFilter(bool linear);
     bool isPlaceholder() const { return m_placeholder; }
     void setPlaceholder(bool p) { m_placeholder = p; }
+    // Pixels hold premultiplied colours (render-texture targets); the renderer
+    // blends them with a premultiplied blend mode.
+    bool isPremultiplied() const { return m_premultiplied; }
+    void setPremultiplied(bool p) { m_premultiplied = p; }
 
     SDL_Texture* handle() const { return m_handle; }
     // Takes ownership of an SDL texture (render textures, renderer internals).
@@ -43,6 +47,8 @@ private:
     int m_width = 0;
     int m_height = 0;
     bool m_placeholder = false;
+    bool m_premultiplied = false;
+    bool m_linear = true;
     std::string m_name;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/render/Texture.hpp"
 
 #include <map>
+#include <set>
 #include <string>
 
 namespace engine {
@@ -17,7 +18,8 @@ public:
     static TextureCache& instance();
 
     // By file name as the game asks for it (resolved against the asset root).
-    // Never null: a missing or damaged file gives the placeholder texture.
+    // Never null: a missing or damaged file gives the placeholder texture (a
+    // missing file that appears later is loaded on the next request).
     Texture* addImage(const std::string& fileName);
     // Adds an image under a key; if the key exists the existing texture is kept
     // and returned.
@@ -31,6 +33,7 @@ public:
 
 private:
     std::map<std::string, RefPtr<Texture>> m_textures;
+    std::set<std::string> m_missing; // keys whose file was missing (placeholder cached)
 };
 
 } // namespace engine

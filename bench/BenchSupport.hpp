@@ -1,0 +1,50 @@
+#pragma once
+// Shared set-up of the engine benchmarks: a headless renderer kept for the whole
+// program, machine facts as counters (core count, Mesa's thread setting),
+// generated pictures. LP_NUM_THREADS=1 pins Mesa's CPU driver to one thread for
+// comparable figures; GARAGE_RENDERER=software measures the fallback.
+#include "engine/render/Image.hpp"
+#include "engine/render/SdlRenderer.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace bench {
+
+inline engine::SdlRenderer& renderer()
+{
+    static std::unique_ptr<engine::SdlRenderer> r = engine::SdlRenderer::createHeadless(1024, 768);
+    if (!r) std::abort();
+    return *r;
+}
+
+inline void machineCounters(benchmark::State& state)
+{
+    state.counters["cores"] = double(std::thread::hardware_concurrency());
+    const char* lp = std::getenv("LP_NUM_THREADS");
+    state.counters["lp_threads"] = lp ? std::atof(lp) : -1; // -1: Mesa's default (all cores)
+    state.counters["software"] = renderer().isSoftware() ? 1 : 0;
+}
+
+// A picture with some structure (a soft disc on a gradient), so uploads and
+// PNG files are not trivially compressible.
+inline engine::RefPtr<engine::Image> makePicture(int w, int h, uint32_t seed)
+{
+    auto img = engine::Image::create(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float dx = (x - w * 0.5f) / (w * 0.5f), dy = (y - h * 0.5f) / (h * 0.5f);
+            const float d = dx * dx + dy * dy;
+            const uint32_t r = (x * 255 / w + seed * 37) & 0xff, g = (y * 255 / h + seed * 11) & 0xff;
+            const uint32_t b = (seed * 97 + uint32_t(x / 16 + y / 16) * 8) & 0xff; // flat patches, like art
+            const uint32_t a = d < 1 ? 255 : d < 1.2f ? uint32_t((1.2f - d) * 5 * 255) : 0;
+            img->setPixelRGBA(x, y, r << 24 | g << 16 | b << 8 | a);
+        }
+    return img;
+}
+
+} // namespace bench

@@ -1,0 +1,203 @@
+#include "engine/platform/DesktopLoop.hpp"
+
+#include "engine/audio/AudioEngine.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/platform/Application.hpp"
+#include "engine/platform/MessageBox.hpp"
+#include "engine/scene/Director.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace engine {
+
+DesktopLoop::DesktopLoop(DesktopOptions options) : m_options(std::move(options)) {}
+
+DesktopLoop::~DesktopLoop()
+{
+    if (Director* d = Director::current()) {
+        if (d->getRenderer() == m_renderer.get()) d->setRenderer(nullptr);
+    }
+    MessageBox::setWindow(nullptr);
+    m_renderer.reset();
+    if (m_window) SDL_DestroyWindow(m_window);
+    // The video subsystem stays up until the process ends (the GL driver is
+    // pinned for the process, see SdlRenderer).
+}
+
+bool DesktopLoop::open()
+{
+    if (m_opened) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        logError("cannot start video: %s", SDL_GetError());
+        return false;
+    }
+    m_opened = true;
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
+    if (m_options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (m_options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m_window = SDL_CreateWindow(m_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                m_options.width, m_options.height, flags);
+    if (!m_window) {
+        logError("cannot create the window: %s", SDL_GetError());
+        return false;
+    }
+    m_renderer = SdlRenderer::createForWindow(m_window);
+    if (!m_renderer) return false;
+    MessageBox::setWindow(m_window);
+    if (m_options.audio) AudioEngine::setInstance(AudioEngine::createDefault());
+
+    Director& director = Director::instance();
+    director.setRenderer(m_renderer.get());
+    director.setDrawEnabled(true);
+    updateFrameSize();
+    if (m_surfaceCreated) m_surfaceCreated(m_drawW, m_drawH);
+    return true;
+}
+
+void DesktopLoop::updateFrameSize()
+{
+    int winW = 0, winH = 0;
+    SDL_GetWindowSize(m_window, &winW, &winH);
+    if (SDL_GetRendererOutputSize(m_renderer->sdlRenderer(), &m_drawW, &m_drawH) != 0) {
+        m_drawW = winW;
+        m_drawH = winH;
+    }
+    m_pixelRatioX = winW > 0 ? float(m_drawW) / float(winW) : 1.0f;
+    m_pixelRatioY = winH > 0 ? float(m_drawH) / float(winH) : 1.0f;
+    Director::instance().setFrameSize(Size(float(m_drawW), float(m_drawH)));
+}
+
+int DesktopLoop::run()
+{
+    if (!open()) return 1;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = double(SDL_GetPerformanceFrequency());
+    while (!m_quit) {
+        Uint64 now = SDL_GetPerformanceCounter();
+        // A long stall (a dragged window, a debugger) must not turn into one huge step.
+        float dt = float(std::min(0.25, double(now - last) / freq));
+        last = now;
+        if (!frame(dt)) break;
+        if (m_options.maxFrames > 0 && m_frames >= m_options.maxFrames) break;
+        const double interval = Director::instance().getAnimationInterval();
+        const double spent = double(SDL_GetPerformanceCounter() - now) / freq;
+        if (!Director::instance().isAnimating()) {
+            SDL_WaitEventTimeout(nullptr, 100); // stopped loop: sleep until something happens
+        } else if (spent < interval) {
+            SDL_Delay(Uint32((interval - spent) * 1000.0));
+        }
+    }
+    return 0;
+}
+
+bool DesktopLoop::frame(float dt)
+{
+    if (!open()) return false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (m_eventHook && m_eventHook(e)) continue;
+        handleEvent(e);
+    }
+    if (m_quit) return false;
+    Director& director = Director::instance();
+    AudioEngine::instance().update(dt);
+    if (director.isAnimating()) {
+        m_renderer->beginFrame({0, 0, 0, 255});
+        director.tick(dt);
+        m_renderer->present();
+    }
+    ++m_frames;
+    return !m_quit;
+}
+
+int DesktopLoop::touchIdForFinger(int64_t finger)
+{
+    auto it = m_fingers.find(finger);
+    if (it != m_fingers.end()) return it->second;
+    return m_fingers[finger] = m_nextFinger++;
+}
+
+void DesktopLoop::enterBackground()
+{
+    if (m_background) return;
+    m_background = true;
+    if (Application* app = Application::instance()) app->applicationDidEnterBackground();
+}
+
+void DesktopLoop::enterForeground()
+{
+    if (!m_background) return;
+    m_background = false;
+    if (Application* app = Application::instance()) app->applicationWillEnterForeground();
+}
+
+void DesktopLoop::toggleFullscreen()
+{
+    if (!m_window) return;
+    const bool full = SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        logWarning("cannot toggle full screen: %s", SDL_GetError());
+    updateFrameSize();
+}
+
+void DesktopLoop::handleEvent(const SDL_Event& e)
+{
+    TouchDispatcher& touches = Director::instance().getTouchDispatcher();
+    auto mouseView = [&](int x, int y) { return Vec2(float(x) * m_pixelRatioX, float(y) * m_pixelRatioY); };
+    auto fingerView = [&](float x, float y) { return Vec2(x * float(m_drawW), y * float(m_drawH)); };
+
+    switch (e.type) {
+    case SDL_QUIT: m_quit = true; break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        m_mouseDown = true;
+        touches.handleTouchesBegan({{0, mouseView(e.button.x, e.button.y)}});
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !m_mouseDown) break;
+        touches.handleTouchesMoved({{0, mouseView(e.motion.x, e.motion.y)}});
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !m_mouseDown) break;
+        m_mouseDown = false;
+        touches.handleTouchesEnded({{0, mouseView(e.button.x, e.button.y)}});
+        break;
+    case SDL_FINGERDOWN:
+        touches.handleTouchesBegan({{touchIdForFinger(e.tfinger.fingerId), fingerView(e.tfinger.x, e.tfinger.y)}});
+        break;
+    case SDL_FINGERMOTION:
+        if (!m_fingers.count(e.tfinger.fingerId)) break;
+        touches.handleTouchesMoved({{m_fingers[e.tfinger.fingerId], fingerView(e.tfinger.x, e.tfinger.y)}});
+        break;
+    case SDL_FINGERUP:
+        if (!m_fingers.count(e.tfinger.fingerId)) break;
+        touches.handleTouchesEnded({{m_fingers[e.tfinger.fingerId], fingerView(e.tfinger.x, e.tfinger.y)}});
+        m_fingers.erase(e.tfinger.fingerId);
+        break;
+    case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
+            touches.dispatchBackKey();
+        } else if (e.key.keysym.sym == SDLK_F11) {
+            toggleFullscreen();
+        }
+        break;
+    case SDL_APP_WILLENTERBACKGROUND: enterBackground(); break;
+    case SDL_APP_DIDENTERFOREGROUND: enterForeground(); break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_LOST: enterBackground(); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED: enterForeground(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: updateFrameSize(); break;
+        default: break;
+        }
+        break;
+    default: break;
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,308 @@
+#include "engine/platform/HeadlessDriver.hpp"
+
+#include "engine/audio/RecordingAudioEngine.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/base/Random.hpp"
+#include "engine/platform/Application.hpp"
+#include "engine/platform/FileUtils.hpp"
+#include "engine/platform/HostCalls.hpp"
+#include "engine/platform/MessageBox.hpp"
+#include "engine/render/Image.hpp"
+#include "engine/render/SdlRenderer.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/Node.hpp"
+#include "engine/scene/Scene.hpp"
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+enum Phase { kBegan, kMoved, kEnded };
+
+std::vector<std::string> tokenize(const std::string& line)
+{
+    std::string code = line.substr(0, line.find('#'));
+    std::istringstream in(code);
+    std::vector<std::string> tokens;
+    for (std::string t; in >> t;) tokens.push_back(t);
+    return tokens;
+}
+
+// Concatenation without operator+ on temporaries (GCC 12 warns falsely there).
+template <class... Parts>
+std::string joined(const Parts&... parts)
+{
+    std::string out;
+    (out.append(parts), ...);
+    return out;
+}
+
+bool parseNumber(const std::string& text, double& out)
+{
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(out);
+}
+
+} // namespace
+
+HeadlessDriver::HeadlessDriver(HeadlessOptions options) : m_options(std::move(options))
+{
+    if (m_options.outDir.empty()) m_options.outDir.assign(1, '.');
+}
+
+HeadlessDriver::~HeadlessDriver()
+{
+    flushRecords();
+    if (m_logSink >= 0) Log::removeSink(m_logSink);
+    if (m_started) {
+        HostCalls::setRecorder(nullptr);
+        // The recording engine asks us for frame numbers: it must not outlive us.
+        if (m_audio && &AudioEngine::instance() == m_audio) AudioEngine::setInstance(nullptr);
+        if (Director* d = Director::current(); d && d->getRenderer() == m_renderer.get()) d->setRenderer(nullptr);
+    }
+    m_renderer.reset();
+}
+
+std::string HeadlessDriver::outPath(const std::string& name) const { return m_options.outDir + "/" + name; }
+
+bool HeadlessDriver::start(std::function<void(int, int)> surfaceCreated)
+{
+    if (m_started) return true;
+    if (!FileUtils::instance().createDirectories(m_options.outDir)) return false;
+    m_logFile.open(outPath("log.txt"), std::ios::trunc);
+    m_audioFile.open(outPath("audio.jsonl"), std::ios::trunc);
+    m_hostFile.open(outPath("host.jsonl"), std::ios::trunc);
+    if (!m_logFile || !m_audioFile || !m_hostFile) {
+        logError("cannot write into '%s'", m_options.outDir.c_str());
+        return false;
+    }
+    m_logSink = Log::addSink([this](LogLevel level, const std::string& text) {
+        m_logFile << logLevelName(level) << ' ' << text << '\n';
+    });
+
+    Random::setSeed(m_options.seed);
+    m_renderer = SdlRenderer::createHeadless(m_options.width, m_options.height, m_options.forceSoftware);
+    if (!m_renderer) return false;
+    Director& director = Director::instance();
+    director.setRenderer(m_renderer.get());
+    director.setDrawEnabled(false); // only captured frames are drawn
+    director.setFrameSize(Size(float(m_options.width), float(m_options.height)));
+
+    if (m_options.recordAudio) {
+        auto audio = std::make_unique<RecordingAudioEngine>();
+        audio->setFrameSource([this] { return m_frame; });
+        m_audio = audio.get();
+        AudioEngine::setInstance(std::move(audio));
+    } else {
+        AudioEngine::setInstance(std::make_unique<NullAudioEngine>());
+    }
+    HostCalls::setRecorder([this](const std::string& call) {
+        OrderedJson j;
+        j["frame"] = m_frame;
+        j["call"] = call;
+        m_hostFile << jsonLine(j) << '\n';
+        m_hostFile.flush();
+    });
+    MessageBox::setWindow(nullptr);
+    m_started = true;
+
+    if (surfaceCreated) surfaceCreated(m_options.width, m_options.height);
+    flushRecords();
+    return true;
+}
+
+void HeadlessDriver::tickFrame()
+{
+    AudioEngine::instance().update(float(kFrameTime));
+    Director::instance().tick(float(kFrameTime));
+}
+
+void HeadlessDriver::advanceFrames(int frames)
+{
+    for (int i = 0; i < frames; ++i) {
+        ++m_frame; // calls made during the frame carry its number
+        tickFrame();
+    }
+}
+
+void HeadlessDriver::touch(int phase, Vec2 design)
+{
+    // Input is queued before the frame that handles it, so it carries that frame's number.
+    ++m_frame;
+    TouchDispatcher& touches = Director::instance().getTouchDispatcher();
+    const std::vector<TouchPoint> points{{0, Director::instance().convertToUI(design)}};
+    switch (phase) {
+    case kBegan: touches.handleTouchesBegan(points); break;
+    case kMoved: touches.handleTouchesMoved(points); break;
+    default: touches.handleTouchesEnded(points); break;
+    }
+    tickFrame();
+}
+
+bool HeadlessDriver::step(const std::string& line, std::string* error)
+{
+    auto fail = [&](const std::string& why) {
+        logError("script: %s (line '%s')", why.c_str(), line.c_str());
+        if (error) *error = why;
+        flushRecords();
+        return false;
+    };
+    if (!m_started && !start()) return fail("the headless driver could not start");
+
+    const std::vector<std::string> t = tokenize(line);
+    if (t.empty()) return true;
+    const std::string& cmd = t[0];
+    std::vector<double> n;
+    auto numbers = [&](size_t count) {
+        if (t.size() != count + 1) return false;
+        n.assign(count, 0);
+        for (size_t i = 0; i < count; ++i)
+            if (!parseNumber(t[i + 1], n[i])) return false;
+        return true;
+    };
+    auto nameArg = [&]() -> const std::string* { return t.size() == 2 ? &t[1] : nullptr; };
+
+    if (cmd == "seed") {
+        if (!numbers(1) || n[0] < 0 || n[0] > 4294967295.0 || n[0] != std::floor(n[0]))
+            return fail("seed needs one whole number");
+        Random::setSeed(uint32_t(n[0]));
+    } else if (cmd == "wait") {
+        if (!numbers(1) || n[0] < 0) return fail("wait needs seconds >= 0");
+        advanceFrames(int(std::llround(n[0] / kFrameTime)));
+    } else if (cmd == "tap") {
+        if (!numbers(2)) return fail("tap needs x y");
+        touch(kBegan, {float(n[0]), float(n[1])});
+        touch(kEnded, {float(n[0]), float(n[1])});
+    } else if (cmd == "down" || cmd == "move" || cmd == "up") {
+        if (!numbers(2)) return fail(joined(cmd, " needs x y"));
+        touch(cmd == "down" ? kBegan : cmd == "move" ? kMoved : kEnded, {float(n[0]), float(n[1])});
+    } else if (cmd == "drag") {
+        if (!numbers(5) || n[4] < 0) return fail("drag needs x1 y1 x2 y2 seconds");
+        const Vec2 a{float(n[0]), float(n[1])}, b{float(n[2]), float(n[3])};
+        const int moves = std::max(1, int(std::llround(n[4] / kFrameTime)));
+        touch(kBegan, a);
+        for (int i = 1; i <= moves; ++i) touch(kMoved, a + (b - a) * (float(i) / float(moves)));
+        touch(kEnded, b);
+    } else if (cmd == "back") {
+        if (t.size() != 1) return fail("back takes no arguments");
+        ++m_frame;
+        Director::instance().getTouchDispatcher().dispatchBackKey();
+        tickFrame();
+    } else if (cmd == "background" || cmd == "foreground") {
+        if (t.size() != 1) return fail(joined(cmd, " takes no arguments"));
+        ++m_frame;
+        if (Application* app = Application::instance()) {
+            if (cmd == "background")
+                app->applicationDidEnterBackground();
+            else
+                app->applicationWillEnterForeground();
+        }
+        tickFrame();
+    } else if (cmd == "shot") {
+        const std::string* name = nameArg();
+        if (!name) return fail("shot needs a name");
+        if (!writeScreenshot(outPath(*name + ".png"))) return fail(joined("cannot write ", *name, ".png"));
+    } else if (cmd == "dump") {
+        const std::string* name = nameArg();
+        if (!name) return fail("dump needs a name");
+        if (!FileUtils::instance().writeString(outPath(*name + ".json"), dumpScene().dump(2) + "\n"))
+            return fail(joined("cannot write ", *name, ".json"));
+    } else {
+        return fail(joined("unknown command '", cmd, "'"));
+    }
+    flushRecords();
+    return true;
+}
+
+bool HeadlessDriver::run(std::istream& script)
+{
+    for (std::string line; std::getline(script, line);)
+        if (!step(line)) return false;
+    return true;
+}
+
+void HeadlessDriver::runStepMode(std::istream& in, std::ostream& out)
+{
+    for (std::string line; std::getline(in, line);) {
+        std::string error;
+        if (step(line, &error))
+            out << "ok\n";
+        else
+            out << "error: " << error << "\n";
+        out.flush();
+    }
+}
+
+void HeadlessDriver::flushRecords()
+{
+    if (m_audio && &AudioEngine::instance() == m_audio) {
+        const auto& calls = m_audio->calls();
+        for (; m_audioWritten < calls.size(); ++m_audioWritten) m_audioFile << calls[m_audioWritten].toJsonLine() << '\n';
+    }
+    m_audioFile.flush();
+    m_hostFile.flush();
+    m_logFile.flush();
+}
+
+bool HeadlessDriver::writeScreenshot(const std::string& path)
+{
+    if (!m_renderer) return false;
+    m_renderer->beginFrame({0, 0, 0, 255});
+    Director::instance().drawScene();
+    RefPtr<Image> img = m_renderer->readScreen();
+    return img && img->saveToFile(path, false);
+}
+
+OrderedJson HeadlessDriver::dumpNode(const Node& node)
+{
+    OrderedJson j;
+    j["type"] = node.typeName();
+    j["tag"] = node.getTag();
+    j["z"] = node.getZOrder();
+    const std::string tex = node.textureFileName();
+    j["texture"] = tex.empty() ? OrderedJson(nullptr) : OrderedJson(tex);
+    j["x"] = jsonNumber(node.getPositionX());
+    j["y"] = jsonNumber(node.getPositionY());
+    j["anchor"] = {jsonNumber(node.getAnchorPoint().x), jsonNumber(node.getAnchorPoint().y)};
+    j["scale"] = {jsonNumber(node.getScaleX()), jsonNumber(node.getScaleY())};
+    j["rotation"] = jsonNumber(node.getRotation());
+    j["opacity"] = node.getOpacity();
+    const Color3B c = node.getColor();
+    j["color"] = {c.r, c.g, c.b};
+    j["visible"] = node.isVisible();
+    const Rect box = node.getBoundingBox();
+    j["box"] = {jsonNumber(box.origin.x), jsonNumber(box.origin.y), jsonNumber(box.size.width),
+                jsonNumber(box.size.height)};
+    OrderedJson children = OrderedJson::array();
+    for (Node* child : node.sortedChildren()) children.push_back(dumpNode(*child));
+    j["children"] = std::move(children);
+    return j;
+}
+
+OrderedJson HeadlessDriver::dumpScene() const
+{
+    Scene* scene = Director::instance().getRunningScene();
+    std::string screen;
+    if (m_screenName) {
+        screen = m_screenName();
+    } else if (scene) {
+        screen = scene->getChildren().empty() ? scene->typeName() : scene->getChildren().front()->typeName();
+    }
+    OrderedJson j;
+    j["screen"] = screen;
+    j["frame"] = m_frame;
+    j["time"] = jsonNumber(time());
+    j["globals"] = m_globals ? m_globals() : OrderedJson::object();
+    j["root"] = scene ? dumpNode(*scene) : OrderedJson(nullptr);
+    return j;
+}
+
+} // namespace engine

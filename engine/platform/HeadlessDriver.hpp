@@ -1,0 +1,112 @@
+#pragma once
+// Runs the engine without a window from a script of timed input, and writes what
+// the script asks for. Fixed 1/60 s frames, a seeded random source, the recording
+// (or null) audio back end, host calls recorded.
+//
+//   engine::HeadlessOptions opt;  opt.outDir = "out";  opt.seed = 7;
+//   engine::HeadlessDriver driver(opt);
+//   driver.start([](int w, int h) { /* the game's renderer-init entry point */ });
+//   driver.run(scriptStream);          // or driver.runStepMode(std::cin, std::cout)
+//
+// Script: one command per line, '#' starts a comment.
+//   seed N                 random source from now on
+//   wait S                 S seconds of frames
+//   tap X Y                down, one frame, up, one frame (design point)
+//   down X Y / move X Y / up X Y      each followed by one frame
+//   drag X1 Y1 X2 Y2 S     down, a move every frame for S seconds, up
+//   back                   hardware back key, then one frame
+//   background / foreground   the application's lifecycle calls, then one frame
+//   shot NAME              NAME.png: the frame as the player sees it (1024 x 768)
+//   dump NAME              NAME.json: the running scene graph
+// Outputs in outDir: NAME.png, NAME.json, audio.jsonl, host.jsonl, log.txt
+// (written and flushed after every line). Only captured frames are drawn.
+#include "engine/math/Math.hpp"
+#include "engine/platform/JsonFormat.hpp"
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Node;
+class SdlRenderer;
+class RecordingAudioEngine;
+
+struct HeadlessOptions {
+    std::string outDir = ".";
+    uint32_t seed = 0;
+    int width = 1024; // the surface, in pixels
+    int height = 768;
+    bool recordAudio = true;    // false: the null back end (no audio.jsonl lines)
+    bool forceSoftware = false; // the software renderer even where EGL works
+};
+
+class HeadlessDriver {
+public:
+    static constexpr double kFrameTime = 1.0 / 60.0;
+
+    explicit HeadlessDriver(HeadlessOptions options = {});
+    ~HeadlessDriver();
+    HeadlessDriver(const HeadlessDriver&) = delete;
+    HeadlessDriver& operator=(const HeadlessDriver&) = delete;
+
+    // The dump's "screen": by default the type name of the running scene's first
+    // child (the screen layer), else the scene's own.
+    void setScreenNameProvider(std::function<std::string()> provider) { m_screenName = std::move(provider); }
+    // The dump's "globals" object (default {}).
+    void setGlobalsProvider(std::function<OrderedJson()> provider) { m_globals = std::move(provider); }
+
+    // Sets up renderer, audio, random source, recorders and output files, then
+    // calls `surfaceCreated` with the surface size (the game launches there).
+    // False when the output folder or the renderer cannot be made (logged).
+    bool start(std::function<void(int, int)> surfaceCreated = {});
+
+    // Runs one script line; false (and `error`) for a line it cannot run.
+    bool step(const std::string& line, std::string* error = nullptr);
+    // Runs a whole script; stops at the first bad line (logged). True if all ran.
+    bool run(std::istream& script);
+    // Reads lines as they arrive; after each prints "ok" (or "error: ...") and
+    // flushes, so another program can drive the game line by line.
+    void runStepMode(std::istream& in, std::ostream& out);
+
+    // Frames run and seconds of game time since start.
+    int64_t frame() const { return m_frame; }
+    double time() const { return double(m_frame) * kFrameTime; }
+    // One frame of input-free time.
+    void advanceFrames(int frames);
+
+    // The dump of the running scene (what `dump` writes).
+    OrderedJson dumpScene() const;
+    static OrderedJson dumpNode(const Node& node);
+    // Draws the current frame and writes `path` as PNG (what `shot` does).
+    bool writeScreenshot(const std::string& path);
+
+    SdlRenderer* renderer() const { return m_renderer.get(); }
+    RecordingAudioEngine* audio() const { return m_audio; }
+    const std::string& outDir() const { return m_options.outDir; }
+
+private:
+    void tickFrame();
+    void touch(int phase, Vec2 design);
+    void flushRecords();
+    std::string outPath(const std::string& name) const;
+
+    HeadlessOptions m_options;
+    std::unique_ptr<SdlRenderer> m_renderer;
+    RecordingAudioEngine* m_audio = nullptr; // owned by AudioEngine's global slot
+    std::function<std::string()> m_screenName;
+    std::function<OrderedJson()> m_globals;
+    int64_t m_frame = 0;
+    size_t m_audioWritten = 0;
+    std::ofstream m_audioFile;
+    std::ofstream m_hostFile;
+    std::ofstream m_logFile;
+    int m_logSink = -1;
+    bool m_started = false;
+};
+
+} // namespace engine

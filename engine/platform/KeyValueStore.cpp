@@ -1,0 +1,93 @@
+#include "engine/platform/KeyValueStore.hpp"
+
+#include "engine/base/Log.hpp"
+#include "engine/platform/FileUtils.hpp"
+
+#include <memory>
+
+namespace engine {
+
+KeyValueStore& KeyValueStore::instance()
+{
+    static std::unique_ptr<KeyValueStore> s;
+    const std::string path = FileUtils::instance().writablePathFor(kFileName);
+    if (!s || s->path() != path) s = std::make_unique<KeyValueStore>(path);
+    return *s;
+}
+
+KeyValueStore::KeyValueStore(std::string path) : m_path(std::move(path)) { reload(); }
+
+void KeyValueStore::reload()
+{
+    m_data = nlohmann::json::object();
+    auto text = FileUtils::instance().readString(m_path);
+    if (!text) return; // no file yet: empty store
+    nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        logError("key-value store '%s' is damaged (%zu bytes, not a JSON object); starting empty",
+                 m_path.c_str(), text->size());
+        return;
+    }
+    m_data = std::move(parsed);
+}
+
+bool KeyValueStore::flush() { return FileUtils::instance().writeString(m_path, m_data.dump(2) + "\n"); }
+
+void KeyValueStore::set(const std::string& key, nlohmann::json value)
+{
+    m_data[key] = std::move(value);
+    flush();
+}
+
+void KeyValueStore::removeKey(const std::string& key)
+{
+    if (m_data.erase(key) > 0) flush();
+}
+
+bool KeyValueStore::getBoolForKey(const std::string& key, bool fallback) const
+{
+    auto it = m_data.find(key);
+    if (it == m_data.end()) return fallback;
+    if (it->is_boolean()) return it->get<bool>();
+    if (it->is_number()) return it->get<double>() != 0;
+    return fallback;
+}
+
+int KeyValueStore::getIntegerForKey(const std::string& key, int fallback) const
+{
+    auto it = m_data.find(key);
+    if (it == m_data.end()) return fallback;
+    if (it->is_number_integer()) return it->get<int>();
+    if (it->is_number()) return int(it->get<double>());
+    if (it->is_boolean()) return it->get<bool>() ? 1 : 0;
+    return fallback;
+}
+
+double KeyValueStore::getDoubleForKey(const std::string& key, double fallback) const
+{
+    auto it = m_data.find(key);
+    if (it == m_data.end()) return fallback;
+    if (it->is_number()) return it->get<double>();
+    if (it->is_boolean()) return it->get<bool>() ? 1 : 0;
+    return fallback;
+}
+
+float KeyValueStore::getFloatForKey(const std::string& key, float fallback) const
+{
+    return float(getDoubleForKey(key, fallback));
+}
+
+std::string KeyValueStore::getStringForKey(const std::string& key, const std::string& fallback) const
+{
+    auto it = m_data.find(key);
+    if (it == m_data.end() || !it->is_string()) return fallback;
+    return it->get<std::string>();
+}
+
+void KeyValueStore::setBoolForKey(const std::string& key, bool value) { set(key, value); }
+void KeyValueStore::setIntegerForKey(const std::string& key, int value) { set(key, value); }
+void KeyValueStore::setFloatForKey(const std::string& key, float value) { set(key, double(value)); }
+void KeyValueStore::setDoubleForKey(const std::string& key, double value) { set(key, value); }
+void KeyValueStore::setStringForKey(const std::string& key, const std::string& value) { set(key, value); }
+
+} // namespace engine

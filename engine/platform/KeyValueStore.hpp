@@ -1,0 +1,50 @@
+#pragma once
+// Small persistent settings: a JSON object in one file. The shared store lives
+// in the writable directory as "settings.json" and follows FileUtils when the
+// writable directory changes. Every set writes the file at once (temporary file
+// + rename, so a crash leaves the old or the new file, never half of one).
+// A damaged file (truncated, garbage, not an object) is logged as an error and
+// treated as empty; the next write replaces it.
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace engine {
+
+class KeyValueStore {
+public:
+    static constexpr const char* kFileName = "settings.json";
+    // The store in FileUtils' writable directory.
+    static KeyValueStore& instance();
+    // A store on any file (loaded now; a missing file is an empty store).
+    explicit KeyValueStore(std::string path);
+
+    const std::string& path() const { return m_path; }
+    // Getters return `fallback` for a missing key or a value of another type
+    // (numbers convert between int, float and bool).
+    bool getBoolForKey(const std::string& key, bool fallback = false) const;
+    int getIntegerForKey(const std::string& key, int fallback = 0) const;
+    float getFloatForKey(const std::string& key, float fallback = 0) const;
+    double getDoubleForKey(const std::string& key, double fallback = 0) const;
+    std::string getStringForKey(const std::string& key, const std::string& fallback = {}) const;
+    bool hasKey(const std::string& key) const { return m_data.contains(key); }
+
+    void setBoolForKey(const std::string& key, bool value);
+    void setIntegerForKey(const std::string& key, int value);
+    void setFloatForKey(const std::string& key, float value);
+    void setDoubleForKey(const std::string& key, double value);
+    void setStringForKey(const std::string& key, const std::string& value);
+    void removeKey(const std::string& key);
+
+    // Writes the file now (sets already do); false when it could not (logged).
+    bool flush();
+    // Reads the file again, dropping unsaved state.
+    void reload();
+
+private:
+    void set(const std::string& key, nlohmann::json value);
+    std::string m_path;
+    nlohmann::json m_data = nlohmann::json::object();
+};
+
+} // namespace engine

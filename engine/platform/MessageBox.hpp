@@ -1,0 +1,25 @@
+#pragma once
+// A simple message box. In a window it is SDL's modal message box on that
+// window; without a window (headless runs, tests) it is only recorded and
+// logged. Every box is recorded either way.
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+
+namespace engine {
+
+class MessageBox {
+public:
+    struct Shown {
+        std::string title;
+        std::string message;
+    };
+    static void show(const std::string& message, const std::string& title);
+    // The window boxes attach to; null (the default) means headless.
+    static void setWindow(SDL_Window* window);
+    static const std::vector<Shown>& recorded();
+    static void clearRecorded();
+};
+
+} // namespace engine

@@ -1,0 +1,134 @@
+#include "engine/render/Image.hpp"
+
+#include "engine/base/Log.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cassert>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace engine {
+
+namespace {
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// SDL_image keeps its decoders loaded once initialised; doing it on first use
+// keeps a missing optional decoder from failing the start-up.
+void ensureImageLib()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    int want = IMG_INIT_PNG | IMG_INIT_JPG;
+    if ((IMG_Init(want) & want) != want) logWarning("SDL_image: %s", IMG_GetError());
+}
+
+} // namespace
+
+RefPtr<Image> Image::create(int width, int height)
+{
+    assert(width >= 0 && height >= 0);
+    RefPtr<Image> img(new Image());
+    img->m_width = width;
+    img->m_height = height;
+    img->m_pixels.assign(size_t(width) * size_t(height) * 4, 0);
+    return img;
+}
+
+RefPtr<Image> Image::createFromFile(const std::string& path)
+{
+    ensureImageLib();
+    SurfacePtr loaded(IMG_Load(path.c_str()));
+    if (!loaded) {
+        logError("cannot load image '%s': %s", path.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) {
+        logError("cannot convert image '%s': %s", path.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    RefPtr<Image> img = create(rgba->w, rgba->h);
+    if (SDL_LockSurface(rgba.get()) != 0) {
+        logError("cannot read image '%s': %s", path.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    const size_t row = size_t(rgba->w) * 4;
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(img->m_pixels.data() + row * size_t(y),
+                    static_cast<const uint8_t*>(rgba->pixels) + size_t(rgba->pitch) * size_t(y), row);
+    SDL_UnlockSurface(rgba.get());
+    return img;
+}
+
+uint32_t Image::pixelRGBA(int x, int y) const
+{
+    assert(x >= 0 && y >= 0 && x < m_width && y < m_height);
+    const uint8_t* p = m_pixels.data() + (size_t(y) * size_t(m_width) + size_t(x)) * 4;
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+void Image::setPixelRGBA(int x, int y, uint32_t rgba)
+{
+    assert(x >= 0 && y >= 0 && x < m_width && y < m_height);
+    uint8_t* p = m_pixels.data() + (size_t(y) * size_t(m_width) + size_t(x)) * 4;
+    p[0] = uint8_t(rgba >> 24);
+    p[1] = uint8_t(rgba >> 16);
+    p[2] = uint8_t(rgba >> 8);
+    p[3] = uint8_t(rgba);
+}
+
+bool Image::saveToFile(const std::string& path, bool withAlpha) const
+{
+    ensureImageLib();
+    if (m_width <= 0 || m_height <= 0) {
+        logError("cannot save an empty image to '%s'", path.c_str());
+        return false;
+    }
+    SurfacePtr surface;
+    if (withAlpha) {
+        surface.reset(SDL_CreateRGBSurfaceWithFormat(0, m_width, m_height, 32, SDL_PIXELFORMAT_RGBA32));
+    } else {
+        surface.reset(SDL_CreateRGBSurfaceWithFormat(0, m_width, m_height, 24, SDL_PIXELFORMAT_RGB24));
+    }
+    if (!surface || SDL_LockSurface(surface.get()) != 0) {
+        logError("cannot save '%s': %s", path.c_str(), SDL_GetError());
+        return false;
+    }
+    for (int y = 0; y < m_height; ++y) {
+        const uint8_t* src = m_pixels.data() + size_t(y) * size_t(m_width) * 4;
+        uint8_t* dst = static_cast<uint8_t*>(surface->pixels) + size_t(surface->pitch) * size_t(y);
+        if (withAlpha) {
+            std::memcpy(dst, src, size_t(m_width) * 4);
+        } else {
+            for (int x = 0; x < m_width; ++x) {
+                dst[x * 3 + 0] = src[x * 4 + 0];
+                dst[x * 3 + 1] = src[x * 4 + 1];
+                dst[x * 3 + 2] = src[x * 4 + 2];
+            }
+        }
+    }
+    SDL_UnlockSurface(surface.get());
+    // Written beside the target and renamed, so a reader never sees half a file.
+    const std::string tmp = path + ".part";
+    if (IMG_SavePNG(surface.get(), tmp.c_str()) != 0) {
+        logError("cannot save '%s': %s", path.c_str(), IMG_GetError());
+        std::remove(tmp.c_str());
+        return false;
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        logError("cannot save '%s': rename failed", path.c_str());
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,136 @@
+#include "engine/render/RenderTexture.hpp"
+
+#include "engine/base/Log.hpp"
+#include "engine/platform/FileUtils.hpp"
+#include "engine/render/Image.hpp"
+#include "engine/render/SdlRenderer.hpp"
+#include "engine/render/Texture.hpp"
+#include "engine/render/TextureCache.hpp"
+#include "engine/scene/Node.hpp"
+
+#include <SDL.h>
+
+#include <cassert>
+
+namespace engine {
+
+void unpremultiplyAlpha(Image& image)
+{
+    uint8_t* p = image.data();
+    for (size_t i = 0, n = size_t(image.width()) * size_t(image.height()); i < n; ++i, p += 4) {
+        const unsigned a = p[3];
+        if (a == 255) continue;
+        if (a == 0) {
+            p[0] = p[1] = p[2] = 0;
+            continue;
+        }
+        for (int c = 0; c < 3; ++c) p[c] = uint8_t(std::min(255u, (p[c] * 255u + a / 2) / a));
+    }
+}
+
+RefPtr<RenderTexture> RenderTexture::create(int width, int height)
+{
+    assert(width > 0 && height > 0);
+    RefPtr<RenderTexture> rt(new RenderTexture());
+    rt->m_width = width;
+    rt->m_height = height;
+    rt->m_texture = Texture::createEmpty(width, height, "RenderTexture");
+    rt->m_texture->setPremultiplied(true);
+    SdlRenderer* renderer = SdlRenderer::current();
+    if (!renderer) return rt;
+    SDL_Texture* handle = SDL_CreateTexture(renderer->sdlRenderer(), SDL_PIXELFORMAT_RGBA32,
+                                            SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!handle) {
+        logError("cannot create a %d x %d render texture: %s", width, height, SDL_GetError());
+        return rt;
+    }
+    rt->m_texture->adoptHandle(handle, width, height);
+    rt->clear(rt->m_clearColor); // target contents start undefined
+    return rt;
+}
+
+RenderTexture::~RenderTexture()
+{
+    if (m_drawing) end();
+}
+
+void RenderTexture::begin()
+{
+    assert(!m_drawing && "RenderTexture::begin twice");
+    SdlRenderer* renderer = SdlRenderer::current();
+    if (!renderer || !m_texture->handle()) {
+        m_drawing = true; // balanced by end(); nothing is drawn
+        return;
+    }
+    m_drawing = renderer->pushTarget(m_texture.get());
+    m_renderer = m_drawing ? renderer : nullptr;
+    if (!m_drawing) m_drawing = true;
+}
+
+void RenderTexture::beginWithClear(Color4B color)
+{
+    begin();
+    if (m_renderer) m_renderer->clear(color);
+}
+
+void RenderTexture::end()
+{
+    assert(m_drawing && "RenderTexture::end without begin");
+    if (m_renderer) m_renderer->popTarget();
+    m_renderer = nullptr;
+    m_drawing = false;
+}
+
+void RenderTexture::clear(Color4B color)
+{
+    if (m_drawing) {
+        if (m_renderer) m_renderer->clear(color);
+        return;
+    }
+    begin();
+    if (m_renderer) m_renderer->clear(color);
+    end();
+}
+
+void RenderTexture::visit(Node* node)
+{
+    assert(node);
+    const bool own = !m_drawing;
+    if (own) begin();
+    if (m_renderer) {
+        RefPtr<Node> hold(node);
+        node->visit(*m_renderer, AffineTransform::identity());
+        m_renderer->flush();
+    }
+    if (own) end();
+}
+
+RefPtr<Image> RenderTexture::readImage()
+{
+    SdlRenderer* renderer = m_renderer ? m_renderer : SdlRenderer::current();
+    if (!renderer || !m_texture->handle()) return Image::create(m_width, m_height);
+    const bool own = !m_drawing;
+    if (own) begin();
+    RefPtr<Image> img = renderer->readTarget();
+    if (own) end();
+    if (!img) return Image::create(m_width, m_height);
+    unpremultiplyAlpha(*img);
+    return img;
+}
+
+bool RenderTexture::saveToFile(const std::string& nameOrPath, bool withAlpha)
+{
+    const std::string path = FileUtils::instance().writeTarget(nameOrPath);
+    if (!FileUtils::instance().createDirectories(path.substr(0, path.find_last_of('/')))) return false;
+    RefPtr<Image> img = readImage();
+    return img->saveToFile(path, withAlpha);
+}
+
+Texture* RenderTexture::addToCache(const std::string& key)
+{
+    if (Texture* existing = TextureCache::instance().textureForKey(key)) return existing;
+    RefPtr<Image> img = readImage();
+    return TextureCache::instance().addImage(*img, key);
+}
+
+} // namespace engine

@@ -1,0 +1,379 @@
+#include "engine/render/SdlRenderer.hpp"
+
+#include "engine/base/Log.hpp"
+#include "engine/render/Image.hpp"
+#include "engine/render/Texture.hpp"
+
+#include <SDL.h>
+
+#include <cassert>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+namespace engine {
+
+// [SECTION] texture bookkeeping
+namespace {
+// Never destroyed: textures held by static caches untrack themselves at exit.
+std::map<Texture*, SDL_Renderer*>& trackedTextures()
+{
+    static auto* s = new std::map<Texture*, SDL_Renderer*>();
+    return *s;
+}
+SdlRenderer* g_current = nullptr;
+std::vector<SdlRenderer*>& liveRenderers()
+{
+    static auto* s = new std::vector<SdlRenderer*>();
+    return *s;
+}
+} // namespace
+
+namespace detail {
+void trackTextureHandle(Texture* texture, SDL_Renderer* owner) { trackedTextures()[texture] = owner; }
+void untrackTextureHandle(Texture* texture) { trackedTextures().erase(texture); }
+} // namespace detail
+
+// [SECTION] batch
+struct SdlRenderer::Batch {
+    SDL_Texture* texture = nullptr;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+};
+
+namespace {
+
+SDL_BlendMode premultipliedBlend()
+{
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                      SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                      SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+
+// Keeps the GL driver loaded for the rest of the process: reloading it for
+// every renderer is slow, and a driver unloaded before exit leaves its own
+// allocations unattributable in leak reports. Call with a GL window alive.
+void pinGlDriver()
+{
+    static bool pinned = false;
+    if (!pinned && SDL_GL_LoadLibrary(nullptr) == 0) pinned = true;
+}
+
+bool wantSoftware(bool forced)
+{
+    if (forced) return true;
+    const char* env = std::getenv("GARAGE_RENDERER");
+    return env && std::strcmp(env, "software") == 0;
+}
+
+} // namespace
+
+// [SECTION] creation
+std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(int width, int height, bool forceSoftware)
+{
+    assert(width > 0 && height > 0);
+    // Batching stays on even where a driver is forced (SDL turns it off then).
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+
+    if (!wantSoftware(forceSoftware)) {
+        if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+            if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+            // Once started, the video subsystem stays up for the process (like
+            // the pinned GL driver below): restarting it per renderer is slow.
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+                logWarning("headless video: %s", SDL_GetError());
+            }
+        }
+        if (SDL_WasInit(SDL_INIT_VIDEO)) {
+            r->m_window = SDL_CreateWindow("garage", 0, 0, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+            if (r->m_window) {
+                r->m_ownsWindow = true;
+                pinGlDriver();
+                r->m_renderer = SDL_CreateRenderer(r->m_window, -1,
+                                                   SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+                if (!r->m_renderer) {
+                    logInfo("no accelerated headless renderer (%s); using the software renderer", SDL_GetError());
+                    SDL_DestroyWindow(r->m_window);
+                    r->m_window = nullptr;
+                    r->m_ownsWindow = false;
+                }
+            } else {
+                logInfo("no headless GL window (%s); using the software renderer", SDL_GetError());
+            }
+        }
+    }
+    if (!r->m_renderer) {
+        r->m_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!r->m_surface) {
+            logError("cannot create the headless surface: %s", SDL_GetError());
+            return nullptr;
+        }
+        r->m_renderer = SDL_CreateSoftwareRenderer(r->m_surface);
+        if (!r->m_renderer) {
+            logError("cannot create the software renderer: %s", SDL_GetError());
+            return nullptr;
+        }
+        r->m_software = true;
+    }
+    if (!r->finishSetup()) return nullptr;
+    return r;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window)
+{
+    assert(window);
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+    r->m_window = window;
+    r->m_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!r->m_renderer) {
+        logWarning("no accelerated renderer (%s); using the software renderer", SDL_GetError());
+        r->m_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        r->m_software = true;
+    }
+    if (!r->m_renderer) {
+        logError("cannot create a renderer for the window: %s", SDL_GetError());
+        return nullptr;
+    }
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) pinGlDriver();
+    if (!r->finishSetup()) return nullptr;
+    return r;
+}
+
+bool SdlRenderer::finishSetup()
+{
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(m_renderer, &info) == 0) {
+        m_driverName = info.name ? info.name : "";
+        if (info.flags & SDL_RENDERER_SOFTWARE) m_software = true;
+    }
+    m_batch = std::make_unique<Batch>();
+    m_batch->vertices.reserve(4096);
+    m_batch->indices.reserve(6144);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    updateMapping();
+    // Probe once whether the driver blends custom (premultiplied) modes.
+    if (SDL_Texture* probe = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1)) {
+        m_premultipliedBlendOk = SDL_SetTextureBlendMode(probe, premultipliedBlend()) == 0;
+        SDL_DestroyTexture(probe);
+    }
+    liveRenderers().push_back(this);
+    g_current = this;
+    logInfo("renderer: %s%s, output %dx%d", m_driverName.c_str(), isHeadless() ? " (headless)" : "",
+            int(m_outputSize.width), int(m_outputSize.height));
+    return true;
+}
+
+SdlRenderer::~SdlRenderer()
+{
+    m_targets.clear();
+    if (m_renderer) {
+        // Free the handles of our textures while the renderer can still do it;
+        // the Texture objects live on with their sizes.
+        std::vector<Texture*> mine;
+        for (auto& [tex, owner] : trackedTextures())
+            if (owner == m_renderer) mine.push_back(tex);
+        for (Texture* tex : mine) tex->adoptHandle(nullptr, tex->pixelsWide(), tex->pixelsHigh());
+        SDL_DestroyRenderer(m_renderer);
+    }
+    if (m_surface) SDL_FreeSurface(m_surface);
+    if (m_ownsWindow && m_window) SDL_DestroyWindow(m_window);
+    auto& live = liveRenderers();
+    std::erase(live, this);
+    if (g_current == this) g_current = live.empty() ? nullptr : live.back();
+}
+
+SdlRenderer* SdlRenderer::current() { return g_current; }
+
+// [SECTION] frame and mapping
+void SdlRenderer::setDesignSize(Size s)
+{
+    assert(s.width > 0 && s.height > 0);
+    flush();
+    m_designSize = s;
+    updateMapping();
+}
+
+void SdlRenderer::updateMapping()
+{
+    if (!m_targets.empty()) {
+        Texture* t = m_targets.back().texture.get();
+        m_sx = 1;
+        m_sy = 1;
+        m_flipH = float(t->pixelsHigh());
+        return;
+    }
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0) {
+        logError("cannot read the output size: %s", SDL_GetError());
+        w = int(m_designSize.width);
+        h = int(m_designSize.height);
+    }
+    m_outputSize = Size(float(w), float(h));
+    m_sx = float(w) / m_designSize.width;
+    m_sy = float(h) / m_designSize.height;
+    m_flipH = float(h);
+}
+
+Size SdlRenderer::targetSize() const
+{
+    if (!m_targets.empty()) return m_targets.back().texture->contentSize();
+    return m_designSize;
+}
+
+void SdlRenderer::beginFrame(Color4B clearColor)
+{
+    flush();
+    while (!m_targets.empty()) popTarget();
+    updateMapping();
+    m_drawCalls = 0;
+    m_triangles = 0;
+    clear(clearColor);
+}
+
+void SdlRenderer::clear(Color4B c)
+{
+    flush();
+    SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
+    if (SDL_RenderClear(m_renderer) != 0) logError("clear failed: %s", SDL_GetError());
+}
+
+void SdlRenderer::present()
+{
+    flush();
+    if (m_window && !m_ownsWindow) SDL_RenderPresent(m_renderer);
+}
+
+bool SdlRenderer::pushTarget(Texture* target)
+{
+    assert(target);
+    if (!target->handle()) return false;
+    flush();
+    if (SDL_SetRenderTarget(m_renderer, target->handle()) != 0) {
+        logError("cannot draw into '%s': %s", target->name().c_str(), SDL_GetError());
+        return false;
+    }
+    m_targets.push_back({RefPtr<Texture>(target)});
+    updateMapping();
+    return true;
+}
+
+void SdlRenderer::popTarget()
+{
+    assert(!m_targets.empty());
+    flush();
+    m_targets.pop_back();
+    SDL_Texture* next = m_targets.empty() ? nullptr : m_targets.back().texture->handle();
+    if (SDL_SetRenderTarget(m_renderer, next) != 0) logError("cannot restore the render target: %s", SDL_GetError());
+    updateMapping();
+}
+
+RefPtr<Image> SdlRenderer::readTarget()
+{
+    flush();
+    int w = 0, h = 0;
+    if (!m_targets.empty()) {
+        w = m_targets.back().texture->pixelsWide();
+        h = m_targets.back().texture->pixelsHigh();
+    } else {
+        w = int(m_outputSize.width);
+        h = int(m_outputSize.height);
+    }
+    RefPtr<Image> img = Image::create(w, h);
+    if (w == 0 || h == 0) return img;
+    if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, img->data(), w * 4) != 0) {
+        logError("cannot read back the frame: %s", SDL_GetError());
+        return nullptr;
+    }
+    return img;
+}
+
+RefPtr<Image> SdlRenderer::readScreen()
+{
+    assert(m_targets.empty() && "readScreen while drawing into a render texture");
+    RefPtr<Image> img = readTarget();
+    if (!img) return img;
+    // The screen is opaque; a driver's framebuffer may not keep alpha at all.
+    uint8_t* p = img->data();
+    for (size_t i = 0, n = size_t(img->width()) * size_t(img->height()); i < n; ++i) p[i * 4 + 3] = 255;
+    return img;
+}
+
+// [SECTION] drawing
+void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                                int indexCount, BlendMode blend)
+{
+    assert(vertices && indices && vertexCount >= 0 && indexCount >= 0);
+    if (indexCount == 0) return;
+    SDL_Texture* handle = nullptr;
+    bool premultiplied = false;
+    if (texture) {
+        handle = texture->handle();
+        if (!handle) return; // a texture without pixels draws nothing
+        premultiplied = texture->isPremultiplied();
+    }
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    switch (blend) {
+    case BlendMode::Alpha:
+        mode = (premultiplied && m_premultipliedBlendOk) ? premultipliedBlend() : SDL_BLENDMODE_BLEND;
+        break;
+    case BlendMode::Additive: mode = SDL_BLENDMODE_ADD; break;
+    case BlendMode::None: mode = SDL_BLENDMODE_NONE; break;
+    }
+    Batch& b = *m_batch;
+    if (!b.indices.empty() && (b.texture != handle || b.blend != mode)) flush();
+    b.texture = handle;
+    b.blend = mode;
+
+    const bool premultiplyColours = premultiplied && m_premultipliedBlendOk && blend == BlendMode::Alpha;
+    const int base = int(b.vertices.size());
+    for (int i = 0; i < vertexCount; ++i) {
+        const Vertex& v = vertices[i];
+        SDL_Vertex out;
+        out.position.x = v.pos.x * m_sx;
+        out.position.y = m_flipH - v.pos.y * m_sy;
+        if (premultiplyColours) {
+            out.color.r = uint8_t((v.color.r * v.color.a + 127) / 255);
+            out.color.g = uint8_t((v.color.g * v.color.a + 127) / 255);
+            out.color.b = uint8_t((v.color.b * v.color.a + 127) / 255);
+        } else {
+            out.color.r = v.color.r;
+            out.color.g = v.color.g;
+            out.color.b = v.color.b;
+        }
+        out.color.a = v.color.a;
+        out.tex_coord.x = v.uv.x;
+        out.tex_coord.y = v.uv.y;
+        b.vertices.push_back(out);
+    }
+    for (int i = 0; i < indexCount; ++i) {
+        assert(indices[i] >= 0 && indices[i] < vertexCount);
+        b.indices.push_back(base + indices[i]);
+    }
+}
+
+void SdlRenderer::flush()
+{
+    if (!m_batch) return;
+    Batch& b = *m_batch;
+    if (b.indices.empty()) return;
+    if (b.texture) {
+        if (SDL_SetTextureBlendMode(b.texture, b.blend) != 0) SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_SetRenderDrawBlendMode(m_renderer, b.blend);
+    }
+    if (SDL_RenderGeometry(m_renderer, b.texture, b.vertices.data(), int(b.vertices.size()), b.indices.data(),
+                           int(b.indices.size())) != 0) {
+        logError("draw failed: %s", SDL_GetError());
+    }
+    ++m_drawCalls;
+    m_triangles += int(b.indices.size()) / 3;
+    b.vertices.clear();
+    b.indices.clear();
+}
+
+} // namespace engine

@@ -1,0 +1,131 @@
+#pragma once
+// The Renderer on SDL_Renderer: every triangle goes through SDL_RenderGeometry.
+//
+// Screen target: the design space (default 1024 x 768, origin bottom left, y up)
+// is stretched exactly over the output (independent x and y factors, no borders).
+// Render targets (pushTarget, used by RenderTexture): one unit = one pixel, y up.
+// Consecutive triangles that share a texture and a blend mode are submitted as
+// one SDL_RenderGeometry call (SDL's own per-call cost dominates with many
+// sprites). Vertex colours carry tint and opacity (straight alpha).
+//
+// Lifetime: the renderer owns its SDL_Renderer (and, headless, its window or
+// surface). Textures made through it lose their pixels when it is destroyed
+// (they keep their size). The most recently created renderer is current();
+// Texture uploads go through it.
+#include "engine/base/Ref.hpp"
+#include "engine/render/Renderer.hpp"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine {
+
+class Image;
+class Texture;
+
+class SdlRenderer : public Renderer {
+public:
+    // Headless drawing of width x height pixels. Uses SDL's "offscreen" video
+    // driver (unless SDL_VIDEODRIVER names another) with its accelerated renderer
+    // (OpenGL over EGL); falls back to SDL's software renderer on a surface when
+    // that fails. forceSoftware, or GARAGE_RENDERER=software in the environment,
+    // picks the software renderer directly. Null only if both fail (logged).
+    static std::unique_ptr<SdlRenderer> createHeadless(int width = 1024, int height = 768,
+                                                       bool forceSoftware = false);
+    // For a window the caller made (and keeps alive longer than the renderer):
+    // accelerated with render-target support, software as fallback. Null on
+    // failure (logged).
+    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // The renderer textures upload through; null when none exists.
+    static SdlRenderer* current();
+
+    SDL_Renderer* sdlRenderer() const { return m_renderer; }
+    bool isSoftware() const { return m_software; }
+    bool isHeadless() const { return m_window == nullptr || m_ownsWindow; }
+    // SDL's driver name ("opengl", "software", ...).
+    const std::string& driverName() const { return m_driverName; }
+
+    // Design size of the screen target (default 1024 x 768).
+    void setDesignSize(Size s);
+    Size designSize() const { return m_designSize; }
+    // Output size in pixels (the drawable size of a HiDPI window), as of the
+    // last beginFrame() or creation.
+    Size outputSize() const { return m_outputSize; }
+
+    // Starts a frame on the screen target: re-reads the output size (window
+    // resizes), clears to `clear`, resets the statistics.
+    void beginFrame(Color4B clear = {0, 0, 0, 255});
+    // Flushes and shows the frame (windows only; headless frames are read back).
+    void present();
+    // The screen target as the player sees it (output pixels, rows top-down,
+    // opaque). Flushes pending triangles first. Null on failure (logged).
+    RefPtr<Image> readScreen();
+
+    // Redirects drawing into `target` (made by RenderTexture: an SDL target
+    // texture) until the matching popTarget(). Nested pushes stack.
+    bool pushTarget(Texture* target);
+    void popTarget();
+    bool isDrawingToTarget() const { return !m_targets.empty(); }
+    // Clears the current target (the whole target texture or screen).
+    void clear(Color4B color);
+    // Reads the current render target back; rows top-down, colours as stored
+    // (premultiplied after blending onto a transparent target).
+    RefPtr<Image> readTarget();
+
+    // [Renderer]
+    void drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                       int indexCount, BlendMode blend = BlendMode::Alpha) override;
+    void flush() override;
+    Size targetSize() const override;
+
+    // Since the last beginFrame(): SDL_RenderGeometry calls and triangles sent.
+    int drawCalls() const { return m_drawCalls; }
+    int triangleCount() const { return m_triangles; }
+
+private:
+    SdlRenderer() = default;
+    bool finishSetup();
+    void updateMapping();
+
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Window* m_window = nullptr;
+    bool m_ownsWindow = false;
+    SDL_Surface* m_surface = nullptr; // software fallback's output
+    bool m_software = false;
+    bool m_premultipliedBlendOk = false;
+    std::string m_driverName;
+
+    Size m_designSize{1024, 768};
+    Size m_outputSize;
+    // Current mapping of target units to pixels: px = x * sx, py = h - y * sy.
+    float m_sx = 1, m_sy = 1, m_flipH = 768;
+
+    struct TargetEntry {
+        RefPtr<Texture> texture;
+    };
+    std::vector<TargetEntry> m_targets;
+
+    // Pending batch.
+    struct Batch;
+    std::unique_ptr<Batch> m_batch;
+    int m_drawCalls = 0;
+    int m_triangles = 0;
+};
+
+namespace detail {
+// Texture bookkeeping so a renderer can free its textures' handles before it goes.
+void trackTextureHandle(Texture* texture, SDL_Renderer* owner);
+void untrackTextureHandle(Texture* texture);
+} // namespace detail
+
+} // namespace engine

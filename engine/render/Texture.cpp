@@ -1,0 +1,77 @@
+#include "engine/render/Texture.hpp"
+
+#include "engine/base/Log.hpp"
+#include "engine/render/Image.hpp"
+#include "engine/render/SdlRenderer.hpp"
+
+#include <SDL.h>
+
+namespace engine {
+
+RefPtr<Texture> Texture::createFromImage(const Image& image, const std::string& name)
+{
+    RefPtr<Texture> tex(new Texture());
+    tex->m_name = name;
+    tex->m_width = image.width();
+    tex->m_height = image.height();
+    SdlRenderer* renderer = SdlRenderer::current();
+    if (!renderer || image.width() <= 0 || image.height() <= 0) return tex;
+
+    SDL_Texture* handle = SDL_CreateTexture(renderer->sdlRenderer(), SDL_PIXELFORMAT_RGBA32,
+                                            SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
+    if (!handle) {
+        logError("cannot create texture '%s' (%dx%d): %s", name.c_str(), image.width(), image.height(),
+                 SDL_GetError());
+        return tex;
+    }
+    if (SDL_UpdateTexture(handle, nullptr, image.data(), image.width() * 4) != 0) {
+        logError("cannot upload texture '%s': %s", name.c_str(), SDL_GetError());
+        SDL_DestroyTexture(handle);
+        return tex;
+    }
+    tex->adoptHandle(handle, image.width(), image.height());
+    return tex;
+}
+
+RefPtr<Texture> Texture::createEmpty(int width, int height, const std::string& name)
+{
+    RefPtr<Texture> tex(new Texture());
+    tex->m_name = name;
+    tex->m_width = width;
+    tex->m_height = height;
+    return tex;
+}
+
+Texture::~Texture()
+{
+    if (m_handle) {
+        detail::untrackTextureHandle(this);
+        SDL_DestroyTexture(m_handle);
+    }
+}
+
+void Texture::setLinearFilter(bool linear)
+{
+    m_linear = linear;
+    if (m_handle && SDL_SetTextureScaleMode(m_handle, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest) != 0)
+        logWarning("texture '%s': cannot set the scale mode: %s", m_name.c_str(), SDL_GetError());
+}
+
+void Texture::adoptHandle(SDL_Texture* handle, int width, int height)
+{
+    if (m_handle == handle) return;
+    if (m_handle) {
+        detail::untrackTextureHandle(this);
+        SDL_DestroyTexture(m_handle);
+    }
+    m_handle = handle;
+    m_width = width;
+    m_height = height;
+    if (!m_handle) return;
+    SDL_Renderer* owner = SdlRenderer::current() ? SdlRenderer::current()->sdlRenderer() : nullptr;
+    detail::trackTextureHandle(this, owner);
+    SDL_SetTextureBlendMode(m_handle, SDL_BLENDMODE_BLEND);
+    setLinearFilter(m_linear);
+}
+
+} // namespace engine

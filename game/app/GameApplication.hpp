@@ -1,0 +1,23 @@
+#pragma once
+// The game's application object: fixes the design space, starts the music and
+// runs the start screen; pauses and resumes with the host. It holds no data of
+// its own. Exactly one exists per process, made by the renderer-initialisation
+// entry point (NativeEntry.hpp) on its first call.
+#include "engine/platform/Application.hpp"
+
+class GameApplication : public engine::Application {
+public:
+    static constexpr float Design_Width = 1024;
+    static constexpr float Design_Height = 768;
+    static constexpr double Frame_Interval = 1.0 / 60.0;
+
+    // Design resolution 1024 x 768 with exact fit (stretched over the whole
+    // surface, independent X and Y factors), background music (sound 0), a
+    // 1/60 s frame interval and the first scene, Main_Screen. Returns true.
+    bool applicationDidFinishLaunching() override;
+    // Stops the frame loop, pauses the music and every effect.
+    void applicationDidEnterBackground() override;
+    // Restarts the frame loop, resumes the music and the effects, whatever the
+    // sound switch says (the screens apply the switch again when next built).
+    void applicationWillEnterForeground() override;
+};

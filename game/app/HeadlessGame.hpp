@@ -1,0 +1,16 @@
+#pragma once
+// The game inside the engine's headless driver: what `garage --headless`,
+// `garage --tour` and the game's tests share.
+//
+//   engine::HeadlessDriver driver(options);
+//   Start_Headless_Game(driver);     // the game launches: Main_Screen runs
+//   driver.step("tap 512 395");
+#include "engine/platform/HeadlessDriver.hpp"
+
+// The dump's "globals": Which_Car, music, Tyre1_Race_Tag, Tyre2_Race_Tag.
+engine::OrderedJson Game_Globals_Json();
+
+// Installs the globals provider, plays the host's part (library load, then the
+// renderer-initialisation entry point with the driver's surface size) and so
+// launches the game. False when the driver could not start (logged).
+bool Start_Headless_Game(engine::HeadlessDriver& driver);

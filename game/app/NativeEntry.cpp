@@ -1,0 +1,47 @@
+#include "game/app/NativeEntry.hpp"
+
+#include "engine/base/Log.hpp"
+#include "engine/base/NotificationCenter.hpp"
+#include "engine/scene/Director.hpp"
+#include "game/app/GameApplication.hpp"
+
+#include <memory>
+
+namespace {
+void* g_virtualMachine = nullptr;
+
+std::unique_ptr<GameApplication>& application()
+{
+    static std::unique_ptr<GameApplication> app;
+    return app;
+}
+} // namespace
+
+int32_t Native_Library_Load(void* hostVirtualMachine)
+{
+    g_virtualMachine = hostVirtualMachine;
+    return Native_Interface_Version;
+}
+
+void* Native_Host_Virtual_Machine() { return g_virtualMachine; }
+
+void Native_Renderer_Init(int32_t width, int32_t height)
+{
+    auto& app = application();
+    if (!app) {
+        engine::Director::instance().setFrameSize(engine::Size(float(width), float(height)));
+        app = std::make_unique<GameApplication>();
+        if (!app->applicationDidFinishLaunching()) engine::logError("the game did not start");
+        return;
+    }
+    // The surface was re-created. SDL keeps its renderer and textures across
+    // that, so there is no drawing state of ours to rebuild; the screens learn
+    // of it through the notification.
+    engine::NotificationCenter::instance().postNotification(Event_Come_To_Foreground);
+}
+
+void Native_Shutdown()
+{
+    if (engine::Director* director = engine::Director::current()) director->end();
+    application().reset();
+}

@@ -1,0 +1,76 @@
+#include "game/app/Tour.hpp"
+
+#include "engine/base/Log.hpp"
+
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+// [SECTION] index
+//   Front      start screen and car selection (ends on the care screen)
+//   Care       the care screen's activities (starts on the care screen)
+//   Later      every later screen adds its section after the care section
+
+void addFrontSteps(std::vector<Tour_Step>& steps)
+{
+    steps.push_back({"start_screen", "The garage start screen: the shutter is down, TOUCH TO OPEN blinks",
+                     {"wait 1.2"}});
+    steps.push_back({"shutter_rolling", "The shutter rolls up after a touch",
+                     {"tap 512 395", "wait 1.2"}});
+    steps.push_back({"garage_open", "The open garage: car, swinging lamps, shower, play and sound buttons",
+                     {"wait 2.5"}});
+    steps.push_back({"sound_off", "The sound button switched off", {"tap 737 171", "wait 0.3"}});
+    steps.push_back({"sound_on", "And on again", {"tap 737 171", "wait 0.3"}});
+    steps.push_back({"car_select_page_01", "Car selection, page 1 (the previous arrow is dimmed)",
+                     {"tap 521 164", "wait 0.6"}});
+    steps.push_back({"car_select_sliding", "Paging: the cars slide with a spring",
+                     {"tap 894 160", "wait 0.1"}});
+    steps.push_back({"car_select_page_02", "Car selection, page 2", {"wait 0.4"}});
+    for (int page = 3; page <= 10; ++page) {
+        char name[32];
+        std::snprintf(name, sizeof name, "car_select_page_%02d", page);
+        steps.push_back({name,
+                         "Car selection, page " + std::to_string(page) +
+                             (page == 10 ? " (the next arrow is dimmed)" : ""),
+                         {"tap 894 160", "wait 0.4"}});
+    }
+    steps.push_back({"home_again", "The back button leads home: the shutter is down again",
+                     {"tap 106 628", "wait 0.6"}});
+    steps.push_back({"care_screen", "Car 3 (page 1) chosen: the care screen",
+                     {"tap 512 395", "wait 2.6", "tap 521 164", "wait 0.4", "tap 512 320", "wait 1.5"}});
+}
+
+// ===== [care] the care screen's steps: added by the care screen ============
+// The game stands on the care screen with car 3 when these steps begin.
+void addCareSteps(std::vector<Tour_Step>& steps)
+{
+    (void)steps;
+}
+// ===== [end care] ===========================================================
+
+} // namespace
+
+std::vector<Tour_Step> Tour_Steps()
+{
+    std::vector<Tour_Step> steps;
+    addFrontSteps(steps);
+    addCareSteps(steps);
+    return steps;
+}
+
+bool Run_Tour(engine::HeadlessDriver& driver, std::string* error)
+{
+    std::ofstream index(driver.outDir() + "/tour.txt", std::ios::trunc);
+    int number = 0;
+    for (const Tour_Step& step : Tour_Steps()) {
+        for (const std::string& line : step.script)
+            if (!driver.step(line, error)) return false;
+        char shot[160];
+        std::snprintf(shot, sizeof shot, "%02d_%s", ++number, step.name.c_str());
+        if (!driver.step(std::string("shot ") + shot, error)) return false;
+        index << shot << ".png  " << step.caption << '\n';
+        engine::logInfo("tour: %s.png", shot);
+    }
+    return bool(index);
+}

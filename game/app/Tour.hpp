@@ -1,0 +1,28 @@
+#pragma once
+// The tour: a built-in script that walks through every screen of the game and
+// writes a screenshot after each step (`garage --tour DIR`). It is the quickest
+// way to look at the game, and each screen adds its own steps in its section of
+// Tour.cpp.
+//
+// A step is a few lines of the headless driver's script (tap, wait, drag, ...)
+// played from where the previous step left the game, then a screenshot named
+// "NN_<name>.png" (NN = the step's number from 01). The tour also writes
+// "tour.txt": one line per screenshot with its caption.
+#include "engine/platform/HeadlessDriver.hpp"
+
+#include <string>
+#include <vector>
+
+struct Tour_Step {
+    std::string name;                // file name part: lower case, underscores
+    std::string caption;             // what the picture shows, for tour.txt
+    std::vector<std::string> script; // driver lines played before the shot
+};
+
+// Every step, in order.
+std::vector<Tour_Step> Tour_Steps();
+
+// Plays the tour on a started driver (the game running on its first screen);
+// screenshots and tour.txt go into the driver's output folder. False at the
+// first line the driver refuses (error says which).
+bool Run_Tour(engine::HeadlessDriver& driver, std::string* error = nullptr);

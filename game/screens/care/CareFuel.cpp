@@ -1,0 +1,185 @@
+// Fuel refill: a full-window fuel pump, built the first time its button is
+// pressed, working like the oil machine: one tap on the start button fills the
+// tank (the button is pressed in, fuel pours, the bar grows, the needle swings),
+// and 5.5 s later two decorations spin and sparkles appear.
+#include "game/app/Sounds.hpp"
+#include "game/screens/care/Car_CareView.hpp"
+
+#include "engine/actions/ActionInstant.hpp"
+#include "engine/actions/ActionInterval.hpp"
+#include "engine/actions/Animate.hpp"
+#include "engine/scene/Sprite.hpp"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kOverlayZ = 25;
+
+enum class FuelScale { Screen, Uniform, Level };
+
+struct FuelRow {
+    const char* file;
+    Vec2 open; // design point while the overlay is open
+    FuelScale scale;
+    Vec2 anchor;
+};
+
+constexpr Vec2 kCentre{0.5f, 0.5f};
+constexpr Vec2 kFoot{0.5f, 0};
+
+// Creation order is drawing order (all at one z).
+constexpr FuelRow kFuelRows[] = {
+    {"CV_FF_FLAT_SCALABLE.jpg", {512, 384}, FuelScale::Screen, kCentre},
+    {"CV_FF_DESIGN1.png", {400, 363}, FuelScale::Screen, kCentre},
+    {"CV_FF_DEISIGN2.png", {452, 513}, FuelScale::Screen, kCentre},
+    {"CV_FF_DEISIGN3.png", {617, 461}, FuelScale::Screen, kCentre},
+    {"CV_FF_fuel_start_buytton.png", {340, 460}, FuelScale::Screen, kCentre},
+    {"CV_FF_Tank1.png", {581, 410}, FuelScale::Screen, kCentre},
+    {"CV_FF_Main_Fual_2.png", {765, 37}, FuelScale::Level, kFoot},
+    {"CV_Fual_Fill_Animations30.png", {587, 403}, FuelScale::Screen, kCentre},
+    {"CV_FF_Tank2.png", {581, 410}, FuelScale::Screen, kCentre},
+    {"CV_FF_Tank3.png", {581, 410}, FuelScale::Screen, kCentre},
+    {"CV_FF_DESIGN5.png", {595, 120}, FuelScale::Screen, kCentre},
+    {"CV_FF_DESIGN6.png", {25, 365}, FuelScale::Uniform, kCentre},
+    {"CV_FF_DESIGN7.png", {20, 361}, FuelScale::Uniform, kCentre},
+    {"CV_FF_DESIGN8.png", {792, 654}, FuelScale::Screen, kCentre},
+    {"CV_FF_DESIGN9.png", {805, 680}, FuelScale::Screen, kCentre},
+    {"CV_FF_DESIGN10.png", {816, 630}, FuelScale::Screen, kFoot},
+    {"CV_FF_DESIGN11.png", {958, 677}, FuelScale::Screen, kCentre},
+    {"BACK_BUTTON.png", {107, 650}, FuelScale::Screen, kCentre},
+    {"Fual_TAP_TO_FILL.png", {523, 323}, FuelScale::Screen, kCentre},
+};
+enum FuelRowIndex {
+    kTapButton = 4, kLevel = 6, kFill = 7, kGear0 = 11, kGear1 = 12, kNeedle = 15, kBack = 17, kLabel = 18,
+};
+constexpr int kFuelRowCount = int(sizeof kFuelRows / sizeof kFuelRows[0]);
+
+constexpr const char* kFillRestFrame = "CV_Fual_Fill_Animations30.png";
+constexpr float kEmptyLevelY = 0.25f;
+constexpr float kFullLevelX = 1.05f; // at the end of the rise
+constexpr float kFullLevelY = 0.8f;
+constexpr float kNeedleFull = 25;
+constexpr float kButtonPressDepth = 15;
+constexpr float kRiseDelay = 1.5f;
+constexpr float kRiseSeconds = 4.0f;
+constexpr float kCircleDelay = 5.5f;
+constexpr float kLabelSeconds = 2.0f;
+
+RefPtr<Action> Pulse(float avg)
+{
+    return RepeatForever::create(
+        Sequence::create(ScaleTo::create(0.2f, 0.9f * avg), ScaleTo::create(0.2f, avg)));
+}
+
+} // namespace
+
+void Car_CareView::CV_Create_FualChange_View()
+{
+    const float avg = Avg_Scale();
+    Fuel_View_Sprites.clear();
+    for (const FuelRow& row : kFuelRows) {
+        auto sprite = Sprite::create(row.file);
+        sprite->setAnchorPoint(row.anchor);
+        switch (row.scale) {
+        case FuelScale::Screen: sprite->setScale(Scale_X, Scale_Y); break;
+        case FuelScale::Uniform: sprite->setScale(avg); break;
+        case FuelScale::Level: sprite->setScale(avg, kEmptyLevelY * avg); break;
+        }
+        sprite->setPosition(Design(row.open.x, row.open.y));
+        addChild(sprite.get(), kOverlayZ);
+        Fuel_View_Sprites.push_back(sprite.get());
+    }
+    Fuel_Tap_Button = Fuel_View_Sprites[kTapButton];
+    Fuel_Level = Fuel_View_Sprites[kLevel];
+    Fuel_Fill_Sprite = Fuel_View_Sprites[kFill];
+    Fuel_Gears = {Fuel_View_Sprites[kGear0], Fuel_View_Sprites[kGear1]};
+    Fuel_Needle = Fuel_View_Sprites[kNeedle];
+    Fuel_Back_Button = Fuel_View_Sprites[kBack];
+    Fuel_Tap_Label = Fuel_View_Sprites[kLabel];
+
+    for (int i = 0; i < 5; ++i) {
+        auto star = Sprite::create("Star_Animation_Effect1.png");
+        star->setScale(Scale_X, Scale_Y);
+        addChild(star.get(), kOverlayZ);
+        star->runAction(Tank_Star_Loop(i));
+        Fuel_Star_Effects[i] = star.get();
+    }
+
+    Fuel_Back_Button->runAction(Pulse(avg));
+    Fuel_Tap_Label->runAction(Pulse(avg));
+
+    for (Sprite* sprite : Fuel_View_Sprites) Park(sprite);
+    for (Sprite* star : Fuel_Star_Effects) Park(star);
+}
+
+void Car_CareView::CV_Open_FualChange_View()
+{
+    const float avg = Avg_Scale();
+    Panel_State = 2;
+    // The start button comes back up with every opening, even on a full tank.
+    for (int i = 0; i < kFuelRowCount; ++i)
+        Fuel_View_Sprites[i]->setPosition(Design(kFuelRows[i].open.x, kFuelRows[i].open.y));
+
+    Fuel_Tap_Label->stopAllActions();
+    Fuel_Tap_Label->setPosition(Design(523, 323));
+    Fuel_Tap_Label->runAction(
+        Sequence::create(DelayTime::create(kLabelSeconds), MoveTo::create(0.0001f, Label_Park_Point)));
+    Fuel_Tap_Label->runAction(Pulse(avg));
+
+    if (Fuel_Fill_State == 1) return;
+    for (Sprite* star : Fuel_Star_Effects) star->setPosition(Random_Window_Point());
+    Fuel_Gear_Spin();
+    Fuel_Tap_Label->setTextureFile("Fual_TANK_IS_FULL.png");
+}
+
+void Car_CareView::CV_Close_FualChange_View()
+{
+    Panel_State = 1;
+    for (Sprite* sprite : Fuel_View_Sprites) Park(sprite);
+    for (Sprite* star : Fuel_Star_Effects) Park(star);
+    if (Fuel_Fill_State == 2) {
+        Fuel_Needle->stopAllActions();
+        Fuel_Needle->setRotation(kNeedleFull);
+        Fuel_Level->stopAllActions();
+        const float avg = Avg_Scale();
+        Fuel_Level->setScale(avg, kFullLevelY * avg);
+        // Every call-back pending on the layer goes with it: the finish of this
+        // tank, and equally a pump step still on its way.
+        stopAllActions();
+        Fuel_Fill_Sprite->stopAllActions();
+        Fuel_Fill_Sprite->setTextureFile(kFillRestFrame);
+    }
+}
+
+void Car_CareView::Fuel_Touch_Ended(Vec2 p)
+{
+    if (!Hit(Fuel_Tap_Button, p) || Fuel_Fill_State != 1) return;
+    const float avg = Avg_Scale();
+
+    Sounds::Play_Sound(2);
+    Fuel_Fill_State = 2;
+    // Pressed in until the overlay closes; the picture stays.
+    Fuel_Tap_Button->setPosition(Design(340, 460 + kButtonPressDepth));
+    Fuel_Level->runAction(Sequence::create(
+        DelayTime::create(kRiseDelay), ScaleTo::create(kRiseSeconds, kFullLevelX * avg, kFullLevelY * avg)));
+    Fuel_Needle->runAction(
+        Sequence::create(DelayTime::create(kRiseDelay), RotateTo::create(kRiseSeconds, kNeedleFull)));
+    Fuel_Fill_Sprite->runAction(
+        Animate::create(Animation::create(Frame_Names("CV_Fual_Fill_Animations", 30, 20), 0.15f).get()));
+    runAction(Sequence::create(DelayTime::create(kCircleDelay),
+                               CallFunc::create([this] { CV_Fual_Cirle_Animation(); })));
+}
+
+void Car_CareView::CV_Fual_Cirle_Animation()
+{
+    Fuel_Gear_Spin();
+    Fuel_Fill_Sprite->stopAllActions();
+    Fuel_Fill_Sprite->setTextureFile(kFillRestFrame);
+    for (Sprite* star : Fuel_Star_Effects) star->setPosition(Random_Window_Point());
+}
+
+void Car_CareView::Fuel_Gear_Spin()
+{
+    for (Sprite* gear : Fuel_Gears) gear->runAction(RepeatForever::create(RotateBy::create(5.0f, -360).get()));
+}

@@ -1,0 +1,139 @@
+#include "game/screens/front/Car_Select.hpp"
+
+#include "engine/actions/ActionEase.hpp"
+#include "engine/actions/ActionInterval.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/Sprite.hpp"
+#include "game/app/GameState.hpp"
+#include "game/app/ScreenFactory.hpp"
+#include "game/app/Sounds.hpp"
+#include "game/screens/care/Car_CareView.hpp"
+#include "game/screens/front/Main_Screen.hpp"
+
+#include <string>
+
+using namespace engine;
+
+RefPtr<Scene> Car_Select::scene() { return Screen_Scene<Car_Select>(); }
+
+RefPtr<Car_Select> Car_Select::create() { return Create_Screen_Layer<Car_Select>(); }
+
+int32_t Car_Select::Car_For_Page(int32_t page)
+{
+    if (page == 1) return 3;
+    if (page == 3) return 1;
+    return page;
+}
+
+Sprite* Car_Select::Add_Sprite(const char* picture, float x, float y)
+{
+    auto sprite = Sprite::create(picture);
+    sprite->setPosition(Design(x, y));
+    sprite->setScale(Scale_X, Scale_Y);
+    addChild(sprite.get(), 0);
+    return sprite.get();
+}
+
+bool Car_Select::init()
+{
+    if (!Init_Screen_Layer(*this, Win_Size, Scale_X, Scale_Y)) return false;
+    Car_Page = 1;
+    Which_Car = 1;
+
+    Select_Bg = Add_Sprite("LevelSelection_bg.png", 512, 384);
+    for (int32_t page = 1; page <= Page_Count; ++page) {
+        const std::string picture = "LevelSelection_Car_" + std::to_string(page) + ".png";
+        Car_Sprites[page] = Add_Sprite(picture.c_str(), -512, 320);
+    }
+    Car_Sprites[1]->setPosition(Middle());
+
+    Next_Arrow = Add_Sprite("LevelSelection_next.png", 894, 160);
+    Next_Arrow->setOpacity(255);
+    Prev_Arrow = Add_Sprite("LevelSelection_pre.png", 133, 160);
+    Prev_Arrow->setOpacity(Dimmed); // page 1 has no previous page
+    Back_Button = Add_Sprite("LevelSelection_back.png", 106, 628);
+    Sound_Button = Add_Sprite(Sound_On_Picture, 915, 628);
+
+    Sounds::Apply_Sound_Switch(Sound_Button, Sound_On_Picture, Sound_Off_Picture, false);
+    return true;
+}
+
+void Car_Select::Slide(Sprite* car, Vec2 to)
+{
+    car->runAction(EaseBackInOut::create(MoveTo::create(Slide_Time, to)));
+}
+
+void Car_Select::Next_Page()
+{
+    Prev_Arrow->setOpacity(255);
+    ++Car_Page;
+    if (Car_Page > Page_Count - 1) {
+        Next_Arrow->setOpacity(Dimmed);
+        Car_Page = Page_Count;
+    }
+    Sounds::Play_Sound(1);
+    // On the last page both cars are already where the slide sends them.
+    Slide(Car_Sprites[Car_Page - 1], Right());
+    Slide(Car_Sprites[Car_Page], Middle());
+    Which_Car = Car_Page;
+}
+
+void Car_Select::Previous_Page()
+{
+    Next_Arrow->setOpacity(255);
+    --Car_Page;
+    if (Car_Page <= 1) {
+        Prev_Arrow->setOpacity(Dimmed);
+        Car_Page = 1;
+    } else {
+        Sounds::Play_Sound(1);
+    }
+    Slide(Car_Sprites[Car_Page + 1], Left());
+    Slide(Car_Sprites[Car_Page], Middle());
+    Which_Car = Car_Page;
+}
+
+Vec2 Car_Select::Touch_Point(const std::vector<Touch*>& touches) const
+{
+    return Director::instance().convertToGL(touches.front()->getLocationInView());
+}
+
+void Car_Select::touchesBegan(const std::vector<Touch*>& touches) { Touch_Location = Touch_Point(touches); }
+
+void Car_Select::touchesMoved(const std::vector<Touch*>& touches) { Touch_Location = Touch_Point(touches); }
+
+void Car_Select::touchesEnded(const std::vector<Touch*>& touches) { Touch_Ended(Touch_Point(touches)); }
+
+void Car_Select::Touch_Ended(Vec2 p)
+{
+    Touch_Location = p;
+    auto hit = [&p](const Sprite* s) { return s->getBoundingBox().containsPoint(p); };
+
+    if (hit(Next_Arrow)) Next_Page();
+    if (hit(Prev_Arrow)) Previous_Page();
+
+    // Only the car in the middle can be hit at rest. While a slide runs two
+    // cars may overlap under the finger: the first one chosen wins, so the car
+    // number is mapped once.
+    for (int32_t page = 1; page <= Page_Count; ++page) {
+        if (!hit(Car_Sprites[page])) continue;
+        Which_Car = Car_For_Page(page);
+        Director::instance().replaceScene(Car_CareView::scene().get());
+        break;
+    }
+
+    if (hit(Back_Button)) {
+        Sounds::Play_Sound(1);
+        Director::instance().replaceScene(Main_Screen::scene().get());
+    }
+    if (hit(Sound_Button)) {
+        Sounds::Play_Sound(1);
+        Sounds::Toggle_Sound_Switch(Sound_Button, Sound_On_Picture, Sound_Off_Picture);
+    }
+}
+
+void Car_Select::backKeyPressed()
+{
+    Layer::backKeyPressed();
+    Director::instance().replaceScene(Main_Screen::scene().get());
+}

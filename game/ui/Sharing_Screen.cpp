@@ -1,0 +1,211 @@
+#include "game/ui/Sharing_Screen.hpp"
+
+#include "game/app/Sounds.hpp"
+#include "game/host/HostPlatform.hpp"
+#include "game/snapshot/Picture_Folder.hpp"
+#include "game/ui/Entry_Action.hpp"
+
+#include "engine/actions/ActionEase.hpp"
+#include "engine/actions/ActionInstant.hpp"
+#include "engine/actions/ActionInterval.hpp"
+#include "engine/actions/Animate.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/input/Touch.hpp"
+#include "engine/platform/FileUtils.hpp"
+#include "engine/render/TextureCache.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/Sprite.hpp"
+#include "engine/ui/Menu.hpp"
+#include "engine/ui/MenuItem.hpp"
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kSnapshotName = "Image_Save.png";
+
+// The backdrop's menu comes right after the buttons' menus: they get a touch
+// first, and it swallows whatever they leave, so nothing reaches the screen
+// beneath the overlay.
+class Backdrop_Menu : public Menu {
+public:
+    static RefPtr<Backdrop_Menu> create(MenuItem* item)
+    {
+        RefPtr<Backdrop_Menu> menu(new Backdrop_Menu());
+        if (!menu->initWithArray({item})) return nullptr;
+        return menu;
+    }
+    void registerWithTouchDispatcher() override
+    {
+        Director::instance().getTouchDispatcher().addTargetedDelegate(this, kMenuHandlerPriority + 1, true);
+    }
+};
+
+const char* channelOf(int tag)
+{
+    switch (tag) {
+    case Sharing_Screen::Facebook_Tag: return "facebook";
+    case Sharing_Screen::Twitter_Tag: return "twitter";
+    case Sharing_Screen::Mail_Tag: return "mail";
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+RefPtr<Sharing_Screen> Sharing_Screen::create()
+{
+    RefPtr<Sharing_Screen> layer(new Sharing_Screen());
+    if (!layer->init()) return nullptr;
+    return layer;
+}
+
+bool Sharing_Screen::init()
+{
+    if (!Layer::init()) return false;
+    setTouchEnabled(true);
+    Win_Size = Director::instance().getWinSize();
+    Scale_X = Win_Size.width / 1024.0f;
+    Scale_Y = Win_Size.height / 768.0f;
+
+    // Sprites keep the pictures they show; everything else can go.
+    TextureCache::instance().removeAllTextures();
+    Sounds::Stop_All_Effects();
+
+    auto callback = [this](MenuItem* item) { Share_Button_Touch(item); };
+
+    auto background = MenuItemImage::create("BG_SHARE_SCREEN.jpg", "BG_SHARE_SCREEN.jpg", callback);
+    background->setScale(Scale_X, Scale_Y);
+    background->setTag(Background_Tag);
+    background->setPosition(Vec2());
+    Background_Item = background.get();
+    auto backdrop = Backdrop_Menu::create(background.get());
+    backdrop->setPosition(Win_Size.width / 2, Win_Size.height / 2);
+    addChild(backdrop.get(), 5);
+
+    const float avg = (Scale_X + Scale_Y) / 2;
+    struct Button {
+        MenuItemImage** member;
+        const char* file;
+        int tag;
+        Vec2 at;
+    };
+    const Button buttons[] = {
+        {&Facebook_Item, "Share_FACEBOOK.png", Facebook_Tag, {114, 140}},
+        {&Twitter_Item, "Share_TWITTER.png", Twitter_Tag, {382, 158}},
+        {&Mail_Item, "Share_MAIL.png", Mail_Tag, {668, 152}},
+        {&Save_Item, "Share_SAVE.png", Save_Tag, {923, 140}},
+        {&Back_Item, "Share_BACK.png", Back_Tag, {284, 578}},
+    };
+    const bool canShare = HostPlatform::current().canSharePicture();
+    for (const Button& b : buttons) {
+        auto item = MenuItemImage::create(b.file, b.file, callback);
+        item->setScale(avg);
+        item->setTag(b.tag);
+        item->setPosition(Vec2());
+        if (channelOf(b.tag) != nullptr && !canShare) {
+            // No host to share through: shown dimmed; a touch falls to the backdrop.
+            item->setEnabled(false);
+            item->setColor({150, 150, 150});
+            item->setOpacity(140);
+        }
+        *b.member = item.get();
+        auto menu = Menu::create(item);
+        menu->setPosition(b.at.x * Scale_X, b.at.y * Scale_Y);
+        addChild(menu.get(), 5);
+    }
+    return true;
+}
+
+void Sharing_Screen::touchesBegan(const std::vector<Touch*>& touches)
+{
+    Touch_Location = touches.front()->getLocation();
+}
+
+void Sharing_Screen::touchesMoved(const std::vector<Touch*>& touches)
+{
+    Touch_Location = touches.front()->getLocation();
+}
+
+void Sharing_Screen::touchesEnded(const std::vector<Touch*>& touches)
+{
+    Touch_Location = touches.front()->getLocation();
+    TextureCache::instance().removeUnusedTextures();
+}
+
+void Sharing_Screen::Share_Button_Touch(MenuItem* item)
+{
+    const int tag = item->getTag();
+    if (tag == Back_Tag) {
+        Sounds::Play_Sound(2);
+        Close();
+        return;
+    }
+    if (tag == Save_Tag) {
+        Sounds::Play_Sound(2);
+        const std::string path = Save_To_Pictures();
+        if (path.empty())
+            Entry_Action::EntryAction(Save_Item, 0, 0, 5); // a shake: it did not work
+        else
+            Show_Saved(path);
+        return;
+    }
+    if (const char* channel = channelOf(tag)) {
+        Sounds::Play_Sound(2);
+        const std::string snapshot = FileUtils::instance().writablePathFor(kSnapshotName);
+        if (!HostPlatform::current().sharePicture(channel, snapshot))
+            logWarning("the host could not share the snapshot via %s", channel);
+    }
+}
+
+void Sharing_Screen::Close()
+{
+    RefPtr<Sharing_Screen> self(this);
+    removeFromParent();
+    TextureCache::instance().removeUnusedTextures();
+}
+
+std::string Sharing_Screen::Save_To_Pictures()
+{
+    const std::string path = Copy_To_Pictures(FileUtils::instance().writablePathFor(kSnapshotName));
+    if (!path.empty()) Saved_Path = path;
+    return path;
+}
+
+void Sharing_Screen::Show_Saved(const std::string& path)
+{
+    // The picture that was saved pops up, then flies into the save button,
+    // which sparkles: the child sees where the picture went.
+    if (Saved_Thumb != nullptr) Saved_Thumb->removeFromParent();
+    auto thumb = Sprite::create(path);
+    const float avg = (Scale_X + Scale_Y) / 2;
+    thumb->setPosition(512 * Scale_X, 400 * Scale_Y);
+    thumb->setScale(0);
+    addChild(thumb.get(), 20);
+    Saved_Thumb = thumb.get();
+
+    const Vec2 button = Save_Item->getParent()->getPosition();
+    thumb->runAction(Sequence::create(
+        EaseBounceOut::create(ScaleTo::create(0.5f, 0.4f * avg).get()), DelayTime::create(1.0f),
+        Spawn::create(MoveTo::create(0.4f, button), ScaleTo::create(0.4f, 0.05f * avg)),
+        CallFunc::create([this] {
+            if (Saved_Thumb == nullptr) return;
+            Saved_Thumb->removeFromParent();
+            Saved_Thumb = nullptr;
+        })));
+
+    std::vector<std::string> frames;
+    for (int i = 1; i <= 70; ++i) frames.push_back("Star_Animation_Effect" + std::to_string(i) + ".png");
+    auto sparkle = Sprite::create(frames.front());
+    sparkle->setPosition(button);
+    sparkle->setScale(avg);
+    sparkle->setVisible(false);
+    addChild(sparkle.get(), 21);
+    Sprite* raw = sparkle.get();
+    sparkle->runAction(Sequence::create(DelayTime::create(1.9f), Show::create(),
+                                        Animate::create(Animation::create(frames, 0.02f).get()),
+                                        CallFunc::create([raw] { raw->removeFromParent(); })));
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The share overlay the top menu's share button lays over its screen, after the
+// snapshot "Image_Save.png" was written. A full-window backdrop and five buttons:
+//
+//   tag   button     what it does
+//   1006  Facebook   asks the host to share the snapshot   } dimmed and inert when
+//   1002  Twitter    (channel "facebook" / "twitter" /      } the host cannot share
+//   1003  mail        "mail")                               } (the desktop)
+//   1004  save       copies the snapshot into the pictures folder and shows it
+//                    flying into the button with a sparkle
+//   1005  back       closes the overlay; the screen below goes on as it was
+//
+// The backdrop (tag 1000) swallows every touch the buttons do not take, so the
+// screen underneath gets no touches while the overlay is up.
+#include "engine/scene/Layer.hpp"
+
+#include <string>
+
+namespace engine {
+class MenuItem;
+class MenuItemImage;
+class Sprite;
+} // namespace engine
+
+class Sharing_Screen : public engine::Layer {
+public:
+    static constexpr int Background_Tag = 1000;
+    static constexpr int Twitter_Tag = 1002;
+    static constexpr int Mail_Tag = 1003;
+    static constexpr int Save_Tag = 1004;
+    static constexpr int Back_Tag = 1005;
+    static constexpr int Facebook_Tag = 1006;
+
+    static engine::RefPtr<Sharing_Screen> create();
+    bool init() override;
+    const char* typeName() const override { return "Sharing_Screen"; }
+
+    void touchesBegan(const std::vector<engine::Touch*>& touches) override;
+    void touchesMoved(const std::vector<engine::Touch*>& touches) override;
+    void touchesEnded(const std::vector<engine::Touch*>& touches) override;
+
+    // The one callback of all six items, by tag.
+    void Share_Button_Touch(engine::MenuItem* item);
+    // Removes the overlay from its screen.
+    void Close();
+    // Copies the snapshot to the pictures folder; the new file's path or "".
+    std::string Save_To_Pictures();
+
+    engine::Size Win_Size;
+    float Scale_X = 1, Scale_Y = 1;
+    engine::Vec2 Touch_Location;
+    engine::MenuItemImage* Background_Item = nullptr;
+    engine::MenuItemImage* Facebook_Item = nullptr;
+    engine::MenuItemImage* Twitter_Item = nullptr;
+    engine::MenuItemImage* Mail_Item = nullptr;
+    engine::MenuItemImage* Save_Item = nullptr;
+    engine::MenuItemImage* Back_Item = nullptr;
+    // The last picture written to the pictures folder ("" none yet).
+    std::string Saved_Path;
+    // The snapshot thumbnail of the saved-feedback animation (null before a save).
+    engine::Sprite* Saved_Thumb = nullptr;
+
+protected:
+    Sharing_Screen() = default;
+
+private:
+    void Show_Saved(const std::string& path);
+};

@@ -1,0 +1,273 @@
+#include "engine/platform/HeadlessDriver.hpp"
+
+#include "engine/audio/AudioEngine.hpp"
+#include "engine/audio/RecordingAudioEngine.hpp"
+#include "engine/base/Random.hpp"
+#include "engine/platform/Application.hpp"
+#include "engine/platform/FileUtils.hpp"
+#include "engine/platform/HostCalls.hpp"
+#include "engine/render/Image.hpp"
+#include "engine/render/TextureCache.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/Layer.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Sprite.hpp"
+#include "engine/support/SdlSupport.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+using namespace engine;
+
+namespace {
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+// A screen that follows the finger with a marker, drops a random dot on every
+// touch-down, plays a sound and calls the host on the back key.
+class TouchScreen : public Layer {
+public:
+    static RefPtr<TouchScreen> create()
+    {
+        RefPtr<TouchScreen> l(new TouchScreen());
+        l->init();
+        return l;
+    }
+    const char* typeName() const override { return "Touch_Screen"; }
+    bool init() override
+    {
+        if (!Layer::init()) return false;
+        setTouchEnabled(true);
+        setKeypadEnabled(true);
+        auto bg = LayerColor::create({0, 0, 255, 255});
+        addChild(bg, -1);
+        auto img = Image::create(20, 20);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x) img->setPixelRGBA(x, y, 0xff0000ffu);
+        auto marker = Sprite::createWithTexture(TextureCache::instance().addImage(*img, "marker.png"));
+        marker->setPosition(50, 50);
+        addChild(marker, 2, 7);
+        m_marker = marker.get(); // the layer holds it
+        return true;
+    }
+    void touchesBegan(const std::vector<Touch*>& touches) override
+    {
+        ++began;
+        AudioEngine::instance().playEffect("Tap.wav", false);
+        auto dot = Sprite::createWithTexture(TextureCache::instance().textureForKey("marker.png"));
+        dot->setScale(0.25f);
+        dot->setPosition(float(Random::nextBelow(1000)), 700);
+        addChild(dot, 1);
+        m_marker->setPosition(touches.front()->getLocation());
+    }
+    void touchesMoved(const std::vector<Touch*>& touches) override
+    {
+        ++moved;
+        m_marker->setPosition(touches.front()->getLocation());
+    }
+    void touchesEnded(const std::vector<Touch*>& touches) override { ++ended; }
+    void backKeyPressed() override { recordHostCall("getInstance"); }
+
+    int began = 0, moved = 0, ended = 0;
+
+private:
+    Sprite* m_marker = nullptr;
+};
+
+class RecordingApp : public Application {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override { calls.push_back("background"); }
+    void applicationWillEnterForeground() override { calls.push_back("foreground"); }
+    std::vector<std::string> calls;
+};
+
+class HeadlessDriverTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::writeWav(m_assets.file("Tap.wav"));
+        Director::reset();
+        TextureCache::instance().removeAllTextures();
+    }
+    void TearDown() override
+    {
+        Director::reset();
+        TextureCache::instance().removeAllTextures();
+    }
+
+    // Runs `script` on a fresh director and screen; returns the output folder.
+    std::string play(const std::string& script, const std::string& outName, uint32_t seed = 7)
+    {
+        Director::reset();
+        TextureCache::instance().removeAllTextures();
+        HeadlessOptions opt;
+        opt.outDir = m_out.file(outName);
+        opt.seed = seed;
+        HeadlessDriver driver(opt);
+        driver.setGlobalsProvider([] {
+            OrderedJson g;
+            g["Which_Car"] = 3;
+            g["music"] = 1;
+            return g;
+        });
+        EXPECT_TRUE(driver.start([&](int w, int h) {
+            EXPECT_EQ(w, 1024);
+            EXPECT_EQ(h, 768);
+            auto scene = Scene::create();
+            m_screen = TouchScreen::create();
+            scene->addChild(m_screen);
+            Director::instance().runWithScene(scene);
+        }));
+        std::istringstream in(script);
+        EXPECT_TRUE(driver.run(in));
+        m_frames = driver.frame();
+        return opt.outDir;
+    }
+
+    testsupport::TempDir m_assets;
+    testsupport::TempDir m_out;
+    testsupport::FileRootsGuard m_roots{m_assets.path(), m_assets.path()};
+    RefPtr<TouchScreen> m_screen;
+    int64_t m_frames = 0;
+};
+
+const char* kScript = R"(# taps, drags and dumps
+seed 7
+wait 0.5
+tap 100 120
+drag 200 200 400 300 0.5   # 30 moves
+back
+dump after
+shot after
+)";
+
+TEST_F(HeadlessDriverTest, ScriptGivesTheExpectedDumpScreenshotAndRecords)
+{
+    const std::string out = play(kScript, "run");
+    EXPECT_EQ(m_frames, 30 + 2 + 32 + 1);
+    EXPECT_EQ(m_screen->began, 2);
+    EXPECT_EQ(m_screen->moved, 30);
+    EXPECT_EQ(m_screen->ended, 2);
+
+    auto dump = nlohmann::json::parse(readFile(out + "/after.json"));
+    EXPECT_EQ(dump["screen"], "Touch_Screen");
+    EXPECT_EQ(dump["frame"], 65);
+    EXPECT_NEAR(dump["time"].get<double>(), 65 / 60.0, 1e-5);
+    EXPECT_EQ(dump["globals"]["Which_Car"], 3);
+    const auto& root = dump["root"];
+    EXPECT_EQ(root["type"], "Scene");
+    ASSERT_EQ(root["children"].size(), 1u);
+    const auto& layer = root["children"][0];
+    EXPECT_EQ(layer["type"], "Touch_Screen");
+    // Drawing order: background (z -1), two dots (z 1), marker (z 2).
+    ASSERT_EQ(layer["children"].size(), 4u);
+    EXPECT_EQ(layer["children"][0]["type"], "LayerColor");
+    EXPECT_EQ(layer["children"][0]["texture"], nullptr);
+    const auto& marker = layer["children"][3];
+    EXPECT_EQ(marker["type"], "Sprite");
+    EXPECT_EQ(marker["tag"], 7);
+    EXPECT_EQ(marker["z"], 2);
+    EXPECT_EQ(marker["texture"], "marker.png");
+    EXPECT_EQ(marker["x"], 400);
+    EXPECT_EQ(marker["y"], 300);
+    EXPECT_EQ(marker["anchor"], nlohmann::json({0.5, 0.5}));
+    EXPECT_EQ(marker["scale"], nlohmann::json({1, 1}));
+    EXPECT_EQ(marker["opacity"], 255);
+    EXPECT_EQ(marker["color"], nlohmann::json({255, 255, 255}));
+    EXPECT_EQ(marker["visible"], true);
+    EXPECT_EQ(marker["box"], nlohmann::json({390, 290, 20, 20}));
+    EXPECT_TRUE(marker["children"].empty());
+
+    auto shot = Image::createFromFile(out + "/after.png");
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width(), 1024);
+    EXPECT_EQ(shot->height(), 768);
+    EXPECT_EQ(shot->pixelRGBA(400, 767 - 300), 0xff0000ffu); // the marker
+    EXPECT_EQ(shot->pixelRGBA(800, 767 - 100), 0x0000ffffu); // the background
+
+    const auto audio = lines(readFile(out + "/audio.jsonl"));
+    ASSERT_EQ(audio.size(), 2u);
+    EXPECT_EQ(audio[0], R"({"frame": 31, "call": "playEffect", "file": "Tap.wav", "loop": false})");
+    EXPECT_EQ(audio[1], R"({"frame": 33, "call": "playEffect", "file": "Tap.wav", "loop": false})");
+    const auto host = lines(readFile(out + "/host.jsonl"));
+    ASSERT_EQ(host.size(), 1u);
+    EXPECT_EQ(host[0], R"({"frame": 65, "call": "getInstance"})");
+    EXPECT_NE(readFile(out + "/log.txt").find("renderer"), std::string::npos);
+}
+
+TEST_F(HeadlessDriverTest, SameScriptAndSeedGiveByteIdenticalDumps)
+{
+    const std::string a = readFile(play(kScript, "a") + "/after.json");
+    const std::string b = readFile(play(kScript, "b") + "/after.json");
+    std::string reseeded = kScript;
+    reseeded.replace(reseeded.find("seed 7"), 6, "seed 8");
+    const std::string c = readFile(play(reseeded, "c") + "/after.json");
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c); // the random dots moved with the seed
+}
+
+TEST_F(HeadlessDriverTest, StepModeAnswersEveryLine)
+{
+    HeadlessOptions opt;
+    opt.outDir = m_out.file("step");
+    HeadlessDriver driver(opt);
+    ASSERT_TRUE(driver.start([&](int, int) {
+        auto scene = Scene::create();
+        scene->addChild(TouchScreen::create());
+        Director::instance().runWithScene(scene);
+    }));
+    std::istringstream in("wait 0.1\n# only a comment\n\ntap 10 10\ndump s\nfly away\nwait x\n");
+    std::ostringstream out;
+    driver.runStepMode(in, out);
+    EXPECT_EQ(out.str(), "ok\nok\nok\nok\nok\nerror: unknown command 'fly'\nerror: wait needs seconds >= 0\n");
+    EXPECT_EQ(driver.frame(), 6 + 2);
+    // Outputs of a line exist as soon as its "ok" is printed.
+    EXPECT_FALSE(readFile(opt.outDir + "/s.json").empty());
+}
+
+TEST_F(HeadlessDriverTest, LifecycleCommandsReachTheApplication)
+{
+    RecordingApp app;
+    HeadlessOptions opt;
+    opt.outDir = m_out.file("life");
+    HeadlessDriver driver(opt);
+    ASSERT_TRUE(driver.start());
+    std::string error;
+    EXPECT_TRUE(driver.step("background", &error)) << error;
+    EXPECT_TRUE(driver.step("foreground", &error)) << error;
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"background", "foreground"}));
+    EXPECT_FALSE(driver.step("tap 1", &error));
+    EXPECT_EQ(error, "tap needs x y");
+}
+
+TEST_F(HeadlessDriverTest, DumpWithoutASceneHasANullRoot)
+{
+    HeadlessOptions opt;
+    opt.outDir = m_out.file("empty");
+    HeadlessDriver driver(opt);
+    ASSERT_TRUE(driver.start());
+    auto dump = driver.dumpScene();
+    EXPECT_EQ(dump["screen"], "");
+    EXPECT_TRUE(dump["root"].is_null());
+    EXPECT_EQ(dump["globals"], OrderedJson::object());
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+#include "engine/render/SdlRenderer.hpp"
+
+#include "engine/render/Image.hpp"
+#include "engine/render/Texture.hpp"
+#include "engine/support/SdlSupport.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using testsupport::RendererKind;
+
+namespace {
+
+void quad(Renderer& r, Texture* tex, Rect rect, Color4B c, BlendMode blend = BlendMode::Alpha)
+{
+    Vertex v[4] = {
+        {{rect.minX(), rect.minY()}, c, {0, 1}},
+        {{rect.maxX(), rect.minY()}, c, {1, 1}},
+        {{rect.minX(), rect.maxY()}, c, {0, 0}},
+        {{rect.maxX(), rect.maxY()}, c, {1, 0}},
+    };
+    r.drawQuad(tex, v, blend);
+}
+
+RefPtr<Texture> whiteTexture(const std::string& name)
+{
+    auto img = Image::create(2, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) img->setPixelRGBA(x, y, 0xffffffffu);
+    return Texture::createFromImage(*img, name);
+}
+
+class SdlRendererTest : public ::testing::TestWithParam<RendererKind> {};
+
+TEST_P(SdlRendererTest, DesignSpaceIsStretchedExactlyOverAnyOutput)
+{
+    auto r = testsupport::makeRenderer(GetParam(), 800, 300); // not 4:3
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->targetSize(), Size(1024, 768));
+    EXPECT_EQ(r->outputSize(), Size(800, 300));
+    r->beginFrame({0, 0, 0, 255});
+    // Bottom-left quarter of the design space, in red; a 1-unit line at the top in blue.
+    quad(*r, nullptr, Rect(0, 0, 512, 384), {255, 0, 0, 255});
+    quad(*r, nullptr, Rect(0, 764, 1024, 4), {0, 0, 255, 255});
+    auto img = r->readScreen();
+    ASSERT_TRUE(img);
+    ASSERT_EQ(img->width(), 800);
+    ASSERT_EQ(img->height(), 300);
+    EXPECT_EQ(img->pixelRGBA(100, 250), 0xff0000ffu); // bottom left of the output
+    EXPECT_EQ(img->pixelRGBA(398, 152), 0xff0000ffu); // near the quarter's corner
+    EXPECT_EQ(img->pixelRGBA(402, 250), 0x000000ffu); // right of it
+    EXPECT_EQ(img->pixelRGBA(100, 147), 0x000000ffu); // above it
+    EXPECT_EQ(img->pixelRGBA(700, 0), 0x0000ffffu);   // the top line is the top row
+}
+
+TEST_P(SdlRendererTest, BatchesRunsOfTheSameTextureAndBlend)
+{
+    auto r = testsupport::makeRenderer(GetParam(), 64, 48);
+    ASSERT_TRUE(r);
+    auto a = whiteTexture("a");
+    auto b = whiteTexture("b");
+    struct Case {
+        std::vector<std::pair<Texture*, BlendMode>> draws;
+        int calls;
+    };
+    const Case cases[] = {
+        {{{a, BlendMode::Alpha}, {a, BlendMode::Alpha}, {a, BlendMode::Alpha}}, 1},
+        {{{a, BlendMode::Alpha}, {b, BlendMode::Alpha}, {a, BlendMode::Alpha}}, 3},
+        {{{a, BlendMode::Alpha}, {a, BlendMode::Additive}}, 2},
+        {{{nullptr, BlendMode::Alpha}, {nullptr, BlendMode::Alpha}, {b, BlendMode::Alpha}}, 2},
+    };
+    for (const Case& c : cases) {
+        r->beginFrame();
+        for (auto& [tex, blend] : c.draws) quad(*r, tex, Rect(0, 0, 10, 10), {255, 255, 255, 255}, blend);
+        r->flush();
+        EXPECT_EQ(r->drawCalls(), c.calls);
+        EXPECT_EQ(r->triangleCount(), int(c.draws.size()) * 2);
+    }
+}
+
+TEST_P(SdlRendererTest, TintAndOpacityComeFromTheVertexColours)
+{
+    auto r = testsupport::makeRenderer(GetParam(), 1024, 768);
+    ASSERT_TRUE(r);
+    auto white = whiteTexture("w");
+    r->beginFrame({0, 0, 0, 255});
+    quad(*r, white, Rect(0, 0, 100, 100), {255, 128, 0, 255});
+    quad(*r, white, Rect(200, 0, 100, 100), {255, 255, 255, 128});
+    auto img = r->readScreen();
+    ASSERT_TRUE(img);
+    uint32_t tinted = img->pixelRGBA(50, 718);
+    EXPECT_EQ(tinted >> 24, 255u);
+    EXPECT_NEAR(int((tinted >> 16) & 0xff), 128, 1);
+    EXPECT_EQ((tinted >> 8) & 0xff, 0u);
+    uint32_t faded = img->pixelRGBA(250, 718);
+    EXPECT_NEAR(int(faded >> 24), 128, 1);
+}
+
+TEST_P(SdlRendererTest, TexturesOutliveTheirRendererWithoutPixels)
+{
+    RefPtr<Texture> tex;
+    {
+        auto r = testsupport::makeRenderer(GetParam(), 32, 32);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(SdlRenderer::current(), r.get());
+        tex = whiteTexture("kept");
+        EXPECT_NE(tex->handle(), nullptr);
+    }
+    EXPECT_EQ(SdlRenderer::current(), nullptr);
+    EXPECT_EQ(tex->handle(), nullptr);
+    EXPECT_EQ(tex->pixelsWide(), 2);
+    // And without a renderer a texture is only a size.
+    auto sizeOnly = whiteTexture("size only");
+    EXPECT_EQ(sizeOnly->handle(), nullptr);
+    EXPECT_EQ(sizeOnly->contentSize(), Size(2, 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, SdlRendererTest,
+                         ::testing::Values(RendererKind::Accelerated, RendererKind::Software),
+                         [](const auto& info) { return std::string(testsupport::rendererKindName(info.param)); });
+
+} // namespace

@@ -1,0 +1,167 @@
+// The share overlay over the care screen: save, share through the host, back.
+#include "game/care/CareFixture.hpp"
+
+#include "game/snapshot/Picture_Folder.hpp"
+#include "game/ui/Sharing_Screen.hpp"
+
+#include "engine/platform/FileUtils.hpp"
+#include "engine/ui/MenuItem.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+
+namespace fs = std::filesystem;
+using engine::Vec2;
+
+namespace {
+
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name)) m_old = old, m_had = true;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv()
+    {
+        if (m_had)
+            setenv(m_name, m_old.c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::string m_old;
+    bool m_had = false;
+};
+
+class SharingScreen : public CareFixture {
+protected:
+    Sharing_Screen* share = nullptr;
+
+    void openShare()
+    {
+        open(1);
+        game.tap(care->Top_Toggle_Item);
+        game.wait(1.5);
+        game.tap(care->Share_Item);
+        for (const auto& child : care->getChildren())
+            if (auto* s = dynamic_cast<Sharing_Screen*>(child.get())) share = s;
+        ASSERT_NE(share, nullptr);
+    }
+    // Each button sits alone in a menu placed at its design point.
+    static Vec2 at(const engine::MenuItem* item) { return item->getParent()->getPosition(); }
+    std::string snapshot() const { return game.dataDir() + "/Image_Save.png"; }
+    static std::vector<fs::path> files(const fs::path& dir)
+    {
+        std::vector<fs::path> out;
+        if (fs::exists(dir))
+            for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path());
+        return out;
+    }
+};
+
+TEST_F(SharingScreen, ButtonsSitAtTheirPointsOverAFullWindowBackdrop)
+{
+    openShare();
+    EXPECT_EQ(share->Background_Item->getTag(), 1000);
+    EXPECT_EQ(at(share->Background_Item), Vec2(512, 384));
+    const struct {
+        engine::MenuItemImage* item;
+        int tag;
+        Vec2 where;
+    } buttons[] = {{share->Facebook_Item, 1006, {114, 140}}, {share->Twitter_Item, 1002, {382, 158}},
+                   {share->Mail_Item, 1003, {668, 152}},     {share->Save_Item, 1004, {923, 140}},
+                   {share->Back_Item, 1005, {284, 578}}};
+    for (const auto& b : buttons) {
+        EXPECT_EQ(b.item->getTag(), b.tag);
+        EXPECT_EQ(at(b.item), b.where);
+        EXPECT_EQ(b.item->getParent()->getZOrder(), 5);
+    }
+}
+
+TEST_F(SharingScreen, SaveCopiesTheSnapshotIntoThePicturesFolderAndShowsIt)
+{
+    const fs::path pictures = fs::path(game.dataDir()) / "My Pictures";
+    ScopedEnv env("XDG_PICTURES_DIR", pictures.string());
+    openShare();
+    const size_t mark = game.audioMark();
+    game.tap(at(share->Save_Item));
+    EXPECT_EQ(clicks(mark), 1);
+
+    const auto saved = files(pictures);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_TRUE(std::regex_match(saved[0].filename().string(),
+                                 std::regex(R"(Garage \d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.png)")));
+    EXPECT_EQ(share->Saved_Path, saved[0].string());
+    EXPECT_EQ(fs::file_size(saved[0]), fs::file_size(snapshot()));
+    ASSERT_NE(share->Saved_Thumb, nullptr) << "the child sees the picture go";
+    game.wait(3.0);
+    EXPECT_EQ(share->Saved_Thumb, nullptr);
+
+    game.tap(at(share->Save_Item));
+    EXPECT_EQ(files(pictures).size(), 2u) << "a second save keeps the first";
+}
+
+TEST_F(SharingScreen, ASaveThatCannotBeWrittenShakesTheButtonAndKeepsNothing)
+{
+    const fs::path blocker = fs::path(game.dataDir()) / "not-a-folder";
+    std::ofstream(blocker) << "x";
+    ScopedEnv env("XDG_PICTURES_DIR", (blocker / "Pictures").string());
+    openShare();
+    game.tap(at(share->Save_Item));
+    EXPECT_TRUE(share->Saved_Path.empty());
+    EXPECT_EQ(share->Saved_Thumb, nullptr);
+    EXPECT_GT(share->Save_Item->getNumberOfRunningActions(), 0);
+    EXPECT_TRUE(game.log().contains("not"));
+}
+
+TEST_F(SharingScreen, TheSocialButtonsAskTheHostToShareTheSnapshot)
+{
+    openShare();
+    for (auto* item : {share->Facebook_Item, share->Twitter_Item, share->Mail_Item}) game.tap(at(item));
+    const auto& shares = game.host().shares();
+    ASSERT_EQ(shares.size(), 3u);
+    EXPECT_EQ(shares[0].channel, "facebook");
+    EXPECT_EQ(shares[1].channel, "twitter");
+    EXPECT_EQ(shares[2].channel, "mail");
+    for (const auto& s : shares) EXPECT_EQ(fs::path(s.path), fs::path(snapshot()));
+}
+
+TEST_F(SharingScreen, WithoutAHostThatSharesTheSocialButtonsAreDimmedAndInert)
+{
+    game.host().setCanSharePicture(false);
+    openShare();
+    for (auto* item : {share->Facebook_Item, share->Twitter_Item, share->Mail_Item}) {
+        EXPECT_FALSE(item->isEnabled());
+        EXPECT_LT(item->getOpacity(), 255);
+        EXPECT_NE(item->getColor(), (engine::Color3B{255, 255, 255}));
+        const size_t mark = game.audioMark();
+        game.tap(at(item));
+        EXPECT_EQ(clicks(mark), 0);
+    }
+    EXPECT_TRUE(game.host().shares().empty());
+    EXPECT_TRUE(share->Save_Item->isEnabled());
+    EXPECT_EQ(share->Save_Item->getOpacity(), 255);
+    EXPECT_EQ(share->getParent(), care) << "still open";
+}
+
+TEST_F(SharingScreen, OpeningStopsTheDragSoundsAndBackClosesIt)
+{
+    open(1);
+    game.tap(care->Top_Toggle_Item);
+    game.wait(1.5);
+    const size_t mark = game.audioMark();
+    game.tap(care->Share_Item);
+    EXPECT_FALSE(game.audioSince(mark, "stopAllEffects").empty());
+    for (const auto& child : care->getChildren())
+        if (auto* s = dynamic_cast<Sharing_Screen*>(child.get())) share = s;
+    ASSERT_NE(share, nullptr);
+    game.tap(at(share->Back_Item));
+    for (const auto& child : care->getChildren()) EXPECT_EQ(dynamic_cast<Sharing_Screen*>(child.get()), nullptr);
+    EXPECT_EQ(game.screenName(), "Car_CareView");
+}
+
+} // namespace

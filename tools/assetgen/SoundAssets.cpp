@@ -1,0 +1,7 @@
+#include "Registry.hpp"
+
+namespace assetgen {
+
+void registerSoundAssets(Studio& studio) { (void)studio; }
+
+}  // namespace assetgen

@@ -1,0 +1,3 @@
+#pragma once
+#include "Studio.hpp"
+namespace assetgen { void registerCarAssets(Studio& studio); }
