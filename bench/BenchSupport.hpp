@@ -13,7 +13,8 @@
 #include <string>
 #include <thread>
 
-namespace bench {
+namespace bench
+{
 
 inline engine::SdlRenderer& renderer()
 {

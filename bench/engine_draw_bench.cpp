@@ -17,7 +17,8 @@
 
 using namespace engine;
 
-namespace {
+namespace
+{
 
 struct SpriteScene {
     RefPtr<Scene> scene;
@@ -81,7 +82,8 @@ void rawFrame(SdlRenderer& renderer, const SpriteScene& s)
     SDL_Renderer* r = renderer.sdlRenderer();
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
-    for (const auto& q : s.raw) SDL_RenderGeometry(r, q.texture, q.v, 4, kIdx, 6);
+    for (const auto& q : s.raw)
+        SDL_RenderGeometry(r, q.texture, q.v, 4, kIdx, 6);
     finishFrame(r);
 }
 
@@ -108,13 +110,17 @@ void BM_SceneOfSprites(benchmark::State& state)
     // The baseline and the engine again, the same number of frames each, timed by
     // hand one after the other so the ratio compares like with like.
     auto t0 = std::chrono::steady_clock::now();
-    for (int64_t i = 0; i < frames; ++i) rawFrame(renderer, s);
+    for (int64_t i = 0; i < frames; ++i)
+        rawFrame(renderer, s);
     const double rawMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / double(frames);
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() /
+        double(frames);
     auto t1 = std::chrono::steady_clock::now();
-    for (int64_t i = 0; i < frames; ++i) engineFrame(renderer, s);
+    for (int64_t i = 0; i < frames; ++i)
+        engineFrame(renderer, s);
     const double engMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1).count() / double(frames);
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1).count() /
+        double(frames);
 
     state.counters["engine_ms"] = engMs;
     state.counters["raw_ms"] = rawMs;

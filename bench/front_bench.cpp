@@ -31,13 +31,14 @@
 
 using namespace engine;
 
-namespace {
+namespace
+{
 
 // The game booted headless once for the whole program.
 HeadlessDriver& game()
 {
     static std::unique_ptr<HeadlessDriver> driver = [] {
-        FileUtils::instance().setAssetRoot(GARAGE_BENCH_ASSETS);
+        if (!std::getenv("GARAGE_ASSETS")) FileUtils::instance().setAssetRoot(GARAGE_BENCH_ASSETS);
         const std::string tmp = std::filesystem::temp_directory_path().string() + "/garage-front-bench";
         FileUtils::instance().setWritablePath(tmp + "/data");
         HeadlessOptions options;
@@ -88,7 +89,8 @@ void collect(Node* node, const AffineTransform& parentToWorld, std::vector<RawQu
     const AffineTransform toWorld = parentToWorld.concat(node->nodeToParentTransform());
     const auto children = node->sortedChildren();
     size_t i = 0;
-    for (; i < children.size() && children[i]->getZOrder() < 0; ++i) collect(children[i], toWorld, out);
+    for (; i < children.size() && children[i]->getZOrder() < 0; ++i)
+        collect(children[i], toWorld, out);
     if (auto* sprite = dynamic_cast<Sprite*>(node); sprite && sprite->getTexture()) {
         Vertex q[4];
         sprite->quadVertices(toWorld, q);
@@ -100,7 +102,8 @@ void collect(Node* node, const AffineTransform& parentToWorld, std::vector<RawQu
         }
         out.push_back(rq);
     }
-    for (; i < children.size(); ++i) collect(children[i], toWorld, out);
+    for (; i < children.size(); ++i)
+        collect(children[i], toWorld, out);
 }
 
 void rawFrame(const std::vector<RawQuad>& quads)
@@ -109,15 +112,18 @@ void rawFrame(const std::vector<RawQuad>& quads)
     SDL_Renderer* r = game().renderer()->sdlRenderer();
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
-    for (const auto& q : quads) SDL_RenderGeometry(r, q.texture, q.v, 4, kIdx, 6);
+    for (const auto& q : quads)
+        SDL_RenderGeometry(r, q.texture, q.v, 4, kIdx, 6);
     finishFrame();
 }
 
 double millisecondsPer(int64_t count, const std::function<void()>& fn)
 {
     const auto t0 = std::chrono::steady_clock::now();
-    for (int64_t i = 0; i < count; ++i) fn();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / double(count);
+    for (int64_t i = 0; i < count; ++i)
+        fn();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() /
+           double(count);
 }
 
 void runScreen(Scene* scene)
@@ -172,7 +178,8 @@ void BM_CarSelectFrame(benchmark::State& state)
     int frameInRun = 0;
     auto keepBusy = [&] {
         if (frameInRun++ % 12 != 0) return;
-        auto* select = dynamic_cast<Car_Select*>(Director::instance().getRunningScene()->getChildren().front().get());
+        auto* select =
+            dynamic_cast<Car_Select*>(Director::instance().getRunningScene()->getChildren().front().get());
         const bool forward = (frameInRun / 12) % 18 < 9;
         select->Touch_Ended(forward ? Vec2(894, 160) : Vec2(133, 160));
     };
@@ -185,8 +192,7 @@ void BM_CarSelectFrame(benchmark::State& state)
 BENCHMARK(BM_CarSelectFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // Screen build: the factory's scene with its layer and every sprite.
-template <class Screen>
-void BM_BuildScreen(benchmark::State& state)
+template <class Screen> void BM_BuildScreen(benchmark::State& state)
 {
     game();
     const bool cold = state.range(0) == 0;

@@ -13,7 +13,8 @@
 
 using namespace engine;
 
-namespace {
+namespace
+{
 
 RefPtr<Node> carScene(std::vector<RefPtr<Texture>>& keep)
 {

@@ -13,7 +13,8 @@
 
 using namespace engine;
 
-namespace {
+namespace
+{
 
 constexpr int kPictures = 200;
 
@@ -46,7 +47,8 @@ void BM_CacheCold(benchmark::State& state)
     const auto& names = pictureNames();
     for (auto _ : state) {
         TextureCache::instance().removeAllTextures();
-        for (const auto& n : names) benchmark::DoNotOptimize(TextureCache::instance().addImage(n));
+        for (const auto& n : names)
+            benchmark::DoNotOptimize(TextureCache::instance().addImage(n));
     }
     state.counters["pictures"] = kPictures;
     bench::machineCounters(state);
@@ -56,9 +58,11 @@ void BM_CacheWarm(benchmark::State& state)
 {
     bench::renderer();
     const auto& names = pictureNames();
-    for (const auto& n : names) TextureCache::instance().addImage(n);
+    for (const auto& n : names)
+        TextureCache::instance().addImage(n);
     for (auto _ : state)
-        for (const auto& n : names) benchmark::DoNotOptimize(TextureCache::instance().addImage(n));
+        for (const auto& n : names)
+            benchmark::DoNotOptimize(TextureCache::instance().addImage(n));
     state.counters["pictures"] = kPictures;
     bench::machineCounters(state);
 }

@@ -15,30 +15,30 @@
 #include <iostream>
 #include <string>
 
-namespace {
+namespace
+{
 
 constexpr int kExitBadUsage = 2;
 constexpr int kExitNoWindow = 3; // scripts/run falls back to the tour on this
 
-const char* kUsage =
-    "usage: garage [options]\n"
-    "\n"
-    "  (no mode)           play in a window: 1024 x 768, resizable, F11 full screen\n"
-    "  --headless          run without a window; needs --script\n"
-    "    --script FILE     play a script of timed input (FILE '-' reads standard input\n"
-    "                      line by line and answers 'ok' after each line)\n"
-    "    --out DIR         where screenshots, dumps, audio.jsonl, host.jsonl and\n"
-    "                      log.txt go (default: the current folder)\n"
-    "    --seed N          seed of the random source (default 1)\n"
-    "  --tour DIR          walk through every screen, a screenshot per step, into DIR\n"
-    "  --assets DIR        the pictures and sounds (default: the build's generated assets)\n"
-    "  --data DIR          the writable folder (default: $XDG_DATA_HOME/garage)\n"
-    "  --frames N          window mode: quit after N frames (smoke tests)\n"
-    "  --help              this text\n"
-    "\n"
-    "Script lines: seed N | wait S | tap X Y | down X Y | move X Y | up X Y |\n"
-    "  drag X1 Y1 X2 Y2 S | back | background | foreground | shot NAME | dump NAME\n"
-    "  (design points: 1024 x 768, origin at the bottom left; '#' starts a comment)\n";
+const char* kUsage = "usage: garage [options]\n"
+                     "\n"
+                     "  (no mode)           play in a window: 1024 x 768, resizable, F11 full screen\n"
+                     "  --headless          run without a window; needs --script\n"
+                     "    --script FILE     play a script of timed input (FILE '-' reads standard input\n"
+                     "                      line by line and answers 'ok' after each line)\n"
+                     "    --out DIR         where screenshots, dumps, audio.jsonl, host.jsonl and\n"
+                     "                      log.txt go (default: the current folder)\n"
+                     "    --seed N          seed of the random source (default 1)\n"
+                     "  --tour DIR          walk through every screen, a screenshot per step, into DIR\n"
+                     "  --assets DIR        the pictures and sounds (default: the build's generated assets)\n"
+                     "  --data DIR          the writable folder (default: $XDG_DATA_HOME/garage)\n"
+                     "  --frames N          window mode: quit after N frames (smoke tests)\n"
+                     "  --help              this text\n"
+                     "\n"
+                     "Script lines: seed N | wait S | tap X Y | down X Y | move X Y | up X Y |\n"
+                     "  drag X1 Y1 X2 Y2 S | back | background | foreground | shot NAME | dump NAME\n"
+                     "  (design points: 1024 x 768, origin at the bottom left; '#' starts a comment)\n";
 
 struct Options {
     enum class Mode { Window, Headless, Tour } mode = Mode::Window;

@@ -8,9 +8,11 @@
 #include <cctype>
 #include <cmath>
 
-namespace engine {
+namespace engine
+{
 
-namespace {
+namespace
+{
 
 std::unique_ptr<AudioEngine>& globalEngine()
 {
@@ -24,7 +26,8 @@ std::string lowerExtension(const std::string& file)
     auto slash = file.find_last_of('/');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
     std::string ext = file.substr(dot);
-    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : ext)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
     return ext;
 }
 
@@ -76,7 +79,8 @@ std::optional<std::string> AudioEngine::resolveSoundFile(const std::string& file
     const bool exactExists = fu.isFileExist(exact);
     const std::string ext = lowerExtension(file);
     bool exactDecodable = false;
-    for (const char* e : kDecodable) exactDecodable = exactDecodable || ext == e;
+    for (const char* e : kDecodable)
+        exactDecodable = exactDecodable || ext == e;
     if (exactExists && exactDecodable) return exact;
     const std::string stem = stemOf(file);
     for (const char* e : kDecodable) {

@@ -15,10 +15,12 @@
 #include <set>
 #include <string>
 
-namespace engine {
+namespace engine
+{
 
-class AudioEngine {
-public:
+class AudioEngine
+{
+  public:
     virtual ~AudioEngine() = default;
 
     // The global engine; a NullAudioEngine until setInstance() is called.
@@ -54,21 +56,26 @@ public:
     // The file that would be played for a name, or nullopt (warns once per name).
     std::optional<std::string> resolveSoundFile(const std::string& file);
 
-protected:
+  protected:
     // `requested` is the value the caller passed, `applied` the clamped one.
     virtual void onMusicVolume(float requested, float applied) {}
     virtual void onEffectsVolume(float requested, float applied) {}
 
-private:
+  private:
     float m_musicVolume = 1;
     float m_effectsVolume = 1;
     std::set<std::string> m_warned;
 };
 
-class NullAudioEngine : public AudioEngine {
-public:
+class NullAudioEngine : public AudioEngine
+{
+  public:
     void playBackgroundMusic(const std::string& file, bool loop = true) override;
-    void stopBackgroundMusic() override { m_playing = false; m_paused = false; }
+    void stopBackgroundMusic() override
+    {
+        m_playing = false;
+        m_paused = false;
+    }
     void pauseBackgroundMusic() override { m_paused = m_playing; }
     void resumeBackgroundMusic() override { m_paused = false; }
     bool isBackgroundMusicPlaying() const override { return m_playing && !m_paused; }
@@ -78,7 +85,7 @@ public:
     void pauseAllEffects() override {}
     void resumeAllEffects() override {}
 
-private:
+  private:
     bool m_playing = false;
     bool m_paused = false;
     unsigned m_nextId = 0;

@@ -2,7 +2,8 @@
 
 #include "engine/platform/JsonFormat.hpp"
 
-namespace engine {
+namespace engine
+{
 
 std::string AudioCall::toJsonLine() const
 {
@@ -121,7 +122,8 @@ void RecordingAudioEngine::onEffectsVolume(float requested, float applied)
 std::vector<unsigned> RecordingAudioEngine::loopingEffects() const
 {
     std::vector<unsigned> ids;
-    for (auto& [id, file] : m_loops) ids.push_back(id);
+    for (auto& [id, file] : m_loops)
+        ids.push_back(id);
     return ids;
 }
 

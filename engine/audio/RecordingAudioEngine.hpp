@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 
 struct AudioCall {
     int64_t frame = 0;
@@ -28,8 +29,9 @@ struct AudioCall {
     std::string toJsonLine() const;
 };
 
-class RecordingAudioEngine : public AudioEngine {
-public:
+class RecordingAudioEngine : public AudioEngine
+{
+  public:
     RecordingAudioEngine();
 
     // Frame numbers of recorded calls; by default the number of update() calls.
@@ -59,11 +61,11 @@ public:
     void resumeAllEffects() override;
     void update(float dt) override;
 
-protected:
+  protected:
     void onMusicVolume(float requested, float applied) override;
     void onEffectsVolume(float requested, float applied) override;
 
-private:
+  private:
     AudioCall& record(const char* call);
 
     std::function<int64_t()> m_frameSource;

@@ -7,9 +7,11 @@
 
 #include <cmath>
 
-namespace engine {
+namespace engine
+{
 
-namespace {
+namespace
+{
 constexpr int kChannels = 32;
 int mixVolume(float v) { return int(std::lround(v * MIX_MAX_VOLUME)); }
 } // namespace
@@ -43,7 +45,8 @@ SdlMixerAudioEngine::~SdlMixerAudioEngine()
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     if (m_music) Mix_FreeMusic(m_music);
-    for (auto& [path, chunk] : m_chunks) Mix_FreeChunk(chunk);
+    for (auto& [path, chunk] : m_chunks)
+        Mix_FreeChunk(chunk);
     Mix_CloseAudio();
     Mix_Quit();
     if (m_quitAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -59,7 +62,8 @@ void SdlMixerAudioEngine::playBackgroundMusic(const std::string& file, bool loop
         logError("cannot decode music '%s': %s", path->c_str(), Mix_GetError());
         return;
     }
-    if (Mix_PlayMusic(m_music, loop ? -1 : 1) != 0) logError("cannot play '%s': %s", file.c_str(), Mix_GetError());
+    if (Mix_PlayMusic(m_music, loop ? -1 : 1) != 0)
+        logError("cannot play '%s': %s", file.c_str(), Mix_GetError());
     Mix_VolumeMusic(mixVolume(getBackgroundMusicVolume()));
 }
 

@@ -11,10 +11,12 @@
 struct Mix_Chunk;
 struct _Mix_Music;
 
-namespace engine {
+namespace engine
+{
 
-class SdlMixerAudioEngine : public AudioEngine {
-public:
+class SdlMixerAudioEngine : public AudioEngine
+{
+  public:
     // Opens the device; null (with one log line) when it cannot.
     static std::unique_ptr<SdlMixerAudioEngine> create();
     ~SdlMixerAudioEngine() override;
@@ -32,11 +34,11 @@ public:
     // Whether an effect id is still sounding.
     bool isEffectPlaying(unsigned id) const;
 
-protected:
+  protected:
     void onMusicVolume(float requested, float applied) override;
     void onEffectsVolume(float requested, float applied) override;
 
-private:
+  private:
     SdlMixerAudioEngine() = default;
     Mix_Chunk* chunkFor(const std::string& path);
 

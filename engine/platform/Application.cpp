@@ -2,9 +2,11 @@
 
 #include <cassert>
 
-namespace engine {
+namespace engine
+{
 
-namespace {
+namespace
+{
 Application* g_application = nullptr;
 }
 

@@ -6,10 +6,12 @@
 //     exist (the game sets the design size, starts music, runs its first scene);
 //   applicationDidEnterBackground() when the window is minimised or loses focus;
 //   applicationWillEnterForeground() when it comes back.
-namespace engine {
+namespace engine
+{
 
-class Application {
-public:
+class Application
+{
+  public:
     Application();
     virtual ~Application();
     Application(const Application&) = delete;

@@ -10,7 +10,8 @@
 
 #include <algorithm>
 
-namespace engine {
+namespace engine
+{
 
 DesktopLoop::DesktopLoop(DesktopOptions options) : m_options(std::move(options)) {}
 
@@ -149,7 +150,9 @@ void DesktopLoop::handleEvent(const SDL_Event& e)
     auto fingerView = [&](float x, float y) { return Vec2(x * float(m_drawW), y * float(m_drawH)); };
 
     switch (e.type) {
-    case SDL_QUIT: m_quit = true; break;
+    case SDL_QUIT:
+        m_quit = true;
+        break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         m_mouseDown = true;
@@ -165,7 +168,8 @@ void DesktopLoop::handleEvent(const SDL_Event& e)
         touches.handleTouchesEnded({{0, mouseView(e.button.x, e.button.y)}});
         break;
     case SDL_FINGERDOWN:
-        touches.handleTouchesBegan({{touchIdForFinger(e.tfinger.fingerId), fingerView(e.tfinger.x, e.tfinger.y)}});
+        touches.handleTouchesBegan(
+            {{touchIdForFinger(e.tfinger.fingerId), fingerView(e.tfinger.x, e.tfinger.y)}});
         break;
     case SDL_FINGERMOTION:
         if (!m_fingers.count(e.tfinger.fingerId)) break;
@@ -184,19 +188,38 @@ void DesktopLoop::handleEvent(const SDL_Event& e)
             toggleFullscreen();
         }
         break;
-    case SDL_APP_WILLENTERBACKGROUND: enterBackground(); break;
-    case SDL_APP_DIDENTERFOREGROUND: enterForeground(); break;
+    case SDL_RENDER_DEVICE_RESET:
+        // The host's "surface re-created" call: the game restores what it needs
+        // and tells its screens (the picture data of old textures is gone).
+        logWarning("render device reset");
+        updateFrameSize();
+        if (m_surfaceCreated) m_surfaceCreated(m_drawW, m_drawH);
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        enterBackground();
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        enterForeground();
+        break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_FOCUS_LOST: enterBackground(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            enterBackground();
+            break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_FOCUS_GAINED: enterForeground(); break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: updateFrameSize(); break;
-        default: break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            enterForeground();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            updateFrameSize();
+            break;
+        default:
+            break;
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

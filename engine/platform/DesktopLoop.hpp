@@ -14,7 +14,9 @@
 // and AC_Back -> back key, minimise / focus lost -> applicationDidEnterBackground,
 // restore / focus gained -> applicationWillEnterForeground, resizes -> new frame
 // size (exact fit follows); then director tick (which draws), present, and a
-// wait for the director's frame interval. F11 toggles full screen.
+// wait for the director's frame interval. F11 toggles full screen. A render
+// device reset calls the surface-created callback again (the host's "surface
+// re-created" call: the game's second-call path restores and notifies).
 #include "engine/render/SdlRenderer.hpp"
 
 #include <cstdint>
@@ -26,7 +28,8 @@
 struct SDL_Window;
 union SDL_Event;
 
-namespace engine {
+namespace engine
+{
 
 struct DesktopOptions {
     std::string title = "Garage";
@@ -34,12 +37,13 @@ struct DesktopOptions {
     int height = 768;
     bool resizable = true;
     bool fullscreen = false;
-    bool audio = true;  // false: the null audio back end
-    int maxFrames = 0;  // > 0: stop after that many frames (smoke tests)
+    bool audio = true; // false: the null audio back end
+    int maxFrames = 0; // > 0: stop after that many frames (smoke tests)
 };
 
-class DesktopLoop {
-public:
+class DesktopLoop
+{
+  public:
     using SurfaceCreated = std::function<void(int widthPixels, int heightPixels)>;
 
     explicit DesktopLoop(DesktopOptions options = {});
@@ -69,7 +73,7 @@ public:
     float pointToPixelX() const { return m_pixelRatioX; }
     float pointToPixelY() const { return m_pixelRatioY; }
 
-private:
+  private:
     void updateFrameSize();
     void enterBackground();
     void enterForeground();

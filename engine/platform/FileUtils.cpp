@@ -15,13 +15,16 @@
 
 namespace fs = std::filesystem;
 
-namespace engine {
+namespace engine
+{
 
-namespace {
+namespace
+{
 
 std::string stripSlash(std::string dir)
 {
-    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    while (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
     return dir;
 }
 
@@ -35,7 +38,8 @@ std::string defaultWritablePath()
 {
     if (const char* w = std::getenv("GARAGE_WRITABLE_DIR"); w && *w) return w;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/garage";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/garage";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/garage";
     return (fs::temp_directory_path() / "garage").string();
 }
 

@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 
-class FileUtils {
-public:
+class FileUtils
+{
+  public:
     static FileUtils& instance();
 
     // Directory paths are stored without a trailing slash.
@@ -51,7 +53,7 @@ public:
         return writeData(pathOrName, text.data(), text.size());
     }
 
-private:
+  private:
     FileUtils();
     std::string m_assetRoot;
     std::string m_writablePath;

@@ -19,9 +19,11 @@
 #include <sstream>
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 
-namespace {
+namespace
+{
 
 enum Phase { kBegan, kMoved, kEnded };
 
@@ -30,13 +32,13 @@ std::vector<std::string> tokenize(const std::string& line)
     std::string code = line.substr(0, line.find('#'));
     std::istringstream in(code);
     std::vector<std::string> tokens;
-    for (std::string t; in >> t;) tokens.push_back(t);
+    for (std::string t; in >> t;)
+        tokens.push_back(t);
     return tokens;
 }
 
 // Concatenation without operator+ on temporaries (GCC 12 warns falsely there).
-template <class... Parts>
-std::string joined(const Parts&... parts)
+template <class... Parts> std::string joined(const Parts&... parts)
 {
     std::string out;
     (out.append(parts), ...);
@@ -66,7 +68,8 @@ HeadlessDriver::~HeadlessDriver()
         HostCalls::setRecorder(nullptr);
         // The recording engine asks us for frame numbers: it must not outlive us.
         if (m_audio && &AudioEngine::instance() == m_audio) AudioEngine::setInstance(nullptr);
-        if (Director* d = Director::current(); d && d->getRenderer() == m_renderer.get()) d->setRenderer(nullptr);
+        if (Director* d = Director::current(); d && d->getRenderer() == m_renderer.get())
+            d->setRenderer(nullptr);
     }
     m_renderer.reset();
 }
@@ -140,9 +143,15 @@ void HeadlessDriver::touch(int phase, Vec2 design)
     TouchDispatcher& touches = Director::instance().getTouchDispatcher();
     const std::vector<TouchPoint> points{{0, Director::instance().convertToUI(design)}};
     switch (phase) {
-    case kBegan: touches.handleTouchesBegan(points); break;
-    case kMoved: touches.handleTouchesMoved(points); break;
-    default: touches.handleTouchesEnded(points); break;
+    case kBegan:
+        touches.handleTouchesBegan(points);
+        break;
+    case kMoved:
+        touches.handleTouchesMoved(points);
+        break;
+    default:
+        touches.handleTouchesEnded(points);
+        break;
     }
     tickFrame();
 }
@@ -189,7 +198,8 @@ bool HeadlessDriver::step(const std::string& line, std::string* error)
         const Vec2 a{float(n[0]), float(n[1])}, b{float(n[2]), float(n[3])};
         const int moves = std::max(1, int(std::llround(n[4] / kFrameTime)));
         touch(kBegan, a);
-        for (int i = 1; i <= moves; ++i) touch(kMoved, a + (b - a) * (float(i) / float(moves)));
+        for (int i = 1; i <= moves; ++i)
+            touch(kMoved, a + (b - a) * (float(i) / float(moves)));
         touch(kEnded, b);
     } else if (cmd == "back") {
         if (t.size() != 1) return fail("back takes no arguments");
@@ -245,7 +255,8 @@ void HeadlessDriver::flushRecords()
 {
     if (m_audio && &AudioEngine::instance() == m_audio) {
         const auto& calls = m_audio->calls();
-        for (; m_audioWritten < calls.size(); ++m_audioWritten) m_audioFile << calls[m_audioWritten].toJsonLine() << '\n';
+        for (; m_audioWritten < calls.size(); ++m_audioWritten)
+            m_audioFile << calls[m_audioWritten].toJsonLine() << '\n';
     }
     m_audioFile.flush();
     m_hostFile.flush();
@@ -263,6 +274,9 @@ bool HeadlessDriver::writeScreenshot(const std::string& path)
 
 OrderedJson HeadlessDriver::dumpNode(const Node& node)
 {
+    // First: the box asks for the transform, which brings nodes that derive
+    // their pose (physics sprites) up to date before their fields are read.
+    const Rect box = node.getBoundingBox();
     OrderedJson j;
     j["type"] = node.typeName();
     j["tag"] = node.getTag();
@@ -278,11 +292,11 @@ OrderedJson HeadlessDriver::dumpNode(const Node& node)
     const Color3B c = node.getColor();
     j["color"] = {c.r, c.g, c.b};
     j["visible"] = node.isVisible();
-    const Rect box = node.getBoundingBox();
     j["box"] = {jsonNumber(box.origin.x), jsonNumber(box.origin.y), jsonNumber(box.size.width),
                 jsonNumber(box.size.height)};
     OrderedJson children = OrderedJson::array();
-    for (Node* child : node.sortedChildren()) children.push_back(dumpNode(*child));
+    for (Node* child : node.sortedChildren())
+        children.push_back(dumpNode(*child));
     j["children"] = std::move(children);
     return j;
 }

@@ -30,7 +30,8 @@
 #include <memory>
 #include <string>
 
-namespace engine {
+namespace engine
+{
 
 class Node;
 class SdlRenderer;
@@ -45,8 +46,9 @@ struct HeadlessOptions {
     bool forceSoftware = false; // the software renderer even where EGL works
 };
 
-class HeadlessDriver {
-public:
+class HeadlessDriver
+{
+  public:
     static constexpr double kFrameTime = 1.0 / 60.0;
 
     explicit HeadlessDriver(HeadlessOptions options = {});
@@ -89,7 +91,7 @@ public:
     RecordingAudioEngine* audio() const { return m_audio; }
     const std::string& outDir() const { return m_options.outDir; }
 
-private:
+  private:
     void tickFrame();
     void touch(int phase, Vec2 design);
     void flushRecords();

@@ -2,9 +2,11 @@
 
 #include "engine/base/Log.hpp"
 
-namespace engine {
+namespace engine
+{
 
-namespace {
+namespace
+{
 HostCalls::Recorder& recorder()
 {
     static HostCalls::Recorder r;

@@ -6,10 +6,12 @@
 #include <functional>
 #include <string>
 
-namespace engine {
+namespace engine
+{
 
-class HostCalls {
-public:
+class HostCalls
+{
+  public:
     using Recorder = std::function<void(const std::string& call)>;
     static void setRecorder(Recorder recorder); // null: log only
     static bool hasRecorder();

@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace engine {
+namespace engine
+{
 
 OrderedJson jsonNumber(double value)
 {
@@ -17,7 +18,8 @@ OrderedJson jsonNumber(double value)
     return rounded;
 }
 
-namespace {
+namespace
+{
 void writeLine(const OrderedJson& v, std::string& out)
 {
     if (v.is_object()) {

@@ -6,7 +6,8 @@
 
 #include <string>
 
-namespace engine {
+namespace engine
+{
 
 using OrderedJson = nlohmann::ordered_json;
 

@@ -5,7 +5,8 @@
 
 #include <memory>
 
-namespace engine {
+namespace engine
+{
 
 KeyValueStore& KeyValueStore::instance()
 {

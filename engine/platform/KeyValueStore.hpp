@@ -9,10 +9,12 @@
 
 #include <string>
 
-namespace engine {
+namespace engine
+{
 
-class KeyValueStore {
-public:
+class KeyValueStore
+{
+  public:
     static constexpr const char* kFileName = "settings.json";
     // The store in FileUtils' writable directory.
     static KeyValueStore& instance();
@@ -41,7 +43,7 @@ public:
     // Reads the file again, dropping unsaved state.
     void reload();
 
-private:
+  private:
     void set(const std::string& key, nlohmann::json value);
     std::string m_path;
     nlohmann::json m_data = nlohmann::json::object();

@@ -4,9 +4,11 @@
 
 #include <SDL.h>
 
-namespace engine {
+namespace engine
+{
 
-namespace {
+namespace
+{
 struct State {
     SDL_Window* window = nullptr;
     std::vector<MessageBox::Shown> shown;

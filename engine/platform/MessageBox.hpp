@@ -7,10 +7,12 @@
 
 struct SDL_Window;
 
-namespace engine {
+namespace engine
+{
 
-class MessageBox {
-public:
+class MessageBox
+{
+  public:
     struct Shown {
         std::string title;
         std::string message;

@@ -10,9 +10,11 @@
 #include <cstring>
 #include <memory>
 
-namespace engine {
+namespace engine
+{
 
-namespace {
+namespace
+{
 
 struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }

@@ -12,7 +12,8 @@
 
 #include <cassert>
 
-namespace engine {
+namespace engine
+{
 
 void unpremultiplyAlpha(Image& image)
 {
@@ -24,7 +25,8 @@ void unpremultiplyAlpha(Image& image)
             p[0] = p[1] = p[2] = 0;
             continue;
         }
-        for (int c = 0; c < 3; ++c) p[c] = uint8_t(std::min(255u, (p[c] * 255u + a / 2) / a));
+        for (int c = 0; c < 3; ++c)
+            p[c] = uint8_t(std::min(255u, (p[c] * 255u + a / 2) / a));
     }
 }
 

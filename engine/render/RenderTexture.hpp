@@ -19,15 +19,17 @@
 
 #include <string>
 
-namespace engine {
+namespace engine
+{
 
 class Image;
 class Node;
 class Texture;
 class SdlRenderer;
 
-class RenderTexture : public Ref {
-public:
+class RenderTexture : public Ref
+{
+  public:
     // width, height > 0 pixels. Starts transparent.
     static RefPtr<RenderTexture> create(int width, int height);
     ~RenderTexture() override;
@@ -64,7 +66,7 @@ public:
     // The live target texture (premultiplied), for drawing the result.
     Texture* getTexture() const { return m_texture.get(); }
 
-private:
+  private:
     RenderTexture() = default;
     int m_width = 0;
     int m_height = 0;

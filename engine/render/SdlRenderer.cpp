@@ -11,10 +11,12 @@
 #include <cstring>
 #include <map>
 
-namespace engine {
+namespace engine
+{
 
 // [SECTION] texture bookkeeping
-namespace {
+namespace
+{
 // Never destroyed: textures held by static caches untrack themselves at exit.
 std::map<Texture*, SDL_Renderer*>& trackedTextures()
 {
@@ -29,7 +31,8 @@ std::vector<SdlRenderer*>& liveRenderers()
 }
 } // namespace
 
-namespace detail {
+namespace detail
+{
 void trackTextureHandle(Texture* texture, SDL_Renderer* owner) { trackedTextures()[texture] = owner; }
 void untrackTextureHandle(Texture* texture) { trackedTextures().erase(texture); }
 } // namespace detail
@@ -42,7 +45,8 @@ struct SdlRenderer::Batch {
     std::vector<int> indices;
 };
 
-namespace {
+namespace
+{
 
 SDL_BlendMode premultipliedBlend()
 {
@@ -88,14 +92,16 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(int width, int height, 
             }
         }
         if (SDL_WasInit(SDL_INIT_VIDEO)) {
-            r->m_window = SDL_CreateWindow("garage", 0, 0, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+            r->m_window =
+                SDL_CreateWindow("garage", 0, 0, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
             if (r->m_window) {
                 r->m_ownsWindow = true;
                 pinGlDriver();
                 r->m_renderer = SDL_CreateRenderer(r->m_window, -1,
                                                    SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
                 if (!r->m_renderer) {
-                    logInfo("no accelerated headless renderer (%s); using the software renderer", SDL_GetError());
+                    logInfo("no accelerated headless renderer (%s); using the software renderer",
+                            SDL_GetError());
                     SDL_DestroyWindow(r->m_window);
                     r->m_window = nullptr;
                     r->m_ownsWindow = false;
@@ -157,7 +163,8 @@ bool SdlRenderer::finishSetup()
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     updateMapping();
     // Probe once whether the driver blends custom (premultiplied) modes.
-    if (SDL_Texture* probe = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1)) {
+    if (SDL_Texture* probe =
+            SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1)) {
         m_premultipliedBlendOk = SDL_SetTextureBlendMode(probe, premultipliedBlend()) == 0;
         SDL_DestroyTexture(probe);
     }
@@ -177,7 +184,8 @@ SdlRenderer::~SdlRenderer()
         std::vector<Texture*> mine;
         for (auto& [tex, owner] : trackedTextures())
             if (owner == m_renderer) mine.push_back(tex);
-        for (Texture* tex : mine) tex->adoptHandle(nullptr, tex->pixelsWide(), tex->pixelsHigh());
+        for (Texture* tex : mine)
+            tex->adoptHandle(nullptr, tex->pixelsWide(), tex->pixelsHigh());
         SDL_DestroyRenderer(m_renderer);
     }
     if (m_surface) SDL_FreeSurface(m_surface);
@@ -228,7 +236,8 @@ Size SdlRenderer::targetSize() const
 void SdlRenderer::beginFrame(Color4B clearColor)
 {
     flush();
-    while (!m_targets.empty()) popTarget();
+    while (!m_targets.empty())
+        popTarget();
     updateMapping();
     m_drawCalls = 0;
     m_triangles = 0;
@@ -268,7 +277,8 @@ void SdlRenderer::popTarget()
     flush();
     m_targets.pop_back();
     SDL_Texture* next = m_targets.empty() ? nullptr : m_targets.back().texture->handle();
-    if (SDL_SetRenderTarget(m_renderer, next) != 0) logError("cannot restore the render target: %s", SDL_GetError());
+    if (SDL_SetRenderTarget(m_renderer, next) != 0)
+        logError("cannot restore the render target: %s", SDL_GetError());
     updateMapping();
 }
 
@@ -299,7 +309,8 @@ RefPtr<Image> SdlRenderer::readScreen()
     if (!img) return img;
     // The screen is opaque; a driver's framebuffer may not keep alpha at all.
     uint8_t* p = img->data();
-    for (size_t i = 0, n = size_t(img->width()) * size_t(img->height()); i < n; ++i) p[i * 4 + 3] = 255;
+    for (size_t i = 0, n = size_t(img->width()) * size_t(img->height()); i < n; ++i)
+        p[i * 4 + 3] = 255;
     return img;
 }
 
@@ -321,8 +332,12 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
     case BlendMode::Alpha:
         mode = (premultiplied && m_premultipliedBlendOk) ? premultipliedBlend() : SDL_BLENDMODE_BLEND;
         break;
-    case BlendMode::Additive: mode = SDL_BLENDMODE_ADD; break;
-    case BlendMode::None: mode = SDL_BLENDMODE_NONE; break;
+    case BlendMode::Additive:
+        mode = SDL_BLENDMODE_ADD;
+        break;
+    case BlendMode::None:
+        mode = SDL_BLENDMODE_NONE;
+        break;
     }
     Batch& b = *m_batch;
     if (!b.indices.empty() && (b.texture != handle || b.blend != mode)) flush();
@@ -362,7 +377,8 @@ void SdlRenderer::flush()
     Batch& b = *m_batch;
     if (b.indices.empty()) return;
     if (b.texture) {
-        if (SDL_SetTextureBlendMode(b.texture, b.blend) != 0) SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_BLEND);
+        if (SDL_SetTextureBlendMode(b.texture, b.blend) != 0)
+            SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_BLEND);
     } else {
         SDL_SetRenderDrawBlendMode(m_renderer, b.blend);
     }

@@ -24,13 +24,15 @@ struct SDL_Window;
 struct SDL_Surface;
 struct SDL_Texture;
 
-namespace engine {
+namespace engine
+{
 
 class Image;
 class Texture;
 
-class SdlRenderer : public Renderer {
-public:
+class SdlRenderer : public Renderer
+{
+  public:
     // Headless drawing of width x height pixels. Uses SDL's "offscreen" video
     // driver (unless SDL_VIDEODRIVER names another) with its accelerated renderer
     // (OpenGL over EGL); falls back to SDL's software renderer on a surface when
@@ -92,7 +94,7 @@ public:
     int drawCalls() const { return m_drawCalls; }
     int triangleCount() const { return m_triangles; }
 
-private:
+  private:
     SdlRenderer() = default;
     bool finishSetup();
     void updateMapping();
@@ -122,7 +124,8 @@ private:
     int m_triangles = 0;
 };
 
-namespace detail {
+namespace detail
+{
 // Texture bookkeeping so a renderer can free its textures' handles before it goes.
 void trackTextureHandle(Texture* texture, SDL_Renderer* owner);
 void untrackTextureHandle(Texture* texture);

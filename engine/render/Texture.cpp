@@ -6,7 +6,8 @@
 
 #include <SDL.h>
 
-namespace engine {
+namespace engine
+{
 
 RefPtr<Texture> Texture::createFromImage(const Image& image, const std::string& name)
 {
@@ -53,7 +54,8 @@ Texture::~Texture()
 void Texture::setLinearFilter(bool linear)
 {
     m_linear = linear;
-    if (m_handle && SDL_SetTextureScaleMode(m_handle, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest) != 0)
+    if (m_handle &&
+        SDL_SetTextureScaleMode(m_handle, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest) != 0)
         logWarning("texture '%s': cannot set the scale mode: %s", m_name.c_str(), SDL_GetError());
 }
 

@@ -6,9 +6,11 @@
 
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 
-namespace {
+namespace
+{
 
 // 32 x 32 magenta and black checker in 8-pixel squares: impossible to mistake
 // for real art, small enough to cost nothing.
@@ -46,7 +48,8 @@ Texture* TextureCache::addImage(const std::string& fileName)
 
     RefPtr<Texture> tex;
     if (fileName.empty() || !FileUtils::instance().isFileExist(key)) {
-        logWarning("missing picture '%s' (looked for '%s'); using a placeholder", fileName.c_str(), key.c_str());
+        logWarning("missing picture '%s' (looked for '%s'); using a placeholder", fileName.c_str(),
+                   key.c_str());
         m_missing.insert(key);
     } else if (RefPtr<Image> img = Image::createFromFile(key)) {
         tex = Texture::createFromImage(*img, fileName);
@@ -99,8 +102,7 @@ void TextureCache::removeUnusedTextures()
         if (it->second->refCount() == 1) {
             m_missing.erase(it->first);
             it = m_textures.erase(it);
-        }
-        else
+        } else
             ++it;
     }
 }

@@ -69,7 +69,8 @@ void PageCurl::setProgress(float p)
                 v.back = true;
                 v.shade = 1;
             }
-            v.pos = corner + d * uProj + n * w;
+            // Flat points keep their exact place (no rounding through the rotation).
+            v.pos = a <= 0 ? flat : corner + d * uProj + n * w;
         }
     }
 
@@ -84,7 +85,8 @@ void PageCurl::setProgress(float p)
         const float before = (fb.x - fa.x) * (fc.y - fa.y) - (fb.y - fa.y) * (fc.x - fa.x);
         const float after = (vb.pos.x - va.pos.x) * (vc.pos.y - va.pos.y) - (vb.pos.y - va.pos.y) * (vc.pos.x - va.pos.x);
         const bool back = (before > 0) != (after > 0) || (after == 0 && (va.back || vb.back || vc.back));
-        m_triangles.push_back({{a, b, c}, (va.z + vb.z + vc.z) / 3.0f, back});
+        const bool flat = va.z == 0 && vb.z == 0 && vc.z == 0 && !va.back && !vb.back && !vc.back;
+        m_triangles.push_back({{a, b, c}, (va.z + vb.z + vc.z) / 3.0f, back, flat});
     };
     for (int j = 0; j < m_rows; ++j) {
         for (int i = 0; i < m_columns; ++i) {
@@ -96,12 +98,29 @@ void PageCurl::setProgress(float p)
             addTriangle(idx(i, j + 1), idx(i + 1, j), idx(i + 1, j + 1), f01, f10, f11);
         }
     }
+    // The flat part: the page rectangle clipped to the far side of the fold.
+    m_flat.clear();
+    const Vec2 rect[4] = {Vec2(0, 0), Vec2(m_size.width, 0), Vec2(m_size.width, m_size.height), Vec2(0, m_size.height)};
+    const auto side = [&](Vec2 q) { return (q - corner).dot(d) - s; }; // >= 0: flat
+    for (int k = 0; k < 4; ++k) {
+        const Vec2 a = rect[k], b = rect[(k + 1) % 4];
+        const float sa = side(a), sb = side(b);
+        if (sa >= 0) m_flat.push_back(a);
+        if ((sa >= 0) != (sb >= 0)) m_flat.push_back(a + (b - a) * (sa / (sa - sb)));
+    }
+    if (m_flat.size() < 3) m_flat.clear();
+
     // Painter's order: the front (the flat page and the rising curl) first,
     // then the back, lowest first; the back lies above the front wherever they overlap.
     std::stable_sort(m_triangles.begin(), m_triangles.end(), [](const PageCurlTriangle& x, const PageCurlTriangle& y) {
         if (x.back != y.back) return !x.back;
         return x.depth < y.depth;
     });
+}
+
+Vec2 PageCurl::uvAt(Vec2 p) const
+{
+    return Vec2(p.x / m_size.width, 1.0f - p.y / m_size.height);
 }
 
 } // namespace engine

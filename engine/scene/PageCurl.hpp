@@ -27,6 +27,7 @@ struct PageCurlTriangle {
     int v[3];
     float depth;   // mean height, for back-to-front drawing
     bool back;     // the back of the page shows
+    bool flat;     // all three corners still lie flat (covered by flatPolygon())
 };
 
 class PageCurl {
@@ -41,6 +42,14 @@ public:
     const std::vector<PageCurlVertex>& vertices() const { return m_vertices; }
     // Triangles ordered back to front (flat part first, then by height).
     const std::vector<PageCurlTriangle>& triangles() const { return m_triangles; }
+
+    // The part of the page still lying flat, as a convex polygon (counter-
+    // clockwise, page units; empty when none is left). Drawing it as one piece
+    // instead of the flat triangles avoids seams between grid cells on
+    // rasterisers that turn axis-aligned triangle pairs into rectangles.
+    const std::vector<Vec2>& flatPolygon() const { return m_flat; }
+    // Texture coordinates of a page point.
+    Vec2 uvAt(Vec2 p) const;
 
     // The fold line for the current progress: a point on it and its direction
     // of travel (unit vector from the bottom-right corner towards the top left).
@@ -58,6 +67,7 @@ private:
     Vec2 m_foldPoint;
     std::vector<PageCurlVertex> m_vertices;
     std::vector<PageCurlTriangle> m_triangles;
+    std::vector<Vec2> m_flat;
 };
 
 } // namespace engine

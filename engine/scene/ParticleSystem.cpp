@@ -11,9 +11,11 @@
 #include <cstdlib>
 #include <map>
 
-namespace engine {
+namespace engine
+{
 
-namespace {
+namespace
+{
 
 constexpr int kGlOne = 1;
 
@@ -89,7 +91,8 @@ bool ParticleConfig::parse(const std::string& xml, ParticleConfig& out, std::str
     ParticleConfig c; // defaults for anything not given
     c.maxParticles = std::max(1, int(v.num("maxParticles", float(c.maxParticles))));
     c.lifespan = std::max(0.0f, v.num("particleLifespan", c.lifespan));
-    c.lifespanVariance = v.num("particleLifespanVariance", v.has("particleLifespan") ? 0 : c.lifespanVariance);
+    c.lifespanVariance =
+        v.num("particleLifespanVariance", v.has("particleLifespan") ? 0 : c.lifespanVariance);
     c.angle = v.num("angle", c.angle);
     c.angleVariance = v.num("angleVariance", v.has("angle") ? 0 : c.angleVariance);
     c.speed = v.num("speed", c.speed);
@@ -106,7 +109,8 @@ bool ParticleConfig::parse(const std::string& xml, ParticleConfig& out, std::str
     c.finishColor = colourFrom(v, "finishColor", c.finishColor);
     c.finishColorVariance = colourFrom(v, "finishColorVariance", {0, 0, 0, 0});
     c.startSize = v.num("startParticleSize", c.startSize);
-    c.startSizeVariance = v.num("startParticleSizeVariance", v.has("startParticleSize") ? 0 : c.startSizeVariance);
+    c.startSizeVariance =
+        v.num("startParticleSizeVariance", v.has("startParticleSize") ? 0 : c.startSizeVariance);
     c.finishSize = v.num("finishParticleSize", c.finishSize);
     c.finishSizeVariance = v.num("finishParticleSizeVariance", 0);
     c.rotationStart = v.num("rotationStart", 0);
@@ -156,7 +160,8 @@ void ParticleSystem::init(const ParticleConfig& config, bool loaded)
 {
     m_config = config;
     m_loaded = loaded;
-    if (!m_config.textureFileName.empty()) m_texture = TextureCache::instance().addImage(m_config.textureFileName);
+    if (!m_config.textureFileName.empty())
+        m_texture = TextureCache::instance().addImage(m_config.textureFileName);
     m_particles.reserve(size_t(m_config.maxParticles));
     scheduleUpdate();
 }
@@ -179,7 +184,8 @@ std::vector<Vec2> ParticleSystem::particlePositions() const
 {
     std::vector<Vec2> out;
     out.reserve(m_particles.size());
-    for (const Particle& p : m_particles) out.push_back(p.pos);
+    for (const Particle& p : m_particles)
+        out.push_back(p.pos);
     return out;
 }
 
@@ -280,7 +286,8 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToTarge
         m_vertices.push_back({corner(half, -half), col, {1, 1}});
         m_vertices.push_back({corner(-half, half), col, {0, 0}});
         m_vertices.push_back({corner(half, half), col, {1, 0}});
-        for (int k : {0, 1, 2, 2, 1, 3}) m_indices.push_back(base + k);
+        for (int k : {0, 1, 2, 2, 1, 3})
+            m_indices.push_back(base + k);
     }
     renderer.drawTriangles(m_texture.get(), m_vertices.data(), int(m_vertices.size()), m_indices.data(),
                            int(m_indices.size()), m_config.blend);

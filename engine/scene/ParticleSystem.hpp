@@ -26,7 +26,8 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 
 struct ParticleConfig {
     int maxParticles = 60;
@@ -43,8 +44,8 @@ struct ParticleConfig {
     float finishSize = 4, finishSizeVariance = 0; // -1: same as the start size
     float rotationStart = 0, rotationStartVariance = 0;
     float rotationEnd = 0, rotationEndVariance = 0;
-    float emissionRate = 60; // particles per second
-    float duration = -1;     // seconds; -1 = forever
+    float emissionRate = 60;     // particles per second
+    float duration = -1;         // seconds; -1 = forever
     std::string textureFileName; // "" = flat squares
     BlendMode blend = BlendMode::Additive;
 
@@ -53,8 +54,9 @@ struct ParticleConfig {
     static bool parse(const std::string& xml, ParticleConfig& out, std::string* error = nullptr);
 };
 
-class ParticleSystem : public Node {
-public:
+class ParticleSystem : public Node
+{
+  public:
     // From a description file found through FileUtils. Never null.
     static RefPtr<ParticleSystem> create(const std::string& plistFile);
     static RefPtr<ParticleSystem> createWithConfig(const ParticleConfig& config);
@@ -85,11 +87,11 @@ public:
     void update(float dt) override;
     void draw(Renderer& renderer, const AffineTransform& nodeToTarget) override;
 
-protected:
+  protected:
     ParticleSystem() = default;
     void init(const ParticleConfig& config, bool loaded);
 
-private:
+  private:
     struct Particle {
         Vec2 pos;   // world
         Vec2 start; // world emission point (radial / tangential directions)

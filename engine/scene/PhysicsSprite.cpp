@@ -6,7 +6,8 @@
 
 #include <cassert>
 
-namespace engine {
+namespace engine
+{
 
 RefPtr<PhysicsSprite> PhysicsSprite::create(const std::string& fileName)
 {

@@ -10,10 +10,12 @@
 
 class b2Body;
 
-namespace engine {
+namespace engine
+{
 
-class PhysicsSprite : public Sprite {
-public:
+class PhysicsSprite : public Sprite
+{
+  public:
     static RefPtr<PhysicsSprite> create(const std::string& fileName);
     static RefPtr<PhysicsSprite> createWithTexture(Texture* texture);
 
@@ -33,10 +35,10 @@ public:
     AffineTransform nodeToParentTransform() const override;
     void visit(Renderer& renderer, const AffineTransform& parentToTarget) override;
 
-protected:
+  protected:
     PhysicsSprite() = default;
 
-private:
+  private:
     b2Body* m_body = nullptr;
     float m_ptm = 32;
 };

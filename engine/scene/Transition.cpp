@@ -148,7 +148,15 @@ void TransitionPageTurn::drawTransition(Renderer& renderer, const AffineTransfor
         const uint8_t pb = uint8_t(std::clamp(v.shade * 232.0f, 0.0f, 255.0f));
         back.push_back({p, Color4B{pr, pr, pb, 255}, Vec2()});
     }
+    // The flat part in one piece, then the bent triangles over it.
+    const auto& flat = m_curl->flatPolygon();
+    if (flat.size() >= 3) {
+        const int base = int(front.size());
+        for (const Vec2& p : flat) front.push_back({parentToTarget.apply(p), Color4B{255, 255, 255, 255}, m_curl->uvAt(p)});
+        for (int k = 1; k + 1 < int(flat.size()); ++k) frontIdx.insert(frontIdx.end(), {base, base + k, base + k + 1});
+    }
     for (const auto& t : tris) {
+        if (t.flat) continue;
         auto& idx = t.back ? backIdx : frontIdx;
         idx.insert(idx.end(), {t.v[0], t.v[1], t.v[2]});
     }

@@ -5,8 +5,9 @@
 // entry point (NativeEntry.hpp) on its first call.
 #include "engine/platform/Application.hpp"
 
-class GameApplication : public engine::Application {
-public:
+class GameApplication : public engine::Application
+{
+  public:
     static constexpr float Design_Width = 1024;
     static constexpr float Design_Height = 768;
     static constexpr double Frame_Interval = 1.0 / 60.0;

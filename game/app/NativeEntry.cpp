@@ -7,7 +7,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 void* g_virtualMachine = nullptr;
 
 std::unique_ptr<GameApplication>& application()

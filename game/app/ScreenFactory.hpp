@@ -19,8 +19,7 @@
 #include "engine/scene/Scene.hpp"
 
 // Allocates and initialises a screen layer; null when init() fails.
-template <class L>
-engine::RefPtr<L> Create_Screen_Layer()
+template <class L> engine::RefPtr<L> Create_Screen_Layer()
 {
     engine::RefPtr<L> layer(new L());
     if (!layer->init()) return nullptr;
@@ -28,8 +27,7 @@ engine::RefPtr<L> Create_Screen_Layer()
 }
 
 // An empty scene with the screen layer as its only child (none on failure).
-template <class L>
-engine::RefPtr<engine::Scene> Screen_Scene()
+template <class L> engine::RefPtr<engine::Scene> Screen_Scene()
 {
     auto scene = engine::Scene::create();
     if (auto layer = L::create()) scene->addChild(layer.get());

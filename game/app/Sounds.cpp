@@ -4,7 +4,8 @@
 #include "engine/scene/Sprite.hpp"
 #include "game/app/GameState.hpp"
 
-namespace {
+namespace
+{
 
 constexpr Sounds::Entry kCatalogue[Sounds::Catalogue_Size] = {
     {"Background_Music.mp3", true, true},
@@ -76,15 +77,14 @@ bool Sounds::Toggle_Sound_Switch()
     return true;
 }
 
-void Sounds::Apply_Sound_Switch(engine::Sprite* button, const char* onPicture,
-                                const char* offPicture, bool pauseMusicWhenOff)
+void Sounds::Apply_Sound_Switch(engine::Sprite* button, const char* onPicture, const char* offPicture,
+                                bool pauseMusicWhenOff)
 {
     const bool on = Apply_Sound_Switch(pauseMusicWhenOff);
     if (button) button->setTextureFile(on ? onPicture : offPicture);
 }
 
-void Sounds::Toggle_Sound_Switch(engine::Sprite* button, const char* onPicture,
-                                 const char* offPicture)
+void Sounds::Toggle_Sound_Switch(engine::Sprite* button, const char* onPicture, const char* offPicture)
 {
     const bool on = Toggle_Sound_Switch();
     if (button) button->setTextureFile(on ? onPicture : offPicture);

@@ -25,12 +25,14 @@
 // format it decodes. Nothing is preloaded.
 #include <cstdint>
 
-namespace engine {
+namespace engine
+{
 class Sprite;
 }
 
-class Sounds {
-public:
+class Sounds
+{
+  public:
     Sounds() = delete;
 
     struct Entry {
@@ -65,10 +67,9 @@ public:
 
     // The same for a sound button that is a sprite: the sprite's picture is
     // swapped (through the texture cache) for the on or off picture.
-    static void Apply_Sound_Switch(engine::Sprite* button, const char* onPicture,
-                                   const char* offPicture, bool pauseMusicWhenOff);
-    static void Toggle_Sound_Switch(engine::Sprite* button, const char* onPicture,
-                                    const char* offPicture);
+    static void Apply_Sound_Switch(engine::Sprite* button, const char* onPicture, const char* offPicture,
+                                   bool pauseMusicWhenOff);
+    static void Toggle_Sound_Switch(engine::Sprite* button, const char* onPicture, const char* offPicture);
 
     static constexpr float Music_Volume = 0.9f;
     static constexpr float Effects_On_Volume = 10.0f;

@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 std::unique_ptr<HostPlatform>& currentHost()
 {
     static std::unique_ptr<HostPlatform> host;
@@ -43,8 +44,7 @@ bool HostPlatform::sharePicture(const std::string& channel, const std::string& p
 
 bool DesktopHost::lookUpAndCallVoid(const HostMethod& method)
 {
-    engine::logDebug("no host application: %s.%s not found", method.classPath.c_str(),
-                     method.name.c_str());
+    engine::logDebug("no host application: %s.%s not found", method.classPath.c_str(), method.name.c_str());
     return false;
 }
 
@@ -52,8 +52,7 @@ bool DesktopHost::lookUpAndCallObject(const HostMethod& method) { return lookUpA
 
 bool RecordingHost::record(const HostMethod& method, bool object)
 {
-    const bool found =
-        std::find(m_missing.begin(), m_missing.end(), method.classPath) == m_missing.end();
+    const bool found = std::find(m_missing.begin(), m_missing.end(), method.classPath) == m_missing.end();
     m_calls.push_back({method, object, found});
     return found;
 }

@@ -18,8 +18,9 @@ struct HostMethod {
     bool operator==(const HostMethod&) const = default;
 };
 
-class HostPlatform {
-public:
+class HostPlatform
+{
+  public:
     virtual ~HostPlatform() = default;
 
     static HostPlatform& current();
@@ -38,23 +39,25 @@ public:
     virtual bool canSharePicture() const { return false; }
     bool sharePicture(const std::string& channel, const std::string& path);
 
-protected:
+  protected:
     virtual bool lookUpAndCallVoid(const HostMethod& method) = 0;
     virtual bool lookUpAndCallObject(const HostMethod& method) = 0;
     virtual bool doSharePicture(const std::string& channel, const std::string& path) { return false; }
 };
 
 // No host application: every lookup fails (logged at debug level).
-class DesktopHost : public HostPlatform {
-protected:
+class DesktopHost : public HostPlatform
+{
+  protected:
     bool lookUpAndCallVoid(const HostMethod& method) override;
     bool lookUpAndCallObject(const HostMethod& method) override;
 };
 
 // Tests: remembers every call in order. Every lookup succeeds unless the
 // method's class was marked missing; shares are recorded when sharing is on.
-class RecordingHost : public HostPlatform {
-public:
+class RecordingHost : public HostPlatform
+{
+  public:
     struct Call {
         HostMethod method;
         bool object = false; // object call (true) or void call
@@ -66,18 +69,22 @@ public:
     };
     const std::vector<Call>& calls() const { return m_calls; }
     const std::vector<Share>& shares() const { return m_shares; }
-    void clear() { m_calls.clear(); m_shares.clear(); }
+    void clear()
+    {
+        m_calls.clear();
+        m_shares.clear();
+    }
     void markMissing(const std::string& classPath) { m_missing.push_back(classPath); }
     // Sharing is available unless switched off.
     bool canSharePicture() const override { return m_canShare; }
     void setCanSharePicture(bool can) { m_canShare = can; }
 
-protected:
+  protected:
     bool lookUpAndCallVoid(const HostMethod& method) override;
     bool lookUpAndCallObject(const HostMethod& method) override;
     bool doSharePicture(const std::string& channel, const std::string& path) override;
 
-private:
+  private:
     bool record(const HostMethod& method, bool object);
     std::vector<Call> m_calls;
     std::vector<Share> m_shares;

@@ -2,7 +2,8 @@
 
 #include "engine/base/Log.hpp"
 
-namespace Host_Back_Key {
+namespace Host_Back_Key
+{
 
 bool Call_Main_Activity()
 {

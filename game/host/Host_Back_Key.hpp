@@ -5,7 +5,8 @@
 // framed by two debug lines, "Open Web View......" and "Back Key Click".
 #include "game/host/HostPlatform.hpp"
 
-namespace Host_Back_Key {
+namespace Host_Back_Key
+{
 
 inline const HostMethod Main_Activity{"com/Hollenby/Sprocketry/Sprocketry", "getInstance",
                                       "()Lcom/Hollenby/Sprocketry/Sprocketry;"};

@@ -7,7 +7,8 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 
 // Kind-5 targets as offsets from home in step units (a, b); each is taken from
 // home, not from the previous target.
@@ -15,8 +16,8 @@ struct ShakeOffset {
     float a, b;
 };
 constexpr ShakeOffset kShake[Entry_Action::Shake_Steps] = {
-    {+3, +3}, {0, -4}, {-5, 0}, {+3, +1}, {+3, +3}, {0, -5}, {-5, 0}, {+3, +3},
-    {0, -4},  {-5, 0}, {+3, +3}, {+3, +3}, {0, -4}, {-5, 0}, {+3, +3}, {0, 0},
+    {+3, +3}, {0, -4}, {-5, 0},  {+3, +1}, {+3, +3}, {0, -5}, {-5, 0},  {+3, +3},
+    {0, -4},  {-5, 0}, {+3, +3}, {+3, +3}, {0, -4},  {-5, 0}, {+3, +3}, {0, 0},
 };
 
 // A wait of `delay` seconds, then the motion.
@@ -47,8 +48,7 @@ void Entry_Action::EntryAction(engine::Node* sprite, float duration, float delay
     case 4: {
         const float m = (win.width / 1024.0f + win.height / 768.0f) / 2.0f;
         runAfterDelay(sprite, delay,
-                      Sequence::create(ScaleTo::create(duration, 0.8f * m),
-                                       ScaleTo::create(duration, m)));
+                      Sequence::create(ScaleTo::create(duration, 0.8f * m), ScaleTo::create(duration, m)));
         break;
     }
     case 5: {

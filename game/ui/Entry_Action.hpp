@@ -17,12 +17,14 @@
 // parent's space. Kinds outside 0..7, and the unused kinds 1, 2 and 6, leave the
 // sprite alone. Other actions running on the sprite are not stopped: two shakes
 // started close together run together.
-namespace engine {
+namespace engine
+{
 class Node;
 }
 
-class Entry_Action {
-public:
+class Entry_Action
+{
+  public:
     Entry_Action() = delete;
 
     // duration and delay in seconds (kind 5 ignores duration).

@@ -12,8 +12,9 @@
 
 #include <cstdint>
 
-class FadeInRange : public engine::FadeIn {
-public:
+class FadeInRange : public engine::FadeIn
+{
+  public:
     // duration in seconds; from and to are opacities 0..255.
     static engine::RefPtr<FadeInRange> create(float duration, int32_t from, int32_t to);
 
@@ -23,6 +24,6 @@ public:
     int32_t From_Opacity = 0;
     int32_t To_Opacity = 255;
 
-protected:
+  protected:
     FadeInRange() = default;
 };

@@ -1,5 +1,6 @@
 #include "game/ui/MenuPanel.hpp"
 
+#include "engine/input/Touch.hpp"
 #include "engine/scene/Director.hpp"
 
 using engine::MenuItem;
@@ -30,6 +31,18 @@ RefPtr<MenuPanel> MenuPanel::createWithArray(const std::vector<MenuItem*>& items
 void MenuPanel::registerWithTouchDispatcher()
 {
     engine::Director::instance().getTouchDispatcher().addTargetedDelegate(this, Touch_Priority, false);
+}
+
+MenuItem* MenuPanel::itemForTouch(engine::Touch* touch)
+{
+    const engine::Vec2 p = convertToNodeSpace(touch->getLocation());
+    const std::vector<engine::Node*> order = sortedChildren();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        auto* item = dynamic_cast<MenuItem*>(*it);
+        if (item == nullptr || !item->isVisible() || !item->isEnabled()) continue;
+        if (item->rect().containsPoint(p)) return item;
+    }
+    return nullptr;
 }
 
 std::vector<MenuItem*> MenuPanel::untilNull(std::initializer_list<MenuItem*> items)

@@ -4,6 +4,11 @@
 // does not swallow, so the screen's own touch handlers still see touches that
 // land on its buttons. Like every menu it sits at the window centre of its
 // parent's space and its items are placed relative to that centre.
+//
+// Where items overlap, the touch goes to the one drawn on top. The top menu's
+// buttons spring out from under the toggle and fold back under it, so while
+// they pass beneath it a quick second tap on the toggle still reverses the
+// menu instead of pressing a button the child cannot see.
 #include "engine/ui/Menu.hpp"
 
 #include <initializer_list>
@@ -32,6 +37,8 @@ public:
 
 protected:
     MenuPanel() = default;
+    // The topmost enabled, visible item under the touch (the last drawn).
+    engine::MenuItem* itemForTouch(engine::Touch* touch) override;
 
 private:
     static std::vector<engine::MenuItem*> untilNull(std::initializer_list<engine::MenuItem*> items);

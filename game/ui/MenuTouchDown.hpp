@@ -20,14 +20,14 @@
 #include <cstdarg>
 #include <vector>
 
-class MenuTouchDown : public engine::Menu {
-public:
+class MenuTouchDown : public engine::Menu
+{
+  public:
     // An empty menu.
     static engine::RefPtr<MenuTouchDown> create();
     // The given items, up to the first null one (a trailing nullptr ends the
     // list as callers of the classic form write it).
-    template <class... Ts>
-    static engine::RefPtr<MenuTouchDown> create(engine::MenuItem* first, Ts&&... rest)
+    template <class... Ts> static engine::RefPtr<MenuTouchDown> create(engine::MenuItem* first, Ts&&... rest)
     {
         std::vector<engine::MenuItem*> items;
         bool ended = false;
@@ -52,9 +52,9 @@ public:
     void touchEnded(engine::Touch* touch) override;
     void touchCancelled(engine::Touch* touch) override;
 
-protected:
+  protected:
     MenuTouchDown() = default;
 
-private:
+  private:
     void releaseItem(const char* handler);
 };

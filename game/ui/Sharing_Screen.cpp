@@ -66,6 +66,12 @@ RefPtr<Sharing_Screen> Sharing_Screen::create()
 bool Sharing_Screen::init()
 {
     if (!Layer::init()) return false;
+    // One touch at a time, right after the buttons and the backdrop, claiming
+    // and swallowing every touch: whatever the backdrop's picture covers,
+    // nothing reaches the screen beneath.
+    setTouchMode(TouchMode::OneByOne);
+    setTouchPriority(kMenuHandlerPriority + 2);
+    setSwallowsTouches(true);
     setTouchEnabled(true);
     Win_Size = Director::instance().getWinSize();
     Scale_X = Win_Size.width / 1024.0f;
@@ -107,10 +113,10 @@ bool Sharing_Screen::init()
         item->setTag(b.tag);
         item->setPosition(Vec2());
         if (channelOf(b.tag) != nullptr && !canShare) {
-            // No host to share through: shown dimmed; a touch falls to the backdrop.
+            // No host to share through: greyed out (not see-through, so the
+            // backdrop does not show through it); a touch falls to the backdrop.
             item->setEnabled(false);
-            item->setColor({150, 150, 150});
-            item->setOpacity(140);
+            item->setColor({120, 120, 130});
         }
         *b.member = item.get();
         auto menu = Menu::create(item);
@@ -120,19 +126,17 @@ bool Sharing_Screen::init()
     return true;
 }
 
-void Sharing_Screen::touchesBegan(const std::vector<Touch*>& touches)
+bool Sharing_Screen::touchBegan(Touch* touch)
 {
-    Touch_Location = touches.front()->getLocation();
+    Touch_Location = touch->getLocation();
+    return true;
 }
 
-void Sharing_Screen::touchesMoved(const std::vector<Touch*>& touches)
-{
-    Touch_Location = touches.front()->getLocation();
-}
+void Sharing_Screen::touchMoved(Touch* touch) { Touch_Location = touch->getLocation(); }
 
-void Sharing_Screen::touchesEnded(const std::vector<Touch*>& touches)
+void Sharing_Screen::touchEnded(Touch* touch)
 {
-    Touch_Location = touches.front()->getLocation();
+    Touch_Location = touch->getLocation();
     TextureCache::instance().removeUnusedTextures();
 }
 

@@ -10,8 +10,9 @@
 //                    flying into the button with a sparkle
 //   1005  back       closes the overlay; the screen below goes on as it was
 //
-// The backdrop (tag 1000) swallows every touch the buttons do not take, so the
-// screen underneath gets no touches while the overlay is up.
+// The backdrop (tag 1000) and the overlay itself swallow every touch the
+// buttons do not take, so the screen underneath gets no touches while the
+// overlay is up.
 #include "engine/scene/Layer.hpp"
 
 #include <string>
@@ -35,9 +36,11 @@ public:
     bool init() override;
     const char* typeName() const override { return "Sharing_Screen"; }
 
-    void touchesBegan(const std::vector<engine::Touch*>& touches) override;
-    void touchesMoved(const std::vector<engine::Touch*>& touches) override;
-    void touchesEnded(const std::vector<engine::Touch*>& touches) override;
+    // Claims every touch that reaches it (see above); stores its location.
+    bool touchBegan(engine::Touch* touch) override;
+    void touchMoved(engine::Touch* touch) override;
+    // Also drops every texture that nothing shows any more.
+    void touchEnded(engine::Touch* touch) override;
 
     // The one callback of all six items, by tag.
     void Share_Button_Touch(engine::MenuItem* item);

@@ -49,13 +49,6 @@ const Level& level() {
     return l;
 }
 
-double propertyOf(const json& obj, const std::string& name, double fallback) {
-    if (!obj.contains("properties")) return fallback;
-    for (const json& p : obj.at("properties"))
-        if (p.at("name") == name) return p.at("value").get<double>();
-    return fallback;
-}
-
 TEST(Level, IsATiledMapWithObjectLayers) {
     const json& d = level().doc;
     EXPECT_EQ(d.at("type"), "map");
@@ -65,9 +58,10 @@ TEST(Level, IsATiledMapWithObjectLayers) {
         EXPECT_EQ(layer.at("type"), "objectgroup");
         for (const json& obj : layer.at("objects")) {
             EXPECT_TRUE(obj.contains("id") && obj.contains("x") && obj.contains("y"));
-            if (obj.contains("properties"))
+            if (obj.contains("properties")) {
                 for (const json& p : obj.at("properties"))
                     EXPECT_TRUE(p.contains("name") && p.contains("type") && p.contains("value"));
+            }
         }
     }
 }
@@ -120,12 +114,13 @@ TEST(Level, GroundLiesBelowTheWheelsAtTheStart) {
 TEST(Level, PicturesOfObjectsAreNamed) {
     for (const json& layer : level().doc.at("layers"))
         for (const json& obj : layer.at("objects"))
-            if (obj.contains("properties"))
+            if (obj.contains("properties")) {
                 for (const json& p : obj.at("properties"))
                     if (p.at("name") == "picture") {
                         const std::string file = std::string(GARAGE_TEST_ASSETS) + "/" + p.at("value").get<std::string>();
                         EXPECT_TRUE(std::ifstream(file).good()) << file;
                     }
+            }
 }
 
 // ------------------------------------------------------------------ driving

@@ -104,6 +104,9 @@ void nextSign(Canvas& c) {
 
 void registerCareAssets(Studio& studio) {
     registerCareToolAssets(studio);
+    registerInteriorAssets(studio);
+    registerSparkleAssets(studio);
+    registerRefillAssets(studio);
     studio.add("care background", [](Output& out) {
         Canvas c(2048, 768);
         drawGarageBackground(c);

@@ -227,7 +227,7 @@ std::vector<Placement> accessoriesLayout(int car, bool panelOpen, int category) 
             case 4:
                 for (const char* layer : {"AV_COLOR_SPRAY1_IPAD.png", "AV_COLOR_SPRAY2_IPAD.png", "AV_COLOR_PATTERN_IPAD.png"}) {
                     v.push_back({layer, x, y, 0.5, 0.5, 1, 1, 40});
-                    if (layer[15] == '2') v.back().tint = paintPalette()[i + 3];
+                    if (std::string(layer) == "AV_COLOR_SPRAY2_IPAD.png") v.back().tint = paintPalette()[i + 3];
                 }
                 break;
             default:

@@ -1,5 +1,7 @@
 #include "Layouts.hpp"
 
+#include "game/screens/care/BubblePoints.hpp"
+
 namespace assetgen {
 
 const std::array<CareBody, 10>& careBodies() {
@@ -137,10 +139,15 @@ const std::array<int, 30>& paintPalette() {
 namespace assetgen {
 
 const std::vector<Point>& bubblePointsFor(int car) {
-    // Until the car art publishes its table, only the five known points of car 1.
-    static const std::vector<Point> car1 = {{325.23, 511.68}, {307.23, 455.82}, {281.29, 409.86}, {264.43, 351.98}, {245.46, 291.1}};
+    // The car art's table (the game includes the same header).
+    static const std::array<std::vector<Point>, 11> points = [] {
+        std::array<std::vector<Point>, 11> a;
+        for (int c = 1; c <= 10; ++c)
+            for (int i = 0; i < Bubble_Count[c]; ++i) a[c].push_back({Bubble_Points[c][i].x, Bubble_Points[c][i].y});
+        return a;
+    }();
     static const std::vector<Point> none;
-    return car == 1 ? car1 : none;
+    return car >= 1 && car <= 10 ? points[car] : none;
 }
 
 }  // namespace assetgen

@@ -8,10 +8,7 @@
 #include "Registry.hpp"
 #include "Studio.hpp"
 
-#if __has_include("cars/Cars.hpp")
 #include "cars/Cars.hpp"
-#define ASSETGEN_HAS_CARS 1
-#endif
 
 #include <chrono>
 #include <cstdio>
@@ -106,9 +103,7 @@ int main(int argc, char** argv) {
         registerSoundAssets(studio);
         registerParticleAssets(studio);
         registerLevelAssets(studio);
-#ifdef ASSETGEN_HAS_CARS
         registerCarAssets(studio);
-#endif
         bool ok = studio.run(only, threads);
 
         std::set<std::string> written;

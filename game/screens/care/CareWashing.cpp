@@ -3,15 +3,10 @@
 // state of a bubble and of the dirt; there is no end to washing.
 #include "game/app/GameState.hpp"
 #include "game/app/Sounds.hpp"
+#include "game/screens/care/BubblePoints.hpp"
 #include "game/screens/care/Car_CareView.hpp"
 
 #include "engine/scene/ParticleSystem.hpp"
-
-// The hand-placed foam points come with the car art.
-#if __has_include("game/screens/care/BubblePoints.hpp")
-#include "game/screens/care/BubblePoints.hpp"
-#define CARE_HAS_BUBBLE_POINTS 1
-#endif
 #include "engine/scene/Sprite.hpp"
 
 #include <algorithm>
@@ -54,14 +49,13 @@ void Car_CareView::Create_Washing_View()
         bubble->setPosition(kSpareBubblePoint);
         Shampoo_Bubbles[i] = bubble;
     }
-#ifdef CARE_HAS_BUBBLE_POINTS
+    // The hand-placed points come with the car art.
     const int placed = Bubble_Count[Which_Car];
     assert(placed <= int(Shampoo_Bubbles.size()));
     for (int i = 0; i < placed; ++i) {
         const Bubble_Point& p = Bubble_Points[Which_Car][i];
         Shampoo_Bubbles[i]->setPosition(Design(p.x, p.y));
     }
-#endif
 
     Washing_Brush = add("WASHING_BRUSH_IPAD.png", 7);
     Park(Washing_Brush);

@@ -54,10 +54,10 @@ void Main_Screen::Start_Idle_Animations()
     Main_Car->runAction(RepeatForever::create(
         Sequence::create(ScaleTo::create(1, sx, sy + 0.01f), ScaleTo::create(1, sx, sy - 0.01f))));
 
-    Lamp_Right->runAction(RepeatForever::create(
-        Sequence::create(RotateTo::create(3, 20), RotateTo::create(3, -20))));
-    Lamp_Left->runAction(RepeatForever::create(
-        Sequence::create(RotateTo::create(3, -20), RotateTo::create(3, 20))));
+    Lamp_Right->runAction(
+        RepeatForever::create(Sequence::create(RotateTo::create(3, 20), RotateTo::create(3, -20))));
+    Lamp_Left->runAction(
+        RepeatForever::create(Sequence::create(RotateTo::create(3, -20), RotateTo::create(3, 20))));
 
     auto blink = Animation::create({"touchtoopen.png", "touchtoopen2.png"}, 0.5f);
     Touch_To_Open->runAction(RepeatForever::create(Animate::create(blink.get())));
@@ -89,7 +89,8 @@ void Main_Screen::Touch_Began(Vec2 p)
             Shutter->runAction(MoveTo::create(Shutter_Roll_Time, up));
             Touch_To_Open->setPosition(Label_Gone);
             Sounds::Play_Sound(1);
-            scheduleOnce("shutterChange", [this](float) { shutterChange(); }, Shutter_Open_Delay);
+            scheduleOnce(
+                "shutterChange", [this](float) { shutterChange(); }, Shutter_Open_Delay);
         }
         if (Shutter_Closed) return;
     }

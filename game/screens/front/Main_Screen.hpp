@@ -15,12 +15,14 @@
 #include "engine/scene/Layer.hpp"
 #include "engine/scene/Scene.hpp"
 
-namespace engine {
+namespace engine
+{
 class Sprite;
 }
 
-class Main_Screen : public engine::Layer {
-public:
+class Main_Screen : public engine::Layer
+{
+  public:
     static engine::RefPtr<engine::Scene> scene();
     static engine::RefPtr<Main_Screen> create();
     bool init() override;
@@ -64,7 +66,7 @@ public:
 
     Main_Screen() = default; // use create() or scene()
 
-private:
+  private:
     engine::Vec2 Design(float x, float y) const { return {x * Scale_X, y * Scale_Y}; }
     engine::Sprite* Add_Sprite(const char* picture, float x, float y);
     void Start_Idle_Animations();

@@ -154,6 +154,19 @@ TEST_F(ActionTiming, FadesLeaveNodesWithoutOpacityAlone)
     EXPECT_EQ(n->getNumberOfRunningActions(), 0);
 }
 
+TEST_F(ActionTiming, MoveBysRunningTogetherAddUp)
+{
+    auto s = makeSprite();
+    m_scene->addChild(s);
+    s->runAction(MoveBy::create(1, Vec2(100, 0)));
+    s->runAction(MoveBy::create(0.5f, Vec2(0, 50)));
+    step(15);
+    s->setPositionX(s->getPositionX() + 1000); // the game moves it meanwhile
+    step(45);
+    EXPECT_NEAR(s->getPositionX(), 1100, 1e-2);
+    EXPECT_NEAR(s->getPositionY(), 50, 1e-3);
+}
+
 using SequenceTest = SceneTest;
 
 TEST_F(SequenceTest, LeftoverTimeGoesToTheNextAction)

@@ -11,7 +11,8 @@
 
 using namespace engine;
 
-namespace {
+namespace
+{
 
 TEST(AudioEngineTest, GlobalInstanceIsNullUntilReplaced)
 {
@@ -35,11 +36,15 @@ TEST(AudioEngineTest, NoDeviceFallsBackToTheNullBackEndWithOneLogLine)
     EXPECT_NE(dynamic_cast<NullAudioEngine*>(engine.get()), nullptr);
     EXPECT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.count(LogLevel::Error), 0);
-    if (old) ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else ::unsetenv("SDL_AUDIODRIVER");
+    if (old)
+        ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        ::unsetenv("SDL_AUDIODRIVER");
 }
 
-class SdlMixerTest : public ::testing::Test {
-protected:
+class SdlMixerTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         m_audio = SdlMixerAudioEngine::create();

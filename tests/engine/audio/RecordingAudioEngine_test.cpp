@@ -10,10 +10,12 @@
 
 using namespace engine;
 
-namespace {
+namespace
+{
 
-class RecordingAudioTest : public ::testing::Test {
-protected:
+class RecordingAudioTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         testsupport::writeWav(m_dir.file("Background_Music.mp3")); // content decides, not the name
@@ -31,8 +33,8 @@ TEST_F(RecordingAudioTest, VolumesAreClampedButTheCallKeepsThePassedValue)
         float passed;
         float applied;
     };
-    const Case cases[] = {{10, 1}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-3, 0},
-                          {std::numeric_limits<float>::quiet_NaN(), 0}};
+    const Case cases[] = {{10, 1}, {1, 1},  {0.5f, 0.5f},
+                          {0, 0},  {-3, 0}, {std::numeric_limits<float>::quiet_NaN(), 0}};
     for (const Case& c : cases) {
         m_audio.setEffectsVolume(c.passed);
         EXPECT_EQ(m_audio.getEffectsVolume(), c.applied) << c.passed;
@@ -119,12 +121,14 @@ TEST_F(RecordingAudioTest, CallsCarryTheFrameAndPrintAsJsonLines)
     m_audio.playBackgroundMusic("Background_Music.mp3", true);
     const auto& calls = m_audio.calls();
     ASSERT_EQ(calls.size(), 5u);
-    EXPECT_EQ(calls[0].toJsonLine(), R"({"frame": 12, "call": "playEffect", "file": "Button.mp3", "loop": false})");
+    EXPECT_EQ(calls[0].toJsonLine(),
+              R"({"frame": 12, "call": "playEffect", "file": "Button.mp3", "loop": false})");
     EXPECT_EQ(calls[1].toJsonLine(), R"({"frame": 13, "call": "setEffectsVolume", "volume": 10})");
     EXPECT_EQ(calls[2].toJsonLine(), R"({"frame": 13, "call": "setBackgroundMusicVolume", "volume": 0.9})");
     EXPECT_EQ(calls[3].toJsonLine(), R"({"frame": 13, "call": "pauseBackgroundMusic"})");
-    EXPECT_EQ(calls[4].toJsonLine(),
-              R"({"frame": 13, "call": "playBackgroundMusic", "file": "Background_Music.mp3", "loop": true})");
+    EXPECT_EQ(
+        calls[4].toJsonLine(),
+        R"({"frame": 13, "call": "playBackgroundMusic", "file": "Background_Music.mp3", "loop": true})");
 }
 
 TEST_F(RecordingAudioTest, DefaultFrameIsTheNumberOfUpdates)

@@ -292,6 +292,39 @@ TEST_F(TouchDispatchTest, LayersReceiveWhileRunningAndEnabled)
     EXPECT_EQ(layer->backs, 1);
 }
 
+class OneByOneLayer : public Layer {
+public:
+    static RefPtr<OneByOneLayer> create(int priority)
+    {
+        RefPtr<OneByOneLayer> l(new OneByOneLayer());
+        l->init();
+        l->setTouchMode(TouchMode::OneByOne);
+        l->setTouchPriority(priority);
+        l->setTouchEnabled(true);
+        return l;
+    }
+    bool touchBegan(Touch*) override { return ++began > 0; }
+    void touchEnded(Touch*) override { ++ended; }
+    int began = 0, ended = 0;
+};
+
+TEST_F(TouchDispatchTest, OneByOneLayerClaimsAndSwallowsAheadOfAllAtOnceLayers)
+{
+    auto screen = TouchLayer::create();
+    screen->setTouchEnabled(true);
+    auto overlay = OneByOneLayer::create(-10);
+    m_scene->addChild(screen);
+    m_scene->addChild(overlay);
+    td().handleTouchesBegan({{1, {0, 0}}});
+    td().handleTouchesEnded({{1, {0, 0}}});
+    EXPECT_EQ(overlay->began, 1);
+    EXPECT_EQ(overlay->ended, 1);
+    EXPECT_EQ(screen->began, 0);
+    overlay->setSwallowsTouches(false);
+    td().handleTouchesBegan({{2, {0, 0}}});
+    EXPECT_EQ(screen->began, 1);
+}
+
 TEST_F(TouchDispatchTest, DestroyedLayerIsForgotten)
 {
     {

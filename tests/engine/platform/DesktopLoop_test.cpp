@@ -10,10 +10,12 @@
 
 using namespace engine;
 
-namespace {
+namespace
+{
 
-class Recorder : public Layer {
-public:
+class Recorder : public Layer
+{
+  public:
     static RefPtr<Recorder> create()
     {
         RefPtr<Recorder> r(new Recorder());
@@ -34,23 +36,26 @@ public:
     };
     std::vector<Event> events;
 
-private:
+  private:
     void log(const char* what, const std::vector<Touch*>& t)
     {
-        for (Touch* touch : t) events.push_back({what, touch->getId(), touch->getLocation()});
+        for (Touch* touch : t)
+            events.push_back({what, touch->getId(), touch->getLocation()});
     }
 };
 
-class LifecycleApp : public Application {
-public:
+class LifecycleApp : public Application
+{
+  public:
     bool applicationDidFinishLaunching() override { return true; }
     void applicationDidEnterBackground() override { ++background; }
     void applicationWillEnterForeground() override { ++foreground; }
     int background = 0, foreground = 0;
 };
 
-class DesktopLoopTest : public ::testing::Test {
-protected:
+class DesktopLoopTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         Director::reset();
@@ -59,6 +64,7 @@ protected:
         m_loop = std::make_unique<DesktopLoop>(opt);
         m_loop->setSurfaceCreated([&](int w, int h) {
             m_surface = {float(w), float(h)};
+            if (++m_surfaceCalls > 1) return; // the game's later calls only restore
             auto scene = Scene::create();
             m_layer = Recorder::create();
             scene->addChild(m_layer);
@@ -98,6 +104,7 @@ protected:
     std::unique_ptr<DesktopLoop> m_loop;
     RefPtr<Recorder> m_layer;
     Size m_surface;
+    int m_surfaceCalls = 0;
 };
 
 TEST_F(DesktopLoopTest, SurfaceCallbackGetsTheDrawableSize)
@@ -105,6 +112,11 @@ TEST_F(DesktopLoopTest, SurfaceCallbackGetsTheDrawableSize)
     EXPECT_EQ(m_surface, Size(1024, 768));
     EXPECT_EQ(Director::instance().getFrameSize(), Size(1024, 768));
     EXPECT_EQ(Director::instance().getRenderer(), m_loop->renderer());
+    EXPECT_EQ(m_surfaceCalls, 1);
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    m_loop->handleEvent(reset); // lost device: the surface-created call again
+    EXPECT_EQ(m_surfaceCalls, 2);
 }
 
 TEST_F(DesktopLoopTest, MouseIsTouchZeroInDesignCoordinates)

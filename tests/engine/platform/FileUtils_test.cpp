@@ -9,7 +9,8 @@
 
 using namespace engine;
 
-namespace {
+namespace
+{
 
 TEST(FileUtilsTest, ResolvesAssetsThenTheWritableDirectory)
 {
@@ -39,7 +40,8 @@ TEST(FileUtilsTest, WritesIntoTheWritableDirectoryCreatingIt)
     ASSERT_TRUE(fu.writeString("note.txt", "again"));
     EXPECT_EQ(fu.readString(fu.writablePathFor("note.txt")).value_or(""), "again");
     int files = 0;
-    for (auto& e : std::filesystem::directory_iterator(dir.path() + "/deep/er")) files += e.is_regular_file();
+    for (auto& e : std::filesystem::directory_iterator(dir.path() + "/deep/er"))
+        files += e.is_regular_file();
     EXPECT_EQ(files, 1); // no temporary left behind
 }
 
@@ -52,7 +54,8 @@ TEST(FileUtilsTest, DefaultsComeFromTheEnvironment)
     const Env env[] = {{"GARAGE_ASSETS", "/tmp/garage-assets"},
                        {"GARAGE_WRITABLE_DIR", nullptr},
                        {"XDG_DATA_HOME", "/tmp/xdg"}};
-    for (auto& e : env) e.value ? ::setenv(e.name, e.value, 1) : ::unsetenv(e.name);
+    for (auto& e : env)
+        e.value ? ::setenv(e.name, e.value, 1) : ::unsetenv(e.name);
     FileUtils::instance().resetToDefaults();
     EXPECT_EQ(FileUtils::instance().assetRoot(), "/tmp/garage-assets");
     EXPECT_EQ(FileUtils::instance().writablePath(), "/tmp/xdg/garage");
@@ -61,7 +64,8 @@ TEST(FileUtilsTest, DefaultsComeFromTheEnvironment)
     FileUtils::instance().resetToDefaults();
     EXPECT_EQ(FileUtils::instance().writablePath(), "/tmp/w");
     EXPECT_EQ(FileUtils::instance().assetRoot(), GARAGE_TEST_ASSETS); // the build's asset folder
-    for (auto& e : env) ::unsetenv(e.name);
+    for (auto& e : env)
+        ::unsetenv(e.name);
     ::unsetenv("GARAGE_WRITABLE_DIR");
     FileUtils::instance().resetToDefaults();
 }

@@ -21,7 +21,8 @@
 
 using namespace engine;
 
-namespace {
+namespace
+{
 
 std::string readFile(const std::string& path)
 {
@@ -35,14 +36,16 @@ std::vector<std::string> lines(const std::string& text)
 {
     std::vector<std::string> out;
     std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
+    for (std::string l; std::getline(in, l);)
+        out.push_back(l);
     return out;
 }
 
 // A screen that follows the finger with a marker, drops a random dot on every
 // touch-down, plays a sound and calls the host on the back key.
-class TouchScreen : public Layer {
-public:
+class TouchScreen : public Layer
+{
+  public:
     static RefPtr<TouchScreen> create()
     {
         RefPtr<TouchScreen> l(new TouchScreen());
@@ -59,7 +62,8 @@ public:
         addChild(bg, -1);
         auto img = Image::create(20, 20);
         for (int y = 0; y < 20; ++y)
-            for (int x = 0; x < 20; ++x) img->setPixelRGBA(x, y, 0xff0000ffu);
+            for (int x = 0; x < 20; ++x)
+                img->setPixelRGBA(x, y, 0xff0000ffu);
         auto marker = Sprite::createWithTexture(TextureCache::instance().addImage(*img, "marker.png"));
         marker->setPosition(50, 50);
         addChild(marker, 2, 7);
@@ -86,20 +90,22 @@ public:
 
     int began = 0, moved = 0, ended = 0;
 
-private:
+  private:
     Sprite* m_marker = nullptr;
 };
 
-class RecordingApp : public Application {
-public:
+class RecordingApp : public Application
+{
+  public:
     bool applicationDidFinishLaunching() override { return true; }
     void applicationDidEnterBackground() override { calls.push_back("background"); }
     void applicationWillEnterForeground() override { calls.push_back("foreground"); }
     std::vector<std::string> calls;
 };
 
-class HeadlessDriverTest : public ::testing::Test {
-protected:
+class HeadlessDriverTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         testsupport::writeWav(m_assets.file("Tap.wav"));
@@ -237,7 +243,8 @@ TEST_F(HeadlessDriverTest, StepModeAnswersEveryLine)
     std::istringstream in("wait 0.1\n# only a comment\n\ntap 10 10\ndump s\nfly away\nwait x\n");
     std::ostringstream out;
     driver.runStepMode(in, out);
-    EXPECT_EQ(out.str(), "ok\nok\nok\nok\nok\nerror: unknown command 'fly'\nerror: wait needs seconds >= 0\n");
+    EXPECT_EQ(out.str(),
+              "ok\nok\nok\nok\nok\nerror: unknown command 'fly'\nerror: wait needs seconds >= 0\n");
     EXPECT_EQ(driver.frame(), 6 + 2);
     // Outputs of a line exist as soon as its "ok" is printed.
     EXPECT_FALSE(readFile(opt.outDir + "/s.json").empty());

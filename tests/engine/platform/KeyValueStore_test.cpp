@@ -10,10 +10,12 @@
 
 using namespace engine;
 
-namespace {
+namespace
+{
 
-class KeyValueStoreTest : public ::testing::Test {
-protected:
+class KeyValueStoreTest : public ::testing::Test
+{
+  protected:
     std::string storePath() const { return m_dir.file(KeyValueStore::kFileName); }
     testsupport::TempDir m_dir;
     testsupport::FileRootsGuard m_roots{m_dir.path(), m_dir.path()};
@@ -89,7 +91,8 @@ TEST_F(KeyValueStoreTest, WritesAreAtomic)
     std::fclose(old);
     EXPECT_NE(std::string(buf, n).find("\"a\": 1"), std::string::npos);
     int files = 0;
-    for (auto& e : std::filesystem::directory_iterator(m_dir.path())) files += e.is_regular_file();
+    for (auto& e : std::filesystem::directory_iterator(m_dir.path()))
+        files += e.is_regular_file();
     EXPECT_EQ(files, 1);
     EXPECT_EQ(KeyValueStore(storePath()).getIntegerForKey("a"), 2);
 }

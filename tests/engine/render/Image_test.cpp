@@ -9,14 +9,16 @@
 
 using namespace engine;
 
-namespace {
+namespace
+{
 
 RefPtr<Image> gradient(int w, int h)
 {
     auto img = Image::create(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            img->setPixelRGBA(x, y, uint32_t(x * 40) << 24 | uint32_t(y * 50) << 16 | 0x3300u | uint32_t(40 + x * 30));
+            img->setPixelRGBA(
+                x, y, uint32_t(x * 40) << 24 | uint32_t(y * 50) << 16 | 0x3300u | uint32_t(40 + x * 30));
     return img;
 }
 
@@ -40,7 +42,8 @@ TEST(ImageTest, PngRoundTripsWithAlpha)
     ASSERT_EQ(back->width(), 5);
     ASSERT_EQ(back->height(), 4);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 5; ++x) EXPECT_EQ(back->pixelRGBA(x, y), img->pixelRGBA(x, y)) << x << "," << y;
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(back->pixelRGBA(x, y), img->pixelRGBA(x, y)) << x << "," << y;
 }
 
 TEST(ImageTest, PngWithoutAlphaKeepsColoursAndIsOpaque)
@@ -51,7 +54,8 @@ TEST(ImageTest, PngWithoutAlphaKeepsColoursAndIsOpaque)
     auto back = Image::createFromFile(dir.file("g.png"));
     ASSERT_TRUE(back);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 5; ++x) EXPECT_EQ(back->pixelRGBA(x, y), img->pixelRGBA(x, y) | 0xffu);
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(back->pixelRGBA(x, y), img->pixelRGBA(x, y) | 0xffu);
 }
 
 TEST(ImageTest, LoadsJpeg)

@@ -14,7 +14,8 @@
 using namespace engine;
 using testsupport::RendererKind;
 
-namespace {
+namespace
+{
 
 constexpr uint32_t kRed = 0xff0000ffu;
 constexpr uint32_t kBlue = 0x0000ffffu;
@@ -24,7 +25,8 @@ RefPtr<Texture> solidTexture(int w, int h, uint32_t rgba, const std::string& nam
 {
     auto img = Image::create(w, h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) img->setPixelRGBA(x, y, rgba);
+        for (int x = 0; x < w; ++x)
+            img->setPixelRGBA(x, y, rgba);
     return Texture::createFromImage(*img, name);
 }
 
@@ -39,8 +41,9 @@ RefPtr<Sprite> solidSprite(int w, int h, uint32_t rgba, Vec2 pos)
 // Pixel at (x, y) counted from the BOTTOM (y up), as node coordinates are.
 uint32_t at(const Image& img, int x, int yUp) { return img.pixelRGBA(x, img.height() - 1 - yUp); }
 
-class RenderTextureTest : public ::testing::TestWithParam<RendererKind> {
-protected:
+class RenderTextureTest : public ::testing::TestWithParam<RendererKind>
+{
+  protected:
     void SetUp() override
     {
         m_renderer = testsupport::makeRenderer(GetParam());
@@ -61,7 +64,7 @@ TEST_P(RenderTextureTest, NodeUsesItsOwnTransformNotItsParents)
     parent->setRotation(45);
     parent->setScale(3);
     auto node = solidSprite(10, 10, kRed, {20, 30});
-    node->setScale(2); // 20 x 20 on the target
+    node->setScale(2);                              // 20 x 20 on the target
     auto child = solidSprite(5, 5, kBlue, {10, 0}); // node space: x 10..15 -> target x 40..50
     node->addChild(child);
     parent->addChild(node);
@@ -85,8 +88,8 @@ TEST_P(RenderTextureTest, NodeUsesItsOwnTransformNotItsParents)
 TEST_P(RenderTextureTest, ReadBackRowsAreTopDown)
 {
     auto root = Node::create();
-    root->addChild(solidSprite(8, 4, kRed, {0, 12}));  // top band
-    root->addChild(solidSprite(8, 4, kBlue, {0, 0}));  // bottom band
+    root->addChild(solidSprite(8, 4, kRed, {0, 12})); // top band
+    root->addChild(solidSprite(8, 4, kBlue, {0, 0})); // bottom band
     auto rt = RenderTexture::create(8, 16);
     rt->visit(root);
     auto img = rt->readImage();
@@ -209,6 +212,8 @@ TEST_P(RenderTextureTest, ItsTextureDrawsTheResultUpright)
 
 INSTANTIATE_TEST_SUITE_P(Renderers, RenderTextureTest,
                          ::testing::Values(RendererKind::Accelerated, RendererKind::Software),
-                         [](const auto& info) { return std::string(testsupport::rendererKindName(info.param)); });
+                         [](const auto& info) {
+                             return std::string(testsupport::rendererKindName(info.param));
+                         });
 
 } // namespace

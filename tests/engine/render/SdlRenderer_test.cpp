@@ -4,12 +4,16 @@
 #include "engine/render/Texture.hpp"
 #include "engine/support/SdlSupport.hpp"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using namespace engine;
 using testsupport::RendererKind;
 
-namespace {
+namespace
+{
 
 void quad(Renderer& r, Texture* tex, Rect rect, Color4B c, BlendMode blend = BlendMode::Alpha)
 {
@@ -26,11 +30,14 @@ RefPtr<Texture> whiteTexture(const std::string& name)
 {
     auto img = Image::create(2, 2);
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 2; ++x) img->setPixelRGBA(x, y, 0xffffffffu);
+        for (int x = 0; x < 2; ++x)
+            img->setPixelRGBA(x, y, 0xffffffffu);
     return Texture::createFromImage(*img, name);
 }
 
-class SdlRendererTest : public ::testing::TestWithParam<RendererKind> {};
+class SdlRendererTest : public ::testing::TestWithParam<RendererKind>
+{
+};
 
 TEST_P(SdlRendererTest, DesignSpaceIsStretchedExactlyOverAnyOutput)
 {
@@ -71,7 +78,8 @@ TEST_P(SdlRendererTest, BatchesRunsOfTheSameTextureAndBlend)
     };
     for (const Case& c : cases) {
         r->beginFrame();
-        for (auto& [tex, blend] : c.draws) quad(*r, tex, Rect(0, 0, 10, 10), {255, 255, 255, 255}, blend);
+        for (auto& [tex, blend] : c.draws)
+            quad(*r, tex, Rect(0, 0, 10, 10), {255, 255, 255, 255}, blend);
         r->flush();
         EXPECT_EQ(r->drawCalls(), c.calls);
         EXPECT_EQ(r->triangleCount(), int(c.draws.size()) * 2);
@@ -115,8 +123,26 @@ TEST_P(SdlRendererTest, TexturesOutliveTheirRendererWithoutPixels)
     EXPECT_EQ(sizeOnly->contentSize(), Size(2, 2));
 }
 
+TEST(SdlRendererFallbackTest, WithoutEglHeadlessDrawingUsesTheSoftwareRenderer)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO)) GTEST_SKIP() << "EGL already loaded in this process";
+    ::setenv("SDL_VIDEO_EGL_DRIVER", "/nonexistent/libEGL.so.1", 1);
+    auto r = SdlRenderer::createHeadless(64, 48);
+    ::unsetenv("SDL_VIDEO_EGL_DRIVER");
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->isSoftware());
+    r->beginFrame({0, 0, 0, 255});
+    quad(*r, nullptr, Rect(0, 0, 512, 768), {0, 255, 0, 255}); // left half of the design space
+    auto img = r->readScreen();
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->pixelRGBA(10, 10), 0x00ff00ffu);
+    EXPECT_EQ(img->pixelRGBA(50, 10), 0x000000ffu);
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, SdlRendererTest,
                          ::testing::Values(RendererKind::Accelerated, RendererKind::Software),
-                         [](const auto& info) { return std::string(testsupport::rendererKindName(info.param)); });
+                         [](const auto& info) {
+                             return std::string(testsupport::rendererKindName(info.param));
+                         });
 
 } // namespace

@@ -12,10 +12,12 @@
 using namespace engine;
 using testsupport::TempDir;
 
-namespace {
+namespace
+{
 
-class TextureCacheTest : public ::testing::Test {
-protected:
+class TextureCacheTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         testsupport::writeSolidPng(m_assets.file("red.png"), 4, 2, 0xff0000ffu);
@@ -126,7 +128,8 @@ TEST_F(TextureCacheTest, PlaceholderIsClearlyVisible)
     LogCapture log;
     RefPtr<Sprite> sprite = Sprite::create("missing_art.png");
     sprite->setAnchorPoint({0, 0});
-    auto rt = RenderTexture::create(int(sprite->getContentSize().width), int(sprite->getContentSize().height));
+    auto rt =
+        RenderTexture::create(int(sprite->getContentSize().width), int(sprite->getContentSize().height));
     rt->visit(sprite);
     auto img = rt->readImage();
     int magenta = 0, black = 0;
@@ -142,7 +145,8 @@ TEST_F(TextureCacheTest, PlaceholderIsClearlyVisible)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 TEST_F(TextureCacheTest, PictureWrittenAfterAMissLoadsOnTheNextRequest)
 {
@@ -155,6 +159,13 @@ TEST_F(TextureCacheTest, PictureWrittenAfterAMissLoadsOnTheNextRequest)
     EXPECT_EQ(after->pixelsWide(), 6);
     EXPECT_EQ(cache().addImage("My_Car.png"), after);
     EXPECT_EQ(log.count(LogLevel::Warning, "My_Car.png"), 1);
+
+    // The same through one unchanged key (an absolute path).
+    const std::string snap = m_writable.file("Snap.png");
+    EXPECT_TRUE(cache().addImage(snap)->isPlaceholder());
+    testsupport::writeSolidPng(snap, 3, 3, 0x00ff00ffu);
+    EXPECT_FALSE(cache().addImage(snap)->isPlaceholder());
+    EXPECT_EQ(log.count(LogLevel::Warning, "Snap.png"), 1);
 }
 
 } // namespace

@@ -14,12 +14,14 @@
 
 using namespace engine;
 
-namespace {
+namespace
+{
 
 const std::string kFixtures = std::string(GARAGE_TEST_FIXTURES) + "/engine";
 
-class ParticleSystemTest : public ::testing::Test {
-protected:
+class ParticleSystemTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         Random::setSeed(3);
@@ -125,7 +127,8 @@ TEST_F(ParticleSystemTest, ParticlesStayWhereTheyWereEmittedWhenTheEmitterMoves)
     ps->update(0.1f); // one more, at the new place
     auto pos = ps->particlePositions();
     ASSERT_EQ(pos.size(), 6u);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(pos[i], Vec2(110, 120));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(pos[i], Vec2(110, 120));
     EXPECT_EQ(pos[5], Vec2(510, 320));
 }
 
@@ -138,13 +141,16 @@ TEST_F(ParticleSystemTest, DurationStopsEmissionAndFinishedSystemsCanRemoveThems
     auto ps = ParticleSystem::createWithConfig(c);
     ps->setAutoRemoveOnFinish(true);
     parent->addChild(ps);
-    for (int i = 0; i < 20; ++i) ps->update(1 / 60.0f); // 1/3 s
+    for (int i = 0; i < 20; ++i)
+        ps->update(1 / 60.0f); // 1/3 s
     EXPECT_TRUE(ps->isActive());
-    for (int i = 0; i < 20; ++i) ps->update(1 / 60.0f); // 2/3 s
+    for (int i = 0; i < 20; ++i)
+        ps->update(1 / 60.0f); // 2/3 s
     EXPECT_FALSE(ps->isActive());
     int emitted = ps->particleCount();
     EXPECT_GT(emitted, 0);
-    for (int i = 0; i < 30 && ps->getParent(); ++i) ps->update(1 / 60.0f);
+    for (int i = 0; i < 30 && ps->getParent(); ++i)
+        ps->update(1 / 60.0f);
     EXPECT_EQ(ps->particleCount(), 0);
     EXPECT_EQ(ps->getParent(), nullptr);
     EXPECT_TRUE(parent->getChildren().empty());
@@ -159,7 +165,8 @@ TEST_F(ParticleSystemTest, GravityPullsParticles)
     auto ps = ParticleSystem::createWithConfig(c);
     ps->update(0.01f);
     ASSERT_EQ(ps->particleCount(), 1);
-    for (int i = 0; i < 10; ++i) ps->update(0.1f);
+    for (int i = 0; i < 10; ++i)
+        ps->update(0.1f);
     // y = -1/2 g t^2 in small explicit steps: close to -50 after 1 s.
     EXPECT_NEAR(ps->particlePositions()[0].y, -55, 6);
     EXPECT_EQ(ps->particlePositions()[0].x, 0);

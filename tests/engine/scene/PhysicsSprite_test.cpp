@@ -7,10 +7,12 @@
 
 using namespace engine;
 
-namespace {
+namespace
+{
 
-class PhysicsSpriteTest : public ::testing::Test {
-protected:
+class PhysicsSpriteTest : public ::testing::Test
+{
+  protected:
     PhysicsSpriteTest() : m_world(b2Vec2(0, -10))
     {
         b2BodyDef def;
@@ -40,7 +42,8 @@ TEST_F(PhysicsSpriteTest, TakesPoseFromTheBody)
 
 TEST_F(PhysicsSpriteTest, FollowsTheBodyWhenItsTransformIsNeeded)
 {
-    for (int i = 0; i < 30; ++i) m_world.Step(1 / 60.0f, 8, 3);
+    for (int i = 0; i < 30; ++i)
+        m_world.Step(1 / 60.0f, 8, 3);
     const b2Vec2 p = m_body->GetPosition();
     // A quarter turn: the 32 x 16 picture stands 16 wide and 32 high.
     const Rect box = m_sprite->getBoundingBox();

@@ -10,7 +10,8 @@
 #include <fstream>
 #include <vector>
 
-namespace testsupport {
+namespace testsupport
+{
 
 TempDir::TempDir()
 {
@@ -52,7 +53,8 @@ void writeSolidPng(const std::string& path, int width, int height, uint32_t rgba
 {
     auto img = engine::Image::create(width, height);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) img->setPixelRGBA(x, y, rgba);
+        for (int x = 0; x < width; ++x)
+            img->setPixelRGBA(x, y, rgba);
     if (!img->saveToFile(path, true)) ADD_FAILURE() << "cannot write " << path;
 }
 
@@ -68,14 +70,20 @@ void writeWav(const std::string& path, double seconds)
     const uint32_t samples = uint32_t(seconds * rate);
     const uint32_t dataBytes = samples * 2;
     std::string b;
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(char((v >> (8 * i)) & 0xff)); };
-    auto u16 = [&](uint16_t v) { b.push_back(char(v & 0xff)); b.push_back(char(v >> 8)); };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b.push_back(char((v >> (8 * i)) & 0xff));
+    };
+    auto u16 = [&](uint16_t v) {
+        b.push_back(char(v & 0xff));
+        b.push_back(char(v >> 8));
+    };
     b += "RIFF";
     u32(36 + dataBytes);
     b += "WAVEfmt ";
     u32(16);
-    u16(1);        // PCM
-    u16(1);        // mono
+    u16(1); // PCM
+    u16(1); // mono
     u32(rate);
     u32(rate * 2); // byte rate
     u16(2);        // block align

@@ -9,11 +9,13 @@
 #include <ostream>
 #include <string>
 
-namespace testsupport {
+namespace testsupport
+{
 
 // A fresh directory under the system temp dir, removed with its contents.
-class TempDir {
-public:
+class TempDir
+{
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -21,7 +23,7 @@ public:
     const std::string& path() const { return m_path; }
     std::string file(const std::string& name) const { return m_path + "/" + name; }
 
-private:
+  private:
     std::string m_path;
 };
 
@@ -35,8 +37,9 @@ std::unique_ptr<engine::SdlRenderer> makeRenderer(RendererKind kind, int width =
 
 // Points the asset root and the writable directory at `dir` (and back to the
 // defaults when the guard goes).
-class FileRootsGuard {
-public:
+class FileRootsGuard
+{
+  public:
     FileRootsGuard(const std::string& assets, const std::string& writable);
     ~FileRootsGuard();
 };

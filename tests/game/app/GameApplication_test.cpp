@@ -12,15 +12,17 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 struct Surface {
     int width, height;
 };
 void PrintTo(const Surface& s, std::ostream* os) { *os << s.width << " x " << s.height; }
 
-
-class StartUpOnSurface : public ::testing::TestWithParam<Surface> {};
+class StartUpOnSurface : public ::testing::TestWithParam<Surface>
+{
+};
 
 TEST_P(StartUpOnSurface, DesignSpaceIs1024By768AndFillsTheSurface)
 {
@@ -55,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Surfaces, StartUpOnSurface,
                          ::testing::Values(Surface{1024, 768}, Surface{800, 600}, Surface{1920, 1080},
                                            Surface{600, 900}, Surface{2048, 1536}),
                          [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
                          });
 
 TEST(StartUp, GlobalsHoldTheirInitialValues)

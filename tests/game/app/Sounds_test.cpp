@@ -12,7 +12,8 @@
 #include <climits>
 #include <functional>
 
-namespace {
+namespace
+{
 
 GameHarness::Options engineOnly()
 {
@@ -28,19 +29,20 @@ struct CatalogueCase {
 };
 void PrintTo(const CatalogueCase& c, std::ostream* os) { *os << "sound " << c.index << " " << c.file; }
 
-
 const CatalogueCase kCatalogue[] = {
-    {1, "Button_StartScreen.mp3", false}, {2, "Button_LevelSelect.mp3", false},
-    {3, "Button_CareSection.mp3", false}, {4, "Car_Start.m4a", false},
+    {1, "Button_StartScreen.mp3", false},  {2, "Button_LevelSelect.mp3", false},
+    {3, "Button_CareSection.mp3", false},  {4, "Car_Start.m4a", false},
     {5, "Button_CarSelection.mp3", false}, {6, "Water_Shower.m4a", true},
     {7, "Button_Dent_Remover.mp3", false}, {8, "Car_Up_Sound.m4a", true},
-    {9, "Cleaner_Sound.m4a", true},       {10, "Color_Spray.m4a", true},
-    {11, "Thumb_Sound.mp3", false},       {12, "HORN.m4a", false},
-    {13, "Running_Car.m4a", true},        {14, "Car_Start_Self.m4a", false},
+    {9, "Cleaner_Sound.m4a", true},        {10, "Color_Spray.m4a", true},
+    {11, "Thumb_Sound.mp3", false},        {12, "HORN.m4a", false},
+    {13, "Running_Car.m4a", true},         {14, "Car_Start_Self.m4a", false},
     {15, "Bubble_Brush.m4a", true},
 };
 
-class SoundCatalogue : public ::testing::TestWithParam<CatalogueCase> {};
+class SoundCatalogue : public ::testing::TestWithParam<CatalogueCase>
+{
+};
 
 TEST_P(SoundCatalogue, EffectIndexPlaysItsFileWithItsLoopFlag)
 {
@@ -81,7 +83,8 @@ TEST(Sounds, IndicesOutsideTheCataloguePlayNothing)
 {
     GameHarness game(engineOnly());
     const size_t mark = game.audioMark();
-    for (int32_t index : {16, -1, 17, 100, INT_MAX, INT_MIN}) Sounds::Play_Sound(index);
+    for (int32_t index : {16, -1, 17, 100, INT_MAX, INT_MIN})
+        Sounds::Play_Sound(index);
     EXPECT_TRUE(game.audioSince(mark).empty());
     EXPECT_EQ(Sounds::Catalogue_Entry(16), nullptr);
     EXPECT_EQ(Sounds::Catalogue_Entry(-1), nullptr);
@@ -153,7 +156,6 @@ struct SwitchScreen {
 };
 void PrintTo(const SwitchScreen& s, std::ostream* os) { *os << s.name; }
 
-
 // Each builds a fresh screen, so the switch is applied at that moment.
 engine::Sprite* openStartScreen(GameHarness& game)
 {
@@ -175,7 +177,9 @@ const SwitchScreen kSwitchScreens[] = {
     {"Car_Select", openCarSelect, "LevelSelection_soundon.png", "LevelSelection_soundoff.png"},
 };
 
-class SoundButton : public ::testing::TestWithParam<SwitchScreen> {};
+class SoundButton : public ::testing::TestWithParam<SwitchScreen>
+{
+};
 
 TEST_P(SoundButton, TouchTurnsSoundOffThenOnAgain)
 {

@@ -1,6 +1,6 @@
 // The care screen's frame: the button panel, the activity and overlay state,
 // the order of the touch dispatch and the back key, driven by touches.
-#include "game/care/CareFixture.hpp"
+#include "tests/game/care/CareFixture.hpp"
 
 #include "engine/base/Log.hpp"
 #include "engine/scene/Director.hpp"
@@ -13,7 +13,7 @@ using engine::Vec2;
 namespace {
 
 class CareFrame : public CareFixture {
-protected:
+public:
     // The log line NEXT writes while the accessories screen does not exist.
     int nextPresses() { return game.log().count(engine::LogLevel::Info, "NEXT"); }
 
@@ -102,8 +102,9 @@ TEST_F(CareFrame, NextAndPanelAndTopMenuSleepWhileAnOverlayIsOpen)
 
         const size_t mark = game.audioMark();
         const int nexts = nextPresses();
+        // (The overlays' back buttons lie over the wash button's corner.)
         game.tap(care->Next_Button);
-        game.tap(care->Wash_Button);
+        game.tap(care->Dent_Button);
         game.tap(care->Top_Toggle_Item);
         EXPECT_EQ(nextPresses(), nexts);
         EXPECT_EQ(care->Current_Activity, activity);

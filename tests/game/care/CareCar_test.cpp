@@ -1,5 +1,5 @@
 // The care car: which tyre is flat, where body, dirt, tyres and dents end up.
-#include "game/support/GameHarness.hpp"
+#include "tests/game/support/GameHarness.hpp"
 
 #include "game/app/GameState.hpp"
 #include "game/screens/care/Car_CareView.hpp"

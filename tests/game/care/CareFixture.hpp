@@ -3,13 +3,15 @@
 //
 //   class MyTest : public CareFixture {};
 //   TEST_F(MyTest, X) { open(4); game.tap(care->Wash_Button); ... }
-#include "game/support/GameHarness.hpp"
+#include "tests/game/support/GameHarness.hpp"
 
 #include "game/app/GameState.hpp"
 #include "game/screens/care/Car_CareView.hpp"
 
 #include "engine/base/Random.hpp"
+#include "engine/scene/ParticleSystem.hpp"
 #include "engine/scene/Sprite.hpp"
+#include "engine/ui/MenuItem.hpp"
 
 #include <gtest/gtest.h>
 

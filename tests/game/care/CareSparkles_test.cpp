@@ -1,5 +1,5 @@
 // The ten celebration stars.
-#include "game/care/CareFixture.hpp"
+#include "tests/game/care/CareFixture.hpp"
 
 using engine::Sprite;
 using engine::Vec2;

@@ -1,5 +1,5 @@
 // The care screen's top menu and the share snapshot, driven by taps.
-#include "game/care/CareFixture.hpp"
+#include "tests/game/care/CareFixture.hpp"
 
 #include "game/app/Sounds.hpp"
 #include "game/ui/MenuPanel.hpp"
@@ -116,13 +116,34 @@ TEST_F(CareTopMenu, ASecondTapMidwayReversesFromWhereTheSpritesAre)
     ASSERT_GT(panelX, -120);
     ASSERT_LT(panelX, 280);
     game.tap(care->Top_Toggle_Item);
-    // The new animation begins where the old one stopped.
-    EXPECT_NEAR(care->Top_Panel->getPositionX(), panelX, 1e-3f);
+    EXPECT_EQ(care->Top_Menu_State, 1);
+    // The new animation begins where the old one stopped (the tap itself
+    // takes two frames, 13.3 points of the panel's slide each).
+    EXPECT_NEAR(care->Top_Panel->getPositionX(), panelX, 27.0f);
     EXPECT_LT(std::abs(care->Share_Item->getPositionX() - share.x), 30);
+    const float stopped = care->Top_Panel->getPositionX();
+    game.wait(0.4);
+    EXPECT_FLOAT_EQ(care->Top_Panel->getPositionX(), stopped) << "it waits where it was";
     game.wait(1.5);
     EXPECT_EQ(care->Top_Panel->getPosition(), Vec2(-120, 515));
     for (MenuItemImage* item : hidden()) EXPECT_EQ(item->getPosition(), Vec2(-450, 190));
     EXPECT_EQ(care->Top_Menu_State, 1);
+}
+
+TEST_F(CareTopMenu, AQuickDoubleTapOnTheToggleNeverPressesAButtonBeneathIt)
+{
+    // Right after opening, the four buttons still lie under the toggle, enabled.
+    for (double gap : {0.0, 0.1, 0.2, 0.3, 0.5}) {
+        SCOPED_TRACE(gap);
+        open(1);
+        game.tap(care->Top_Toggle_Item);
+        game.wait(gap);
+        game.tap(world(Vec2(-450, 190)));
+        game.frames(1);
+        EXPECT_EQ(game.screenName(), "Car_CareView");
+        EXPECT_EQ(care->Top_Menu_State, 1);
+        EXPECT_EQ(care->Current_Activity, 0);
+    }
 }
 
 TEST_F(CareTopMenu, HomeAndCarSelectionLeaveTheScreenWithAClick)
@@ -149,7 +170,7 @@ TEST_F(CareTopMenu, TheSoundSwitchClicksSilentlyWhenTurnedOff)
     game.tap(care->Sound_Item);
     EXPECT_EQ(music, 0);
     EXPECT_EQ(care->Sound_Item->textureFileName(), "CV_MM_sound_OFF.png");
-    EXPECT_TRUE(game.audio().isMusicPaused());
+    EXPECT_EQ(game.audioSince(mark, "pauseBackgroundMusic").size(), 1u);
     auto clicksNow = game.audioSince(mark, "playEffect");
     ASSERT_EQ(clicksNow.size(), 1u);
     EXPECT_EQ(clicksNow[0].file, "Button_LevelSelect.mp3");
@@ -159,7 +180,7 @@ TEST_F(CareTopMenu, TheSoundSwitchClicksSilentlyWhenTurnedOff)
     game.tap(care->Sound_Item);
     EXPECT_EQ(music, 1);
     EXPECT_EQ(care->Sound_Item->textureFileName(), "CV_MM_sound_ON.png");
-    EXPECT_FALSE(game.audio().isMusicPaused());
+    EXPECT_EQ(game.audioSince(mark, "resumeBackgroundMusic").size(), 1u);
     clicksNow = game.audioSince(mark, "playEffect");
     ASSERT_EQ(clicksNow.size(), 1u);
     EXPECT_GT(clicksNow[0].effectsVolume, 0.0f);
@@ -168,9 +189,10 @@ TEST_F(CareTopMenu, TheSoundSwitchClicksSilentlyWhenTurnedOff)
 TEST_F(CareTopMenu, AMenuBuiltWithSoundOffShowsItAndSilencesEffects)
 {
     music = 0;
+    const size_t mark = game.audioMark();
     open(2);
     EXPECT_EQ(care->Sound_Item->textureFileName(), "CV_MM_sound_OFF.png");
-    EXPECT_TRUE(game.audio().isMusicPaused());
+    EXPECT_EQ(game.audioSince(mark, "pauseBackgroundMusic").size(), 1u);
     EXPECT_EQ(game.audioSince(0, "setEffectsVolume").back().volume, 0.0f);
 }
 
@@ -201,9 +223,10 @@ TEST_F(CareTopMenu, ShareWritesTheSnapshotWithoutTheMenuAndOpensTheOverlay)
         return most;
     };
     auto differs = [&](Vec2 p) { return distance(p) > 40; };
-    EXPECT_TRUE(differs(world(care->Home_Item->getPosition()))) << "no menu in the snapshot";
-    EXPECT_TRUE(differs(GameHarness::centreOf(care->Top_Panel)));
-    EXPECT_TRUE(differs(care->Next_Button->getPosition() - Vec2(0, 30))) << "no NEXT in the snapshot";
+    for (auto* item : {care->Top_Toggle_Item, care->Home_Item, care->Car_Selection_Item, care->Share_Item,
+                       care->Sound_Item})
+        EXPECT_TRUE(differs(GameHarness::centreOf(item))) << "no menu in the snapshot: " << item->getTag();
+    EXPECT_TRUE(differs(GameHarness::centreOf(care->Next_Button))) << "no NEXT in the snapshot";
     EXPECT_LT(distance(GameHarness::centreOf(care->Chain_Sprite)), 8) << "the chain stays in the picture";
     EXPECT_LT(distance(GameHarness::centreOf(care->Wash_Button)), 8) << "so do the activity buttons";
 

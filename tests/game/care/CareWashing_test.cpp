@@ -1,5 +1,5 @@
 // Washing: foam from the brush, rinsing with the shower, their sounds.
-#include "game/care/CareFixture.hpp"
+#include "tests/game/care/CareFixture.hpp"
 
 using engine::Sprite;
 using engine::Vec2;

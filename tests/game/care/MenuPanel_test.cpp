@@ -1,5 +1,5 @@
 // MenuPanel: a menu that fires its items and still lets the screen see the touch.
-#include "game/support/GameHarness.hpp"
+#include "tests/game/support/GameHarness.hpp"
 
 #include "game/ui/MenuPanel.hpp"
 
@@ -59,6 +59,28 @@ TEST_F(MenuPanelTest, ItFiresOnReleaseAndTheLayerBelowStillGetsTheTouch)
     game.tap(700, 100);
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(layer->began, 2);
+}
+
+TEST_F(MenuPanelTest, WhereItemsOverlapTheOneDrawnOnTopGetsTheTouch)
+{
+    int under = 0, over = 0;
+    auto a = MenuItem::create([&](MenuItem*) { ++under; });
+    auto b = MenuItem::create([&](MenuItem*) { ++over; });
+    for (auto* i : {a.get(), b.get()}) i->setContentSize(engine::Size(80, 80));
+    b->setPosition(Vec2(30, 0));
+    auto scene = engine::Scene::create();
+    auto panel = MenuPanel::create(a, b);
+    scene->addChild(panel.get());
+    game.runScene(scene.get());
+
+    game.tap(512 + 20, 384); // on both: the later one is drawn above
+    EXPECT_EQ(over, 1);
+    EXPECT_EQ(under, 0);
+    game.tap(512 - 30, 384); // only the first
+    EXPECT_EQ(under, 1);
+    b->setEnabled(false);
+    game.tap(512 + 20, 384);
+    EXPECT_EQ(under, 2) << "a disabled item lets the touch through to the one beneath";
 }
 
 TEST_F(MenuPanelTest, TheFactoriesTakeItemsInOrderUpToTheFirstNull)

@@ -1,5 +1,5 @@
 // The share overlay over the care screen: save, share through the host, back.
-#include "game/care/CareFixture.hpp"
+#include "tests/game/care/CareFixture.hpp"
 
 #include "game/snapshot/Picture_Folder.hpp"
 #include "game/ui/Sharing_Screen.hpp"
@@ -136,7 +136,6 @@ TEST_F(SharingScreen, WithoutAHostThatSharesTheSocialButtonsAreDimmedAndInert)
     openShare();
     for (auto* item : {share->Facebook_Item, share->Twitter_Item, share->Mail_Item}) {
         EXPECT_FALSE(item->isEnabled());
-        EXPECT_LT(item->getOpacity(), 255);
         EXPECT_NE(item->getColor(), (engine::Color3B{255, 255, 255}));
         const size_t mark = game.audioMark();
         game.tap(at(item));

@@ -17,7 +17,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-namespace {
+namespace
+{
 
 std::string makeTempRoot()
 {
@@ -153,7 +154,8 @@ std::vector<engine::AudioCall> GameHarness::audioSince(size_t mark, const std::s
 std::vector<std::string> GameHarness::effectsSince(size_t mark) const
 {
     std::vector<std::string> files;
-    for (const auto& c : audioSince(mark, "playEffect")) files.push_back(c.file);
+    for (const auto& c : audioSince(mark, "playEffect"))
+        files.push_back(c.file);
     return files;
 }
 

@@ -42,18 +42,20 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 class Node;
 }
 
-class GameHarness {
-public:
+class GameHarness
+{
+  public:
     struct Options {
         uint32_t seed = 1;
         int width = 1024; // the surface in pixels; the design space stays 1024 x 768
         int height = 768;
-        bool launch = true;       // false: engine only, no game
-        bool keepFiles = false;   // keep the temporary folders (their path is logged)
+        bool launch = true;     // false: engine only, no game
+        bool keepFiles = false; // keep the temporary folders (their path is logged)
     };
 
     GameHarness();
@@ -85,8 +87,7 @@ public:
     // The running screen's class name ("Main_Screen", "Car_Select", ...).
     std::string screenName() const;
     // The running screen layer as T, or null when another screen runs.
-    template <class T>
-    T* screen() const
+    template <class T> T* screen() const
     {
         engine::Scene* s = scene();
         if (!s || s->getChildren().empty()) return nullptr;
@@ -121,7 +122,7 @@ public:
     static engine::Rect worldBox(const engine::Node* node);
     static engine::Vec2 centreOf(const engine::Node* node);
 
-private:
+  private:
     Options m_options;
     std::string m_root, m_dataDir, m_outDir;
     std::unique_ptr<engine::LogCapture> m_log;

@@ -11,7 +11,8 @@
 
 #include <climits>
 
-namespace {
+namespace
+{
 
 using engine::Vec2;
 
@@ -19,8 +20,9 @@ constexpr Vec2 kHome{300, 200};
 
 // An engine-only harness with one sprite at kHome; time is stepped with exact
 // frame lengths through the director.
-class EntryActionTest : public ::testing::Test {
-protected:
+class EntryActionTest : public ::testing::Test
+{
+  protected:
     EntryActionTest() : game(engineOnly())
     {
         auto scene = engine::Scene::create();
@@ -45,7 +47,8 @@ protected:
     void advance(float seconds, float dt = 1.0f / 60.0f)
     {
         int frames = int(seconds / dt + 0.5f);
-        for (int i = 0; i < frames; ++i) engine::Director::instance().tick(dt);
+        for (int i = 0; i < frames; ++i)
+            engine::Director::instance().tick(dt);
     }
 
     GameHarness game;
@@ -61,8 +64,8 @@ void expectAt(const engine::Node* node, Vec2 p, float tolerance = 1e-3f)
 
 struct SlideCase {
     int kind;
-    Vec2 offset;  // start point relative to home
-    bool bounce;  // bounce-out easing (else linear)
+    Vec2 offset; // start point relative to home
+    bool bounce; // bounce-out easing (else linear)
     float duration;
     float delay;
 };
@@ -71,8 +74,9 @@ void PrintTo(const SlideCase& c, std::ostream* os)
     *os << "kind " << c.kind << ", duration " << c.duration << ", delay " << c.delay;
 }
 
-
-class EntrySlide : public EntryActionTest, public ::testing::WithParamInterface<SlideCase> {};
+class EntrySlide : public EntryActionTest, public ::testing::WithParamInterface<SlideCase>
+{
+};
 
 TEST_P(EntrySlide, StartsOffsetWaitsThenArrivesHomeAfterTheDuration)
 {
@@ -93,17 +97,17 @@ TEST_P(EntrySlide, StartsOffsetWaitsThenArrivesHomeAfterTheDuration)
     EXPECT_EQ(sprite->getNumberOfRunningActions(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, EntrySlide,
-    ::testing::Values(SlideCase{0, {0, 1024}, true, 1.0f, 0.25f},  // drops from above
-                      SlideCase{0, {0, 1024}, true, 1.0f, 0.0f},
-                      SlideCase{3, {1024, 0}, true, 1.0f, 0.3f},   // from the right
-                      SlideCase{7, {-1024, 0}, false, 5.0f, 0.0f}, // glides from the left
-                      SlideCase{7, {-1024, 0}, false, 2.0f, 0.5f}),
-    [](const auto& info) {
-        return "kind" + std::to_string(info.param.kind) + "_delay" +
-               std::to_string(int(info.param.delay * 100));
-    });
+INSTANTIATE_TEST_SUITE_P(Kinds, EntrySlide,
+                         ::testing::Values(SlideCase{0, {0, 1024}, true, 1.0f, 0.25f}, // drops from above
+                                           SlideCase{0, {0, 1024}, true, 1.0f, 0.0f},
+                                           SlideCase{3, {1024, 0}, true, 1.0f, 0.3f}, // from the right
+                                           SlideCase{
+                                               7, {-1024, 0}, false, 5.0f, 0.0f}, // glides from the left
+                                           SlideCase{7, {-1024, 0}, false, 2.0f, 0.5f}),
+                         [](const auto& info) {
+                             return "kind" + std::to_string(info.param.kind) + "_delay" +
+                                    std::to_string(int(info.param.delay * 100));
+                         });
 
 TEST_F(EntryActionTest, KindSevenMovesAtConstantSpeed)
 {
@@ -163,9 +167,9 @@ TEST_F(EntryActionTest, KindFourPopsToAUniformScale)
 constexpr float A = 1024.0f / 768.0f;
 constexpr float B = 768.0f / 1024.0f;
 const Vec2 kShakeTargets[16] = {
-    {3 * A, 3 * B}, {0, -4 * B}, {-5 * A, 0}, {3 * A, B},     {3 * A, 3 * B}, {0, -5 * B},
-    {-5 * A, 0},    {3 * A, 3 * B}, {0, -4 * B}, {-5 * A, 0}, {3 * A, 3 * B}, {3 * A, 3 * B},
-    {0, -4 * B},    {-5 * A, 0}, {3 * A, 3 * B}, {0, 0},
+    {3 * A, 3 * B}, {0, -4 * B},    {-5 * A, 0},    {3 * A, B},  {3 * A, 3 * B}, {0, -5 * B},
+    {-5 * A, 0},    {3 * A, 3 * B}, {0, -4 * B},    {-5 * A, 0}, {3 * A, 3 * B}, {3 * A, 3 * B},
+    {0, -4 * B},    {-5 * A, 0},    {3 * A, 3 * B}, {0, 0},
 };
 
 TEST_F(EntryActionTest, KindFivePassesItsSixteenTargetsAndEndsHome)
@@ -214,7 +218,9 @@ TEST_F(EntryActionTest, OtherActionsOnTheSpriteKeepRunning)
     expectAt(sprite, kHome);
 }
 
-class EntryNoMotion : public EntryActionTest, public ::testing::WithParamInterface<int> {};
+class EntryNoMotion : public EntryActionTest, public ::testing::WithParamInterface<int>
+{
+};
 
 TEST_P(EntryNoMotion, LeavesTheSpriteUntouched)
 {

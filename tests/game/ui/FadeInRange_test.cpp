@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
-class FadeInRangeTest : public ::testing::Test {
-protected:
+class FadeInRangeTest : public ::testing::Test
+{
+  protected:
     FadeInRangeTest() : game(engineOnly())
     {
         auto scene = engine::Scene::create();
@@ -40,8 +42,9 @@ struct RangeCase {
 };
 void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.from << " -> " << c.to; }
 
-
-class FadeInRangeValues : public FadeInRangeTest, public ::testing::WithParamInterface<RangeCase> {};
+class FadeInRangeValues : public FadeInRangeTest, public ::testing::WithParamInterface<RangeCase>
+{
+};
 
 TEST_P(FadeInRangeValues, AtStartHalfAndEnd)
 {
@@ -61,10 +64,8 @@ TEST_P(FadeInRangeValues, AtStartHalfAndEnd)
 INSTANTIATE_TEST_SUITE_P(Ranges, FadeInRangeValues,
                          ::testing::Values(RangeCase{100, 255, 100, 177, 255}, // rising: 100 + 77.5
                                            RangeCase{255, 100, 255, 178, 100}, // falling: 255 - 77.5
-                                           RangeCase{200, 255, 200, 227, 255},
-                                           RangeCase{255, 0, 255, 128, 0},
-                                           RangeCase{0, 255, 0, 127, 255},
-                                           RangeCase{90, 90, 90, 90, 90}),
+                                           RangeCase{200, 255, 200, 227, 255}, RangeCase{255, 0, 255, 128, 0},
+                                           RangeCase{0, 255, 0, 127, 255}, RangeCase{90, 90, 90, 90, 90}),
                          [](const auto& info) {
                              return std::to_string(info.param.from) + "_to_" + std::to_string(info.param.to);
                          });
@@ -89,7 +90,8 @@ TEST_F(FadeInRangeTest, PulsesBetweenTheLevelsWithATwoSecondPeriod)
     EXPECT_EQ(jumps, 0) << "smooth, no jumps between the halves";
 
     // Still in step after a long run.
-    for (int frame = 0; frame < 60 * 600; ++frame) tick(1.0f / 60.0f);
+    for (int frame = 0; frame < 60 * 600; ++frame)
+        tick(1.0f / 60.0f);
     EXPECT_NEAR(sprite->getOpacity(), 100, 1);
 }
 

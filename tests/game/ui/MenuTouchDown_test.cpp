@@ -11,13 +11,15 @@
 
 #include <functional>
 
-namespace {
+namespace
+{
 
 using engine::Vec2;
 
 // A screen layer below the menu that counts the touches it is given.
-class CountingLayer : public engine::Layer {
-public:
+class CountingLayer : public engine::Layer
+{
+  public:
     static engine::RefPtr<CountingLayer> create()
     {
         engine::RefPtr<CountingLayer> l(new CountingLayer());
@@ -35,8 +37,9 @@ constexpr Vec2 kA{200, 200};
 constexpr Vec2 kB{400, 200};
 constexpr Vec2 kBeside{700, 600};
 
-class MenuTouchDownTest : public ::testing::Test {
-public:
+class MenuTouchDownTest : public ::testing::Test
+{
+  public:
     MenuTouchDownTest() : game(engineOnly())
     {
         auto scene = engine::Scene::create();
@@ -182,9 +185,9 @@ struct Silenced {
 };
 void PrintTo(const Silenced& s, std::ostream* os) { *os << s.name; }
 
-
-class MenuTouchDownSilenced : public MenuTouchDownTest,
-                              public ::testing::WithParamInterface<Silenced> {};
+class MenuTouchDownSilenced : public MenuTouchDownTest, public ::testing::WithParamInterface<Silenced>
+{
+};
 
 TEST_P(MenuTouchDownSilenced, FiresNothingButTheLayerStillHearsTheTouch)
 {
@@ -198,10 +201,11 @@ TEST_P(MenuTouchDownSilenced, FiresNothingButTheLayerStillHearsTheTouch)
 
 INSTANTIATE_TEST_SUITE_P(
     Menus, MenuTouchDownSilenced,
-    ::testing::Values(Silenced{"hidden", [](MenuTouchDownTest& t) { t.menu->setVisible(false); }},
-                      Silenced{"disabled", [](MenuTouchDownTest& t) { t.menu->setEnabled(false); }},
-                      Silenced{"hidden_parent", [](MenuTouchDownTest& t) { t.holderNode->setVisible(false); }},
-                      Silenced{"hidden_grandparent", [](MenuTouchDownTest& t) { t.layer->setVisible(false); }}),
+    ::testing::Values(
+        Silenced{"hidden", [](MenuTouchDownTest& t) { t.menu->setVisible(false); }},
+        Silenced{"disabled", [](MenuTouchDownTest& t) { t.menu->setEnabled(false); }},
+        Silenced{"hidden_parent", [](MenuTouchDownTest& t) { t.holderNode->setVisible(false); }},
+        Silenced{"hidden_grandparent", [](MenuTouchDownTest& t) { t.layer->setVisible(false); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -3,8 +3,10 @@
 #include "cars/Cars.hpp"
 
 #include "cars/CareArt.hpp"
+#include "cars/ScreenArt.hpp"
 #include "cars/TyreArt.hpp"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,7 +21,7 @@ using namespace cars;
 namespace fs = std::filesystem;
 
 // Review pictures and generated tables live beside the assets, outside the
-// manifest: <out>/carcheck/car_*.png and <out>/generated/.
+// manifest: <out>/contact/car_*.png and <out>/generated/.
 std::string reviewPath(const std::string& outDir, const std::string& sub, const std::string& name) {
     fs::create_directories(outDir + "/" + sub);
     return outDir + "/" + sub + "/" + name;
@@ -112,7 +114,7 @@ void careCheck(int car, const std::string& outDir) {
             cairo_restore(cr);
             ++i;
         }
-    savePng(sheet, reviewPath(outDir, "carcheck", "car_care_" + std::to_string(car) + ".png"));
+    savePng(sheet, reviewPath(outDir, "contact", "car_care_" + std::to_string(car) + ".png"));
 }
 
 // The care body picture with every fixed point of the care screen mapped into
@@ -169,15 +171,172 @@ void careDesignView(int car, const std::string& outDir) {
             cairo_set_line_width(cr, 1);
             cairo_stroke(cr);
         }
-    char label[160];
-    std::snprintf(label, sizeof label, "car %d  %dx%d  overflow L%d R%d B%d T%d", car, int(W), int(H), ov.left, ov.right,
-                  ov.bottom, ov.top);
+    // Points that miss the body in some pose (a dent needs body round its middle).
+    int dentsOff = 0, starsOff = 0;
+    std::string offList;
+    for (int style : {kStyleFrontFlat, kStyleBackFlat})
+        for (int fill : {kFillFlat, kFillHalf, kFillFull}) {
+            const Pose p = careBodyPose(car, style, fill);
+            for (int e = 1; e <= 7; ++e)
+                if (auto d = careDent(car, style, e))
+                    for (int k = -1; k < 8; ++k) {
+                        const Vec2 o = k < 0 ? Vec2{} : Vec2{std::cos(k * M_PI / 4) * 12, std::sin(k * M_PI / 4) * 12};
+                        if (alphaAt(*body, toPicture(p, W, H, *d + o)) < 250) {
+                            ++dentsOff;
+                            offList += " d" + std::to_string(e) + "s" + std::to_string(style) + "f" + std::to_string(fill);
+                            break;
+                        }
+                    }
+            for (int i = 0; i < 10; ++i)
+                if (alphaAt(*body, toPicture(p, W, H, kCareStars[car - 1][i])) < 250) {
+                    ++starsOff;
+                    offList += " s" + std::to_string(i);
+                }
+        }
+    const CareFit fit = careBodyFit(car);
+    const double ay = std::min(kCareBody[car - 1].anchor1.y, kCareBody[car - 1].anchor2.y);
+    const double dH = std::max((3.0 + ov.bottom) / ay, (3.0 + ov.top) / (1 - ay));
+    std::string label2;
+    char label[400];
+    std::snprintf(label, sizeof label, "car %d  %dx%d  overflow L%d R%d B%d T%d  H->%d  res %.1f  dents off %d stars off %d",
+                  car, int(W), int(H), ov.left, ov.right, ov.bottom, ov.top, int(std::ceil(H + dH)), fit.maxResidual,
+                  dentsOff, starsOff);
+    if (!offList.empty()) label2 = "off the body:" + offList;
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, 18);
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.2);
     cairo_move_to(cr, 10, 24);
     cairo_show_text(cr, label);
-    savePng(view, reviewPath(outDir, "carcheck", "car_design_" + std::to_string(car) + ".png"));
+    cairo_move_to(cr, 10, 48);
+    cairo_show_text(cr, label2.c_str());
+    savePng(view, reviewPath(outDir, "contact", "car_design_" + std::to_string(car) + ".png"));
+}
+
+// The accessories screen at rest (parts at their table points with their
+// starting tints, default tyres) and, below it, the race's view of the same
+// car: the hand-off picture at half size over the 280 x 80 body box, with
+// the race wheels (the tyre picture at 0.6).
+void accessoriesCheck(int car, const std::string& outDir) {
+    Canvas sheet(1024, 768 + 420);
+    cairo_t* cr = sheet.cr();
+    cairo_set_source_rgb(cr, 0.93, 0.90, 0.86);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0.75, 0.72, 0.70);
+    cairo_rectangle(cr, 0, 768 - 132, 1024, 132);
+    cairo_fill(cr);
+    // Picture A of the hand-off: the layer strip 2048 x 768 with the parts.
+    Canvas strip(2048, 768);
+    for (Part part : kParts) {
+        Vec2 o;
+        auto pic = drawAccessoriesPart(car, part, &o);
+        tintCanvas(*pic, defaultTint(car, part));
+        cairo_t* sc = strip.cr();
+        cairo_set_source_surface(sc, pic->surface(), o.x, 768 - (o.y + pic->height()));
+        cairo_paint(sc);
+        if (part == Part::Light) {
+            // Tyres go between the light and the window on the screen (not in the hand-off).
+            cairo_save(cr);
+            cairo_rectangle(cr, 0, 0, 1024, 768);
+            cairo_clip(cr);
+            cairo_set_source_surface(cr, strip.surface(), -1024, 0);
+            cairo_paint(cr);
+            cairo_restore(cr);
+            auto tyre = drawMainTyre(0);
+            for (Vec2 t : {kAccessories[car - 1].frontTyre, kAccessories[car - 1].backTyre})
+                drawSprite(cr, *tyre, {t - Vec2{1024, 0}, {0.5, 0.5}, 0}, 768);
+        }
+    }
+    {
+        auto win = drawAccessoriesPart(car, Part::Window);
+        tintCanvas(*win, defaultTint(car, Part::Window));
+        drawSprite(cr, *win, {partPoint(car, Part::Window) - Vec2{1024, 0}, {0.5, 0.5}, 0}, 768);
+    }
+    // The race: My_Car.png is the strip at half size centred at (1024, 415.13);
+    // the body's render puts that picture's centre at (240, 384); the body box
+    // and wheels are centred on the render's middle. Shown at 1.4x.
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 768, 1024, 420);
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, 0.80, 0.90, 0.98);
+    cairo_paint(cr);
+    cairo_translate(cr, 512, 768 + 200);
+    cairo_scale(cr, 1.4, 1.4);
+    cairo_translate(cr, -512, -384);
+    // A layer point (x, y) lands in the race render at (x / 2 - 272, y / 2 + ky).
+    const double ky = 415.13 - 192;
+    cairo_save(cr);
+    cairo_translate(cr, -272, 768 - ky - 384);
+    cairo_scale(cr, 0.5, 0.5);
+    cairo_set_source_surface(cr, strip.surface(), 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    const RaceWheels& rw = kRaceWheels[car - 1];
+    auto tyre = drawMainTyre(0);
+    for (Wheel w : {Wheel::Front, Wheel::Back}) {
+        const double x = 512 + (w == Wheel::Front ? (2.5 + rw.f) : -(2.5 + rw.r)) * kRacePtm;
+        const double y = 384 + (rw.d - 1.759114101437141) * kRacePtm;
+        cairo_save(cr);
+        cairo_translate(cr, x, 768 - y);
+        cairo_scale(cr, kRaceTyreScale, kRaceTyreScale);
+        cairo_set_source_surface(cr, tyre->surface(), -kMainTyreSize / 2.0, -kMainTyreSize / 2.0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        cairo_new_path(cr);
+        cairo_arc(cr, x, 768 - y, 60, 0, 2 * M_PI);
+        cairo_set_source_rgba(cr, 0, 0.6, 0, 0.8);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+    }
+    cairo_rectangle(cr, 512 - 140, 384 - 40, 280, 80);
+    cairo_set_source_rgba(cr, 1, 0, 0, 0.9);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    // The exhaust point the smoke leaves from.
+    cairo_new_path(cr);
+    cairo_arc(cr, 380, 768 - 354, 4, 0, 2 * M_PI);
+    cairo_set_source_rgb(cr, 0.9, 0.3, 0);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    savePng(sheet, reviewPath(outDir, "contact", "car_accessories_" + std::to_string(car) + ".png"));
+}
+
+// The solved layouts and how well they hold, for review: care body sizes and
+// the tyre-under-opening residuals of every pose; the accessories parts'
+// picture sizes; how far the race wheels sit from the accessories openings.
+std::string geometryReport() {
+    std::string r = "# Care bodies: picture size, openings (picture px, y up), residual of each tyre top\n"
+                    "# against its opening (style, fill, wheel: dx dy), largest |residual|.\n";
+    char b[256];
+    for (int car = 1; car <= kCarCount; ++car) {
+        const CareFit f = careBodyFit(car);
+        std::snprintf(b, sizeof b, "car %d: %d x %d, back opening (%.1f, %.1f), front (%.1f, %.1f), max %.1f px\n", car,
+                      careBodyWidth(car), kCareBodyHeight[car - 1], f.backArch.x, f.backArch.y, f.frontArch.x,
+                      f.frontArch.y, f.maxResidual);
+        r += b;
+        for (const TyreSample& s : f.samples) {
+            std::snprintf(b, sizeof b, "    style %d fill %d %s: %+5.1f %+5.1f\n", s.style, s.fill,
+                          s.wheel == Wheel::Back ? "back " : "front", s.residual.x, s.residual.y);
+            r += b;
+        }
+    }
+    r += "\n# Accessories parts: picture sizes (centred on the table points)\n";
+    for (int car = 1; car <= kCarCount; ++car) {
+        r += "car " + std::to_string(car) + ":";
+        for (Part part : kParts) {
+            auto pic = drawAccessoriesPart(car, part);
+            std::snprintf(b, sizeof b, " %s %dx%d", partPictureName(car, part).c_str(), pic->width(), pic->height());
+            r += b;
+        }
+        r += "\n";
+    }
+    r += "\n# Race wheels (layer units, radius 120) against the accessories tyres (radius 100): offset in x, y\n";
+    for (int car = 1; car <= kCarCount; ++car) {
+        const Vec2 db = raceWheel(car, Wheel::Back) - kAccessories[car - 1].backTyre;
+        const Vec2 df = raceWheel(car, Wheel::Front) - kAccessories[car - 1].frontTyre;
+        std::snprintf(b, sizeof b, "car %d: back %+6.1f %+6.1f   front %+6.1f %+6.1f\n", car, db.x, db.y, df.x, df.y);
+        r += b;
+    }
+    return r;
 }
 
 }  // namespace
@@ -197,6 +356,24 @@ void registerCarAssets(Studio& studio) {
         studio.add("car care check " + std::to_string(car), [car, outDir](Output&) { careCheck(car, outDir); });
         studio.add("car design view " + std::to_string(car), [car, outDir](Output&) { careDesignView(car, outDir); });
     }
+    for (int car = 1; car <= kCarCount; ++car) {
+        studio.add("car parts " + std::to_string(car), [car](Output& out) {
+            for (Part part : kParts) out.png(partPictureName(car, part), *drawAccessoriesPart(car, part));
+        });
+        studio.add("car accessories check " + std::to_string(car), [car, outDir](Output&) { accessoriesCheck(car, outDir); });
+    }
+    for (int page = 1; page <= kCarCount; ++page) {
+        // The selection's page-to-car mapping: page 1 shows car 3 and page 3 car 1.
+        const int car = page == 1 ? 3 : page == 3 ? 1 : page;
+        studio.add("car selection " + std::to_string(page), [page, car](Output& out) {
+            out.png("LevelSelection_Car_" + std::to_string(page) + ".png", *drawSelectionCar(car));
+        });
+    }
+    studio.add("car main screen", [](Output& out) { out.png("MAINSCREEN_Car.png", *drawMainScreenCar()); });
+    studio.add("car main tyres", [](Output& out) {
+        out.png("MAIN_TYRE_IPAD_DEFAULT.png", *drawMainTyre(0));
+        for (int d = 1; d <= kTyreDesigns; ++d) out.png("MAIN_TYRE" + std::to_string(d) + "_IPAD.png", *drawMainTyre(d));
+    });
     studio.add("car care tyres", [](Output& out) {
         for (int f : {kFillFlat, kFillHalf, kFillFull})
             out.png("AIRPUMP_TYRE" + std::to_string(4 - f) + "_IPAD.png", *drawCareTyre(f));
@@ -205,6 +382,9 @@ void registerCarAssets(Studio& studio) {
         for (int k = 1; k <= 4; ++k) out.png("Main_Dent_" + std::to_string(k) + ".png", *drawDent(k));
     });
     studio.add("car dirt mask", [](Output& out) { out.png("MASK_CAR1_IPAD.png", *drawDirtMask()); });
+    studio.add("car geometry report", [outDir](Output&) {
+        writeText(reviewPath(outDir, "generated", "car_geometry.txt"), geometryReport());
+    });
     studio.add("car bubble points", [outDir](Output&) {
         writeText(reviewPath(outDir, "generated", "BubblePoints.hpp"), bubblePointsHeader());
     });

@@ -313,9 +313,9 @@ void CarArt::lamp(const PathFn& path) {
     path(pen);
     double x0, y0, x1, y1;
     cairo_path_extents(c, &x0, &y0, &x1, &y1);
-    fillRadial(c, Color::hex(0xF4F4F4), x0 + (x1 - x0) * 0.35, y0 + (y1 - y0) * 0.3, std::max(x1 - x0, y1 - y0),
-               0.2);
-    outline(c, lw(line::thin + 1));
+    fillRadial(c, Color::hex(0xFAFAFA), x0 + (x1 - x0) * 0.35, y0 + (y1 - y0) * 0.3, std::max(x1 - x0, y1 - y0),
+               0.1);
+    outline(c, lw(line::thin));
     // A small shine that the tint turns into a lighter spot.
     cairo_new_path(c);
     ellipse(c, x0 + (x1 - x0) * 0.35, y0 + (y1 - y0) * 0.32, (x1 - x0) * 0.14, (y1 - y0) * 0.12);
@@ -355,6 +355,18 @@ void CarArt::cutPaint(const PathFn& path) {
 void CarArt::fixture(const PathFn& path, const Color& base, double outlineWidth, double shadeAmount) {
     cutPaint(path);
     shape(Part::Static, path, base, outlineWidth, shadeAmount);
+}
+
+void CarArt::band(const PathFn& path, const Color& base, double outlineWidth) {
+    cutPaint(path);
+    Pen pen = this->pen(Part::Static);
+    cairo_t* c = pen.cr();
+    cairo_save(c);
+    cairo_new_path(c);
+    m_shape.path(pen);
+    cairo_clip(c);
+    shape(Part::Static, path, base, outlineWidth, 0.1);
+    cairo_restore(c);
 }
 
 // ---------------------------------------------------------------- composition

@@ -5,9 +5,9 @@
 // front wheel, which sits at (kDesignWheelbase, 0); wheels have radius
 // kDesignTyreRadius. A CarMap takes the frame to a picture: it may stretch the
 // part between the wheels (the screens put the wheels at slightly different
-// distances), turn it slightly (the wheels are not always level) and scale it;
-// a band of kRigidBand around each wheel is never stretched, so wheel
-// openings stay round.
+// distances), turn it slightly (the wheels are not always level) and scale it.
+// Only corner points are stretched: roundings, circles and the wheel openings
+// are built after mapping, so they stay round.
 //
 // Every car is drawn as the six layers of the accessories screen (static area,
 // front, centre, back, light, window). The paintable layers (front, centre,
@@ -31,7 +31,6 @@ namespace assetgen::cars {
 inline constexpr double kDesignWheelbase = 347.26;
 inline constexpr double kDesignTyreRadius = 100;
 inline constexpr double kWellRadius = 114;  // wheel openings: tyre plus room for the screens' offsets
-inline constexpr double kRigidBand = 125;
 
 struct CarMap {
     double targetBase = kDesignWheelbase;  // wheelbase in target units, before `scale`
@@ -112,7 +111,7 @@ public:
 
     // The body: static base (so no gap ever shows), dark wheel wells, and the
     // three paint regions split at `backSplit` and `frontSplit`, each with its
-    // share of the outline. `bandTop` / `bandBottom` set the shading band.
+    // share of the outline. Set `bandTop` / `bandBottom` first: the shading band.
     void body(const BodyShape& shape, Split backSplit, Split frontSplit);
     // Draws `fn` into every paint layer, clipped to that layer's region and the body.
     void onPaint(const std::function<void(Pen&, Part)>& fn);
@@ -133,8 +132,9 @@ public:
     // A fixed part on the body (bumper, grille, headlamp...): drawn on the
     // static layer and cut out of the paint so it shows.
     void fixture(const PathFn& path, const Color& base, double outline = line::normal, double shade = 0.18);
-    // Extra shapes that belong to the body (roof boxes, spoilers...) are on
-    // the static layer; `bodyBand` is the shading band of the paint.
+    // A fixed band on the body (a stripe, a checker row): a fixture clipped to the body.
+    void band(const PathFn& path, const Color& base, double outline = line::thin);
+    // The car-frame heights between which the paint is shaded light to dark.
     double bandTop = 300, bandBottom = 0;
 
 private:

@@ -24,8 +24,6 @@ struct Overflow {
 std::unique_ptr<Canvas> drawCareBody(int car, Overflow* overflow = nullptr);
 
 // "AIRPUMP_TYRE<fill>_IPAD.png": fill 3 full, 2 half, 1 flat.
-inline constexpr int kCareTyreWidth = 260;
-inline constexpr int kCareTyreHeight = kCareTyreCanvas;
 std::unique_ptr<Canvas> drawCareTyre(int fill);
 
 // "Main_Dent_<k>.png", k = 1..4.

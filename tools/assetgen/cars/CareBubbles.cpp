@@ -44,11 +44,15 @@ std::vector<Vec2> careBubblePoints(int car) {
     const BubbleSpec& spec = kBubbleSpec[car - 1];
     // Candidates: a fine grid over the car's box, kept where a bubble's middle
     // has body all round it.
+    // Each grid point is nudged a little so the foam does not line up in rows.
     std::vector<Vec2> cand;
     constexpr double step = 5, margin = 9;
+    Rng rng(0xB0B + uint64_t(car));
     for (double y = spec.yMin; y <= spec.yMax; y += step)
-        for (double x = spec.xMin; x <= spec.xMax; x += step)
-            if (onBodyEverywhere(*body, poses, {x, y}, margin)) cand.push_back({x, y});
+        for (double x = spec.xMin; x <= spec.xMax; x += step) {
+            const Vec2 p{x + rng.uniform(-2.2, 2.2), y + rng.uniform(-2.2, 2.2)};
+            if (onBodyEverywhere(*body, poses, p, margin)) cand.push_back(p);
+        }
     std::vector<Vec2> chosen;
     if (car == 1) chosen.assign(kCar1FirstBubbles.begin(), kCar1FirstBubbles.end());
     // Farthest-point sampling spreads the foam evenly over the body.
@@ -139,59 +143,85 @@ std::unique_ptr<Canvas> drawDirtMask() {
                     }
             }
     }
-    auto allowed = [&](double x, double y) {  // mask picture, y up
-        const int gx = int(x / cell), gy = int(y / cell);
-        return gx >= 0 && gy >= 0 && gx < gw && gy < gh && ok[size_t(gy) * gw + gx];
+    // Keep the dirt a little inside that region and fade it out softly at
+    // its edge: erode by three cells, then blur by two.
+    auto at = [&](const std::vector<float>& f, int x, int y) {
+        return (x < 0 || y < 0 || x >= gw || y >= gh) ? 0.0f : f[size_t(y) * gw + x];
     };
-    auto discAllowed = [&](double x, double y, double r) {
-        if (!allowed(x, y)) return false;
-        for (int k = 0; k < 16; ++k)
-            for (double f : {0.5, 1.0})
-                if (!allowed(x + std::cos(k * M_PI / 8) * r * f, y + std::sin(k * M_PI / 8) * r * f)) return false;
-        return true;
-    };
+    std::vector<float> field(size_t(gw) * gh), tmp(size_t(gw) * gh);
+    for (int gy = 0; gy < gh; ++gy)
+        for (int gx = 0; gx < gw; ++gx) {
+            bool keep = true;
+            for (int dy = -3; dy <= 3 && keep; ++dy)
+                for (int dx = -3; dx <= 3 && keep; ++dx) {
+                    const int x = gx + dx, y = gy + dy;
+                    keep = x >= 0 && y >= 0 && x < gw && y < gh && ok[size_t(y) * gw + x];
+                }
+            field[size_t(gy) * gw + gx] = keep ? 1.0f : 0.0f;
+        }
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int gy = 0; gy < gh; ++gy)
+            for (int gx = 0; gx < gw; ++gx) {
+                float sum = 0;
+                for (int d = -2; d <= 2; ++d) sum += pass == 0 ? at(field, gx + d, gy) : at(field, gx, gy + d);
+                tmp[size_t(gy) * gw + gx] = sum / 5;
+            }
+        field.swap(tmp);
+    }
+    // The field holds 1 deep inside the region; blurring an eroded region
+    // never reaches outside the original one.
 
     auto c = std::make_unique<Canvas>(kMaskWidth, kMaskHeight);
     cairo_t* cr = c->cr();
     Rng rng(0xD1127);
     const Color mud = Color::hex(0x7A5632), dust = Color::hex(0x9C8462);
-    int placed = 0;
-    for (int attempt = 0; attempt < 6000 && placed < 46; ++attempt) {
-        const double r = placed < 14 ? rng.uniform(34, 52) : rng.uniform(12, 30);
-        const double x = rng.uniform(r, kMaskWidth - r), y = rng.uniform(r, kMaskHeight - r);
-        if (!discAllowed(x, y, r)) continue;
-        ++placed;
-        // A soft smudge: an irregular blob fading out towards its edge.
+    // Mud all over: big soft smudges, then smaller ones and specks.
+    for (int i = 0; i < 170; ++i) {
+        const double r = i < 50 ? rng.uniform(30, 56) : rng.uniform(10, 28);
+        const double x = rng.uniform(0, kMaskWidth), y = rng.uniform(0, kMaskHeight);
         std::vector<double> pts;
         const int n = 9;
-        for (int i = 0; i < n; ++i) {
-            const double a = 2 * M_PI * i / n + rng.uniform(-0.2, 0.2);
+        for (int k = 0; k < n; ++k) {
+            const double ang = 2 * M_PI * k / n + rng.uniform(-0.2, 0.2);
             const double rr = r * rng.uniform(0.7, 1.0);
-            pts.push_back(x + std::cos(a) * rr);
-            pts.push_back(kMaskHeight - (y + std::sin(a) * rr * 0.8));
+            pts.push_back(x + std::cos(ang) * rr);
+            pts.push_back(kMaskHeight - (y + std::sin(ang) * rr * 0.8));
         }
         blob(cr, pts.data(), n);
         const Color col = rng.uniform() < 0.6 ? mud : dust;
-        const double a0 = rng.uniform(0.55, 0.75);
+        const double a0 = rng.uniform(0.35, 0.6);
         cairo_pattern_t* g = cairo_pattern_create_radial(x, kMaskHeight - y, r * 0.1, x, kMaskHeight - y, r);
         cairo_pattern_add_color_stop_rgba(g, 0, col.r, col.g, col.b, a0);
-        cairo_pattern_add_color_stop_rgba(g, 0.6, col.r, col.g, col.b, a0 * 0.8);
+        cairo_pattern_add_color_stop_rgba(g, 0.6, col.r, col.g, col.b, a0 * 0.75);
         cairo_pattern_add_color_stop_rgba(g, 1, col.r, col.g, col.b, 0);
         cairo_set_source(cr, g);
         cairo_fill(cr);
         cairo_pattern_destroy(g);
     }
-    // Specks of dust and little mud drops.
-    for (int attempt = 0, specks = 0; attempt < 8000 && specks < 160; ++attempt) {
-        const double r = rng.uniform(2, 6);
+    for (int i = 0; i < 420; ++i) {
+        const double r = rng.uniform(2, 5.5);
         const double x = rng.uniform(0, kMaskWidth), y = rng.uniform(0, kMaskHeight);
-        if (!discAllowed(x, y, r + 2)) continue;
-        ++specks;
         cairo_new_path(cr);
         circle(cr, x, kMaskHeight - y, r);
-        setColor(cr, (specks % 3 ? mud : dust).darker(0.1).alpha(0.7));
+        setColor(cr, (i % 3 ? mud : dust).darker(0.15).alpha(0.75));
         cairo_fill(cr);
     }
+    // Then keep it to where every car has body.
+    cairo_surface_t* s = c->surface();
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int py = 0; py < kMaskHeight; ++py)
+        for (int px = 0; px < kMaskWidth; ++px) {
+            const double fx = (px + 0.5) / cell - 0.5, fy = (kMaskHeight - py - 0.5) / cell - 0.5;
+            const int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
+            const double tx = fx - x0, ty = fy - y0;
+            const double f = (1 - tx) * (1 - ty) * at(field, x0, y0) + tx * (1 - ty) * at(field, x0 + 1, y0) +
+                             (1 - tx) * ty * at(field, x0, y0 + 1) + tx * ty * at(field, x0 + 1, y0 + 1);
+            unsigned char* p = data + py * stride + px * 4;
+            for (int k = 0; k < 4; ++k) p[k] = static_cast<unsigned char>(std::lround(p[k] * std::clamp(f, 0.0, 1.0)));
+        }
+    cairo_surface_mark_dirty(s);
     return c;
 }
 

@@ -227,10 +227,12 @@ inline Vec2 toPicture(const Pose& p, double w, double h, Vec2 s) {
 
 // ---------------------------------------------------------------- tyres
 
-// The care tyre pictures ("AIRPUMP_TYRE1..3_IPAD.png"): one canvas size, the
-// wheel centred, the full tyre's radius. A flat tyre keeps its bottom on the
-// floor and loses height at the top: `kCareTyreSag[fill]` pixels.
-inline constexpr int kCareTyreCanvas = 224;
+// The care tyre pictures ("AIRPUMP_TYRE1..3_IPAD.png"): one canvas size (wide
+// enough for a flat tyre's bulge), the wheel centred, the full tyre's radius.
+// A tyre that lost air keeps its bottom on the floor and loses
+// `kCareTyreSag[fill]` pixels at the top: about what the body's 2 degree lean
+// lowers the opening over it.
+inline constexpr int kCareTyreWidth = 260, kCareTyreHeight = 224;
 inline constexpr double kCareTyreRadius = 100;
 inline constexpr std::array<double, 4> kCareTyreSag = {0, 12, 6, 0};  // by fill state 1..3
 
@@ -336,7 +338,7 @@ inline CareFit fitCareBody(int car, double height, double width = 0) {
 // The care body pictures' sizes: the width is the solved one in whole pixels;
 // the height is the art's choice (tall enough for the car's roof and sill with
 // the anchor where the table puts it), checked by the studio when it draws.
-inline constexpr std::array<int, kCarCount> kCareBodyHeight = {460, 460, 460, 460, 460, 460, 460, 460, 460, 460};
+inline constexpr std::array<int, kCarCount> kCareBodyHeight = {494, 489, 782, 775, 644, 644, 372, 565, 459, 417};
 
 inline int careBodyWidth(int car) { return int(std::lround(fitCareBody(car, kCareBodyHeight[car - 1]).width)); }
 

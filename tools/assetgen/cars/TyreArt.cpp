@@ -28,7 +28,7 @@ TyreLook look(int design) {
     case 3: return {Color::hex(0xF2C230), Color::hex(0xFFF1A8), 8, 0, 0, false, 0.6, false};
     case 4: return {steel, lightGrey, 0, 0, 1, false, 0.5, false};
     case 5: return {green, pink, 5, 5, 0, false, 0.6, false};
-    case 6: return {darkGrey, yellow, 6, 0, 0, true, 0.5, false};
+    case 6: return {lime, yellow, 6, 0, 0, true, 0.5, false};
     case 7: return {orange, yellow, 3, 0, 0, false, 0.6, true};
     case 8: return {pink, red, 0, 2, 4, false, 0.58, false};
     case 9: return {purple, yellow, 6, 3, 0, false, 0.6, false};
@@ -188,6 +188,8 @@ void drawTyreDesign(cairo_t* cr, int design, double cx, double cy, double radius
         cairo_fill(cr);
     }
     cairo_restore(cr);
+    cairo_new_path(cr);
+    rubberPath(cr, cx, cy, r, sag);
     outline(cr, lw);
 
     const double hubY = cy + sag * 0.8;
@@ -207,15 +209,22 @@ void drawTyreDesign(cairo_t* cr, int design, double cx, double cy, double radius
                 cairo_new_path(cr);
             }
         } else if (t.sidewall == 3) {
-            for (int i = 0; i < 8; ++i) {
-                const double a = 2 * M_PI * i / 8;
+            // Flames licking round the sidewall.
+            auto P = [&](double rad, double ang) { return std::pair{cx + std::cos(ang) * rad, hubY + std::sin(ang) * rad}; };
+            const double w = M_PI / 10;
+            for (int i = 0; i < 10; ++i) {
+                const double ang = 2 * M_PI * i / 10;
+                const auto [ax, ay] = P(r0, ang - w);
+                const auto [c1x, c1y] = P(r0 + (r1 - r0) * 0.7, ang - w * 0.7);
+                const auto [c2x, c2y] = P(r1 + 2, ang - w * 0.1);
+                const auto [tx, ty] = P(r1 + 2, ang + w * 0.7);
+                const auto [c3x, c3y] = P(r1 - (r1 - r0) * 0.45, ang + w * 0.8);
+                const auto [c4x, c4y] = P(r0 + (r1 - r0) * 0.2, ang + w * 1.1);
+                const auto [bx, by] = P(r0, ang + w);
                 cairo_new_path(cr);
-                const double ca = std::cos(a), sa = std::sin(a);
-                const double px = -sa, py = ca;  // tangent
-                cairo_move_to(cr, cx + ca * r0 + px * (r1 - r0) * 0.6, hubY + sa * r0 + py * (r1 - r0) * 0.6);
-                cairo_curve_to(cr, cx + ca * r1, hubY + sa * r1, cx + ca * (r1 + 2) - px * (r1 - r0) * 0.9,
-                               hubY + sa * (r1 + 2) - py * (r1 - r0) * 0.9, cx + ca * r0 - px * (r1 - r0) * 0.5,
-                               hubY + sa * r0 - py * (r1 - r0) * 0.5);
+                cairo_move_to(cr, ax, ay);
+                cairo_curve_to(cr, c1x, c1y, c2x, c2y, tx, ty);
+                cairo_curve_to(cr, c3x, c3y, c4x, c4y, bx, by);
                 cairo_close_path(cr);
                 fillFlat(cr, i % 2 ? palette::yellow : palette::orange);
                 cairo_new_path(cr);

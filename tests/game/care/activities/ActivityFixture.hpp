@@ -9,9 +9,16 @@
 
 #include "engine/render/Texture.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <string>
+
+namespace engine {
+// Readable points in failure messages.
+inline void PrintTo(const Vec2& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
+} // namespace engine
 
 class ActivityFixture : public CareFixture {
 protected:

@@ -9,7 +9,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using engine::Vec2;
 
@@ -17,8 +18,9 @@ const Vec2 kMiddle{512, 320};
 const Vec2 kLeft{-512, 320};
 const Vec2 kRight{1536, 320};
 
-class CarSelectTest : public ::testing::Test {
-protected:
+class CarSelectTest : public ::testing::Test
+{
+  protected:
     CarSelectTest()
     {
         Which_Car = 7; // whatever was chosen before
@@ -32,7 +34,8 @@ protected:
     void settle() { game.wait(0.3); }
     void goToPage(int page)
     {
-        while (select->Car_Page < page) next();
+        while (select->Car_Page < page)
+            next();
         settle();
         ASSERT_EQ(select->Car_Page, page);
     }
@@ -63,10 +66,13 @@ TEST_F(CarSelectTest, StartsOnPageOneWithCarThreeChosenAsOne)
 TEST_F(CarSelectTest, PageToCarTable)
 {
     const int expected[11] = {0, 3, 2, 1, 4, 5, 6, 7, 8, 9, 10};
-    for (int page = 1; page <= 10; ++page) EXPECT_EQ(Car_Select::Car_For_Page(page), expected[page]);
+    for (int page = 1; page <= 10; ++page)
+        EXPECT_EQ(Car_Select::Car_For_Page(page), expected[page]);
 }
 
-class CarChoice : public CarSelectTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+class CarChoice : public CarSelectTest, public ::testing::WithParamInterface<std::pair<int, int>>
+{
+};
 
 TEST_P(CarChoice, TappingTheMiddleCarOpensCareWithTheMappedCar)
 {
@@ -162,8 +168,8 @@ TEST_F(CarSelectTest, ArrowSoundsAndDimmingAlongTheWay)
         uint8_t prev, next;
     };
     const Step steps[] = {
-        {true, 2, true, 255, 255},  {true, 3, true, 255, 255},   {false, 2, true, 255, 255},
-        {false, 1, false, 50, 255}, // arriving on page 1 by the arrow is silent
+        {true, 2, true, 255, 255},  {true, 3, true, 255, 255},
+        {false, 2, true, 255, 255}, {false, 1, false, 50, 255}, // arriving on page 1 by the arrow is silent
         {true, 2, true, 255, 255},
     };
     for (const Step& s : steps) {
@@ -243,6 +249,30 @@ TEST_F(CarSelectTest, ArrowClickWhileOffIsSilent)
     const auto played = game.audioSince(mark, "playEffect");
     ASSERT_EQ(played.size(), 1u);
     EXPECT_EQ(played[0].effectsVolume, 0.0f);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CarSelectArrival, FingerThatPressedPlayIsLiftedOverTheCarAndChoosesNothing)
+{
+    GameHarness game;
+    auto* start = game.screen<Main_Screen>();
+    game.tap(start->Shutter);
+    game.wait(2.6);
+    const Vec2 play = GameHarness::centreOf(start->Play_Button);
+    game.down(play.x, play.y);
+    ASSERT_EQ(game.screenName(), "Car_Select");
+    game.move(kMiddle.x, kMiddle.y);
+    game.up(kMiddle.x, kMiddle.y);
+    game.frames(2);
+    EXPECT_EQ(game.screenName(), "Car_Select");
+    EXPECT_EQ(Which_Car, 1);
+
+    game.tap(kMiddle); // a touch of its own still chooses
+    EXPECT_EQ(game.screenName(), "Car_CareView");
+    EXPECT_EQ(Which_Car, 3);
 }
 
 } // namespace

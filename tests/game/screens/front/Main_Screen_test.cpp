@@ -8,12 +8,14 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using engine::Vec2;
 
-class MainScreenTest : public ::testing::Test {
-protected:
+class MainScreenTest : public ::testing::Test
+{
+  protected:
     MainScreenTest() { start = game.screen<Main_Screen>(); }
 
     void openShutter()

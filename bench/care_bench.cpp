@@ -1,0 +1,82 @@
+// The care screen headless: frame time in its busiest state (washing, every
+// bubble of the car at full foam, the shower spraying over the car while the
+// finger moves, two rinse passes a frame), against a raw SDL loop drawing the
+// same quads; and the time to build the screen with a cold texture cache
+// (every picture loaded from its file) and a warm one.
+#include "ScreenBench.hpp"
+
+#include "game/app/GameState.hpp"
+#include "game/screens/care/Car_CareView.hpp"
+
+#include <cmath>
+
+using namespace engine;
+using namespace screen_bench;
+
+namespace {
+
+Car_CareView* care()
+{
+    Scene* scene = Director::instance().getRunningScene();
+    return scene && !scene->getChildren().empty() ? dynamic_cast<Car_CareView*>(scene->getChildren().front().get())
+                                                   : nullptr;
+}
+
+void showCare(int car)
+{
+    Which_Car = car;
+    Director::instance().replaceScene(Car_CareView::scene().get());
+    game("garage-care-bench").advanceFrames(100); // the buttons come to rest
+}
+
+// Full foam again and a finger that keeps the shower moving over the car
+// (the opacities only go down, so the foam is topped up every frame).
+void BM_CareWashingShowerFrame(benchmark::State& state)
+{
+    showCare(6); // the car with the most bubbles (68)
+    game().step("tap 80 725");    // washing
+    game().step("down 20 105");   // the shower button
+    int frame = 0;
+    auto keepBusy = [&] {
+        for (Sprite* bubble : care()->Shampoo_Bubbles) bubble->setOpacity(255);
+        care()->Dirt_Mask->setOpacity(255);
+        const float x = 420 + 120 * std::sin(float(frame++) * 0.05f);
+        const Vec2 view = Director::instance().convertToUI(Vec2(x, 330));
+        Director::instance().getTouchDispatcher().handleTouchesMoved({{0, view}});
+    };
+    for (int i = 0; i < 60; ++i) { // the spray fills up
+        keepBusy();
+        gameFrame();
+    }
+    for (auto _ : state) {
+        keepBusy();
+        gameFrame();
+    }
+    reportFrames(state, std::max<int64_t>(state.iterations(), 60), keepBusy);
+    game().step("up 420 330");
+}
+BENCHMARK(BM_CareWashingShowerFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void BM_BuildCareScreen(benchmark::State& state)
+{
+    game("garage-care-bench");
+    const bool cold = state.range(0) == 0;
+    Which_Car = 6;
+    Car_CareView::scene(); // warm the cache once
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            TextureCache::instance().removeAllTextures();
+            state.ResumeTiming();
+        }
+        auto scene = Car_CareView::scene();
+        benchmark::DoNotOptimize(scene.get());
+    }
+    state.SetLabel(cold ? "cold cache" : "warm cache");
+    machineCounters(state);
+}
+BENCHMARK(BM_BuildCareScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,185 @@
+// Oil and fuel: the two tank overlays, built on first use, filled by one tap,
+// finished by a delayed call-back that closing the overlay cancels.
+#include "game/care/activities/ActivityFixture.hpp"
+
+using engine::Sprite;
+using engine::Vec2;
+
+class Tanks : public ActivityFixture {
+protected:
+    void SetUp() override { open(2); }
+    float avg() const { return care->Avg_Scale(); }
+
+    // True when the node's rotation changes over a few frames.
+    bool spinning(const Sprite* sprite)
+    {
+        const float before = sprite->getRotation();
+        game.frames(3);
+        return sprite->getRotation() != before;
+    }
+};
+
+TEST_F(Tanks, TheOilOverlayIsBuiltOnItsFirstPressOnly)
+{
+    EXPECT_EQ(care->Oil_View_State, 1);
+    EXPECT_TRUE(care->Oil_View_Sprites.empty());
+    press(care->Oil_Button, 5);
+    EXPECT_EQ(care->Oil_View_State, 2);
+    const size_t count = care->getChildren().size();
+    game.tap(care->Oil_Back_Button);
+    press(care->Oil_Button, 5);
+    EXPECT_EQ(care->getChildren().size(), count);
+    EXPECT_EQ(care->Oil_Back_Button->getPosition(), Vec2(105, 650));
+}
+
+TEST_F(Tanks, ClosingTheOilOverlayBeforeItsFinishCancelsItAndReopeningShowsTheFullTank)
+{
+    press(care->Oil_Button, 5);
+    game.tap(care->Oil_Tap_Button);
+    game.wait(3.0);
+    game.tap(care->Oil_Back_Button);
+    ASSERT_EQ(care->Panel_State, 1);
+
+    // Past the 6.5 s of the finish: nothing of it happened.
+    const float gear = care->Oil_Gears[0]->getRotation();
+    game.wait(5.0);
+    EXPECT_EQ(care->Oil_Gears[0]->getRotation(), gear);
+    for (Sprite* star : care->Oil_Star_Effects) EXPECT_TRUE(parked(star));
+    EXPECT_FLOAT_EQ(care->Oil_Level->getScaleX(), avg());
+    EXPECT_FLOAT_EQ(care->Oil_Level->getScaleY(), avg()) << "a full bar at once";
+    EXPECT_EQ(care->Oil_Fill_Sprite->textureFileName(), "CV_Oil_Fill_Animation35.png");
+
+    press(care->Oil_Button, 5);
+    EXPECT_EQ(care->Oil_Scale_Button->getPosition(), Vec2(762, 400));
+    EXPECT_FLOAT_EQ(care->Oil_Level->getScaleY(), avg());
+    EXPECT_TRUE(spinning(care->Oil_Gears[0]));
+    EXPECT_TRUE(spinning(care->Oil_Gear_Shadows[1]));
+    for (Sprite* star : care->Oil_Star_Effects) EXPECT_TRUE(onScreen(star));
+    EXPECT_EQ(care->Oil_Tap_Label->textureFileName(), "OIL_TANK_IS_FULL.png");
+    EXPECT_EQ(care->Oil_Tap_Label->getPosition(), Vec2(524, 514));
+    game.wait(2.1);
+    EXPECT_FALSE(onScreen(care->Oil_Tap_Label));
+}
+
+TEST_F(Tanks, TheOilTapIsJudgedWhereTheTouchEnds)
+{
+    press(care->Oil_Button, 5);
+    const Vec2 button = GameHarness::centreOf(care->Oil_Tap_Button);
+    const Vec2 away(300, 600);
+
+    game.down(button.x, button.y);
+    game.move(away.x, away.y);
+    game.up(away.x, away.y);
+    EXPECT_EQ(care->Oil_Fill_State, 1);
+    EXPECT_EQ(care->Oil_Tap_Button->textureFileName(), "CV_OF_BUTTON_ON.png");
+
+    game.down(away.x, away.y);
+    game.move(button.x, button.y);
+    game.up(button.x, button.y);
+    EXPECT_EQ(care->Oil_Fill_State, 2);
+}
+
+TEST_F(Tanks, AFullTankIgnoresItsButton)
+{
+    press(care->Oil_Button, 5);
+    game.tap(care->Oil_Tap_Button);
+    game.wait(7.0);
+    const size_t mark = game.audioMark();
+    game.tap(care->Oil_Tap_Button);
+    EXPECT_EQ(clicks(mark), 0);
+    EXPECT_EQ(care->Oil_Tap_Button->textureFileName(), "CV_OF_BUTTON_OFF.png");
+    EXPECT_EQ(care->Oil_Fill_Sprite->textureFileName(), "CV_Oil_Fill_Animation35.png") << "no second pour";
+}
+
+TEST_F(Tanks, TheHintShowsForTwoSecondsOfEveryOpening)
+{
+    press(care->Oil_Button, 5);
+    for (int opening = 0; opening < 2; ++opening) {
+        EXPECT_EQ(care->Oil_Tap_Label->getPosition(), Vec2(524, 514));
+        EXPECT_EQ(care->Oil_Tap_Label->textureFileName(), "OIL_TAP_TO_FILL.png");
+        game.wait(1.8);
+        EXPECT_TRUE(onScreen(care->Oil_Tap_Label));
+        game.wait(0.3);
+        EXPECT_FALSE(onScreen(care->Oil_Tap_Label));
+        game.tap(care->Oil_Back_Button);
+        press(care->Oil_Button, 5);
+    }
+}
+
+TEST_F(Tanks, WhileATankIsOpenThePanelDoesNotReact)
+{
+    press(care->Fuel_Button, 6);
+    const Vec2 wash = GameHarness::centreOf(care->Wash_Button);
+    const size_t mark = game.audioMark();
+    game.tap(wash.x, wash.y);
+    EXPECT_EQ(care->Current_Activity, 6);
+    EXPECT_EQ(clicks(mark), 0);
+}
+
+TEST_F(Tanks, TheFuelStartButtonIsPressedInUntilTheOverlayCloses)
+{
+    press(care->Fuel_Button, 6);
+    EXPECT_EQ(care->Fuel_Tap_Button->getPosition(), Vec2(340, 460));
+    game.tap(care->Fuel_Tap_Button);
+    EXPECT_EQ(care->Fuel_Tap_Button->getPosition(), Vec2(340, 475));
+    EXPECT_EQ(care->Fuel_Tap_Button->textureFileName(), "CV_FF_fuel_start_buytton.png");
+    game.wait(6.0);
+    EXPECT_EQ(care->Fuel_Tap_Button->getPosition(), Vec2(340, 475));
+
+    game.tap(care->Fuel_Back_Button);
+    press(care->Fuel_Button, 6);
+    EXPECT_EQ(care->Fuel_Tap_Button->getPosition(), Vec2(340, 460));
+    // Up again, but the tank is full.
+    const size_t mark = game.audioMark();
+    game.tap(care->Fuel_Tap_Button);
+    EXPECT_EQ(clicks(mark), 0);
+    EXPECT_EQ(care->Fuel_Tap_Button->getPosition(), Vec2(340, 460));
+}
+
+TEST_F(Tanks, ClosingTheFuelOverlayBeforeItsFinishCancelsItAndReopeningShowsTheFullTank)
+{
+    press(care->Fuel_Button, 6);
+    game.tap(care->Fuel_Tap_Button);
+    game.wait(2.0);
+    game.tap(care->Fuel_Back_Button);
+    ASSERT_EQ(care->Panel_State, 1);
+    EXPECT_FLOAT_EQ(care->Fuel_Needle->getRotation(), 25);
+    EXPECT_FLOAT_EQ(care->Fuel_Level->getScaleX(), avg());
+    EXPECT_FLOAT_EQ(care->Fuel_Level->getScaleY(), 0.8f * avg());
+    EXPECT_EQ(care->Fuel_Fill_Sprite->textureFileName(), "CV_Fual_Fill_Animations30.png");
+
+    const float gear = care->Fuel_Gears[1]->getRotation();
+    game.wait(5.0);
+    EXPECT_EQ(care->Fuel_Gears[1]->getRotation(), gear);
+    for (Sprite* star : care->Fuel_Star_Effects) EXPECT_TRUE(parked(star));
+
+    press(care->Fuel_Button, 6);
+    EXPECT_FLOAT_EQ(care->Fuel_Needle->getRotation(), 25);
+    EXPECT_FLOAT_EQ(care->Fuel_Level->getScaleY(), 0.8f * avg());
+    EXPECT_TRUE(spinning(care->Fuel_Gears[0]));
+    EXPECT_TRUE(spinning(care->Fuel_Gears[1]));
+    for (Sprite* star : care->Fuel_Star_Effects) EXPECT_TRUE(onScreen(star));
+    EXPECT_EQ(care->Fuel_Tap_Label->textureFileName(), "Fual_TANK_IS_FULL.png");
+    EXPECT_EQ(care->Fuel_Tap_Label->getPosition(), Vec2(523, 323));
+    game.wait(2.1);
+    EXPECT_FALSE(onScreen(care->Fuel_Tap_Label));
+}
+
+TEST_F(Tanks, BothTanksCanBeFilledInOneVisitAndStayFull)
+{
+    press(care->Oil_Button, 5);
+    game.tap(care->Oil_Tap_Button);
+    game.wait(7.0);
+    game.tap(care->Oil_Back_Button);
+    press(care->Fuel_Button, 6);
+    game.tap(care->Fuel_Tap_Button);
+    game.wait(6.0);
+    game.tap(care->Fuel_Back_Button);
+
+    EXPECT_EQ(care->Oil_Fill_State, 2);
+    EXPECT_EQ(care->Fuel_Fill_State, 2);
+    EXPECT_EQ(care->Panel_State, 1);
+    // The gears keep turning while parked.
+    EXPECT_TRUE(spinning(care->Oil_Gears[0]));
+    EXPECT_TRUE(spinning(care->Fuel_Gears[0]));
+}
