@@ -29,7 +29,8 @@
 #include <thread>
 #include <vector>
 
-namespace screen_bench {
+namespace screen_bench
+{
 
 // The game booted headless once for the whole program (`name` names its
 // temporary folder).
@@ -92,14 +93,16 @@ inline void addQuad(std::vector<RawQuad>& out, SDL_Texture* texture, const engin
 }
 
 // The visible sprites and particles of a subtree as raw SDL quads, in drawing order.
-inline void collect(engine::Node* node, const engine::AffineTransform& parentToWorld, std::vector<RawQuad>& out)
+inline void collect(engine::Node* node, const engine::AffineTransform& parentToWorld,
+                    std::vector<RawQuad>& out)
 {
     using namespace engine;
     if (!node->isVisible()) return;
     const AffineTransform toWorld = parentToWorld.concat(node->nodeToParentTransform());
     const auto children = node->sortedChildren();
     size_t i = 0;
-    for (; i < children.size() && children[i]->getZOrder() < 0; ++i) collect(children[i], toWorld, out);
+    for (; i < children.size() && children[i]->getZOrder() < 0; ++i)
+        collect(children[i], toWorld, out);
     if (auto* sprite = dynamic_cast<Sprite*>(node); sprite && sprite->getTexture()) {
         Vertex q[4];
         sprite->quadVertices(toWorld, q);
@@ -115,7 +118,8 @@ inline void collect(engine::Node* node, const engine::AffineTransform& parentToW
             addQuad(out, texture ? texture->handle() : nullptr, q);
         }
     }
-    for (; i < children.size(); ++i) collect(children[i], toWorld, out);
+    for (; i < children.size(); ++i)
+        collect(children[i], toWorld, out);
 }
 
 inline void rawFrame(const std::vector<RawQuad>& quads)
@@ -124,15 +128,18 @@ inline void rawFrame(const std::vector<RawQuad>& quads)
     SDL_Renderer* r = game().renderer()->sdlRenderer();
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
-    for (const auto& q : quads) SDL_RenderGeometry(r, q.texture, q.v, 4, kIdx, 6);
+    for (const auto& q : quads)
+        SDL_RenderGeometry(r, q.texture, q.v, 4, kIdx, 6);
     finishFrame();
 }
 
 inline double millisecondsPer(int64_t count, const std::function<void()>& fn)
 {
     const auto t0 = std::chrono::steady_clock::now();
-    for (int64_t i = 0; i < count; ++i) fn();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / double(count);
+    for (int64_t i = 0; i < count; ++i)
+        fn();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() /
+           double(count);
 }
 
 // Game frames (with `keepBusy` before each) against raw frames of the scene

@@ -13,32 +13,37 @@
 using namespace engine;
 using namespace screen_bench;
 
-namespace {
+namespace
+{
 
 Car_CareView* care()
 {
     Scene* scene = Director::instance().getRunningScene();
-    return scene && !scene->getChildren().empty() ? dynamic_cast<Car_CareView*>(scene->getChildren().front().get())
-                                                   : nullptr;
+    return scene && !scene->getChildren().empty()
+               ? dynamic_cast<Car_CareView*>(scene->getChildren().front().get())
+               : nullptr;
 }
 
 void showCare(int car)
 {
+    game("garage-care-bench"); // the game first: it starts on its own first screen
     Which_Car = car;
     Director::instance().replaceScene(Car_CareView::scene().get());
-    game("garage-care-bench").advanceFrames(100); // the buttons come to rest
+    game().advanceFrames(100); // the buttons come to rest
+    if (!care()) std::abort();
 }
 
 // Full foam again and a finger that keeps the shower moving over the car
 // (the opacities only go down, so the foam is topped up every frame).
 void BM_CareWashingShowerFrame(benchmark::State& state)
 {
-    showCare(6); // the car with the most bubbles (68)
-    game().step("tap 80 725");    // washing
-    game().step("down 20 105");   // the shower button
+    showCare(6);                // the car with the most bubbles (68)
+    game().step("tap 80 725");  // washing
+    game().step("down 20 105"); // the shower button
     int frame = 0;
     auto keepBusy = [&] {
-        for (Sprite* bubble : care()->Shampoo_Bubbles) bubble->setOpacity(255);
+        for (Sprite* bubble : care()->Shampoo_Bubbles)
+            bubble->setOpacity(255);
         care()->Dirt_Mask->setOpacity(255);
         const float x = 420 + 120 * std::sin(float(frame++) * 0.05f);
         const Vec2 view = Director::instance().convertToUI(Vec2(x, 330));

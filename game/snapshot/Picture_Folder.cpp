@@ -7,7 +7,8 @@
 #include <fstream>
 #include <string_view>
 
-namespace {
+namespace
+{
 
 std::string envOrEmpty(const char* name)
 {
@@ -17,7 +18,8 @@ std::string envOrEmpty(const char* name)
 
 std::string stripTrailingSlash(std::string dir)
 {
-    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    while (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
     return dir;
 }
 
@@ -91,7 +93,8 @@ std::string Copy_To_Pictures(const std::string& source)
     const std::string name = Picture_File_Name(std::time(nullptr));
     const std::string stem = name.substr(0, name.size() - 4);
     std::string path = dir + "/" + name;
-    for (int n = 2; files.isFileExist(path); ++n) path = dir + "/" + stem + " (" + std::to_string(n) + ").png";
+    for (int n = 2; files.isFileExist(path); ++n)
+        path = dir + "/" + stem + " (" + std::to_string(n) + ").png";
 
     if (!files.writeData(path, data->data(), data->size())) {
         engine::logError("the snapshot could not be written to %s", path.c_str());

@@ -21,7 +21,8 @@ bool Save_Screen_Capture(engine::Node* root, const std::vector<engine::Node*>& l
         node->setVisible(false);
     }
     target->visit(root);
-    for (size_t i = 0; i < leftOut.size(); ++i) leftOut[i]->setVisible(wasVisible[i]);
+    for (size_t i = 0; i < leftOut.size(); ++i)
+        leftOut[i]->setVisible(wasVisible[i]);
 
     target->end();
     return target->saveToFile(name, withAlpha);

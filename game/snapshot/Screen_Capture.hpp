@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 class Node;
 }
 

@@ -17,7 +17,8 @@
 
 using namespace engine;
 
-namespace {
+namespace
+{
 
 constexpr int kToggleTag = 5000;
 constexpr int kHomeTag = 5001;
@@ -58,7 +59,8 @@ void Car_CareView::CV_Top_Menu_Create()
 
     const float avg = Avg_Scale();
     auto makeItem = [this, avg](const char* file, int tag) {
-        auto item = MenuItemImage::create(file, file, [this](MenuItem* sender) { CV_Top_Menu_Touch(sender); });
+        auto item =
+            MenuItemImage::create(file, file, [this](MenuItem* sender) { CV_Top_Menu_Touch(sender); });
         item->setPosition(kFolded);
         item->setScale(avg);
         item->setTag(tag);

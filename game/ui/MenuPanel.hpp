@@ -14,15 +14,15 @@
 #include <initializer_list>
 #include <vector>
 
-class MenuPanel : public engine::Menu {
-public:
+class MenuPanel : public engine::Menu
+{
+  public:
     static constexpr int Touch_Priority = 0;
 
     // No items.
     static engine::RefPtr<MenuPanel> create();
     // The items in order; nullptr entries end the list (what follows is ignored).
-    template <class... Ts>
-    static engine::RefPtr<MenuPanel> create(Ts&&... items)
+    template <class... Ts> static engine::RefPtr<MenuPanel> create(Ts&&... items)
     {
         return createWithArray(untilNull({static_cast<engine::MenuItem*>(items)...}));
     }
@@ -35,11 +35,11 @@ public:
     const char* typeName() const override { return "MenuPanel"; }
     void registerWithTouchDispatcher() override;
 
-protected:
+  protected:
     MenuPanel() = default;
     // The topmost enabled, visible item under the touch (the last drawn).
     engine::MenuItem* itemForTouch(engine::Touch* touch) override;
 
-private:
+  private:
     static std::vector<engine::MenuItem*> untilNull(std::initializer_list<engine::MenuItem*> items);
 };

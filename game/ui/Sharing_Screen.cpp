@@ -23,15 +23,17 @@
 
 using namespace engine;
 
-namespace {
+namespace
+{
 
 constexpr const char* kSnapshotName = "Image_Save.png";
 
 // The backdrop's menu comes right after the buttons' menus: they get a touch
 // first, and it swallows whatever they leave, so nothing reaches the screen
 // beneath the overlay.
-class Backdrop_Menu : public Menu {
-public:
+class Backdrop_Menu : public Menu
+{
+  public:
     static RefPtr<Backdrop_Menu> create(MenuItem* item)
     {
         RefPtr<Backdrop_Menu> menu(new Backdrop_Menu());
@@ -47,10 +49,14 @@ public:
 const char* channelOf(int tag)
 {
     switch (tag) {
-    case Sharing_Screen::Facebook_Tag: return "facebook";
-    case Sharing_Screen::Twitter_Tag: return "twitter";
-    case Sharing_Screen::Mail_Tag: return "mail";
-    default: return nullptr;
+    case Sharing_Screen::Facebook_Tag:
+        return "facebook";
+    case Sharing_Screen::Twitter_Tag:
+        return "twitter";
+    case Sharing_Screen::Mail_Tag:
+        return "mail";
+    default:
+        return nullptr;
     }
 }
 
@@ -116,7 +122,7 @@ bool Sharing_Screen::init()
             // No host to share through: greyed out (not see-through, so the
             // backdrop does not show through it); a touch falls to the backdrop.
             item->setEnabled(false);
-            item->setColor({120, 120, 130});
+            item->setColor({165, 165, 175});
         }
         *b.member = item.get();
         auto menu = Menu::create(item);
@@ -202,7 +208,8 @@ void Sharing_Screen::Show_Saved(const std::string& path)
         })));
 
     std::vector<std::string> frames;
-    for (int i = 1; i <= 70; ++i) frames.push_back("Star_Animation_Effect" + std::to_string(i) + ".png");
+    for (int i = 1; i <= 70; ++i)
+        frames.push_back("Star_Animation_Effect" + std::to_string(i) + ".png");
     auto sparkle = Sprite::create(frames.front());
     sparkle->setPosition(button);
     sparkle->setScale(avg);

@@ -17,14 +17,16 @@
 
 #include <string>
 
-namespace engine {
+namespace engine
+{
 class MenuItem;
 class MenuItemImage;
 class Sprite;
 } // namespace engine
 
-class Sharing_Screen : public engine::Layer {
-public:
+class Sharing_Screen : public engine::Layer
+{
+  public:
     static constexpr int Background_Tag = 1000;
     static constexpr int Twitter_Tag = 1002;
     static constexpr int Mail_Tag = 1003;
@@ -63,9 +65,9 @@ public:
     // The snapshot thumbnail of the saved-feedback animation (null before a save).
     engine::Sprite* Saved_Thumb = nullptr;
 
-protected:
+  protected:
     Sharing_Screen() = default;
 
-private:
+  private:
     void Show_Saved(const std::string& path);
 };

@@ -125,8 +125,8 @@ TEST(Level, PicturesOfObjectsAreNamed) {
 
 // ------------------------------------------------------------------ driving
 
-struct CarSpec { double d, f, r; double extraD; bool extra; };
-CarSpec carSpec(int car) {
+struct CarGeometry { double d, f, r; double extraD; bool extra; };
+CarGeometry carGeometry(int car) {
     const double d0 = -0.19811706131736295, d1 = 0.11438293868263705;
     switch (car) {
     case 2: return {d0, 0.546875, 0.78125, 0, false};
@@ -194,7 +194,7 @@ struct Race {
         box.SetAsBox(4.375f, 1.25f);
         fixture(body, box);
 
-        const CarSpec spec = carSpec(car);
+        const CarGeometry geo = carGeometry(car);
         auto strutPair = [&](double d, b2Body** front, b2Body** rear) {
             for (int side = 0; side < 2; ++side) {
                 b2BodyDef sd;
@@ -218,13 +218,13 @@ struct Race {
         };
         b2Body* front = nullptr;
         b2Body* rear = nullptr;
-        if (spec.extra) {
+        if (geo.extra) {
             b2Body* a; b2Body* b;
-            strutPair(spec.extraD, &a, &b);
+            strutPair(geo.extraD, &a, &b);
         }
-        strutPair(spec.d, &front, &rear);
+        strutPair(geo.d, &front, &rear);
         const b2Vec2 fc = front->GetWorldCenter(), rc = rear->GetWorldCenter();
-        const b2Vec2 wheelAt[2] = {{fc.x + float(spec.f), fc.y - 1.759114101437141f}, {rc.x - float(spec.r), rc.y - 1.759114101437141f}};
+        const b2Vec2 wheelAt[2] = {{fc.x + float(geo.f), fc.y - 1.759114101437141f}, {rc.x - float(geo.r), rc.y - 1.759114101437141f}};
         for (int i = 0; i < 2; ++i) {
             b2BodyDef wd;
             wd.type = b2_dynamicBody;

@@ -34,10 +34,11 @@ std::map<std::string, std::pair<int, int>> indexSizes() {
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;
+        // Tab-separated: names may contain spaces.
+        std::vector<std::string> cols;
         std::istringstream ls(line);
-        std::string name, kind;
-        int w = 0, h = 0;
-        if (ls >> name >> kind >> w >> h) sizes[name] = {w, h};
+        for (std::string col; std::getline(ls, col, '\t');) cols.push_back(col);
+        if (cols.size() == 4) sizes[cols[0]] = {std::stoi(cols[2]), std::stoi(cols[3])};
     }
     return sizes;
 }
@@ -130,6 +131,8 @@ TEST(Manifest, EveryPictureDecodesAndIsNotEmpty) {
 // Frame sequences the game plays: one size per sequence, every frame differs
 // from the next, and neighbours differ less than frames far apart (smooth).
 struct Sequence { std::string name; std::vector<std::string> frames; bool loops; };
+
+void PrintTo(const Sequence& s, std::ostream* os) { *os << s.name; }
 
 std::vector<std::string> numbered(const char* fmt, int a, int b) {
     std::vector<std::string> v;

@@ -177,9 +177,15 @@ void glove(cairo_t* cr, double cx, double cy, double s, double angle, bool thumb
     roundedRect(cr, -26 * s, 34 * s, 52 * s, 30 * s, 10 * s);
     part(cr, palette::sky);
     if (thumbUp) {
-        roundedRect(cr, -30 * s, -14 * s, 62 * s, 52 * s, 18 * s);
+        // A fist with its fingers curled to the right and the thumb up on the left.
+        roundedRect(cr, -32 * s, -18 * s, 64 * s, 56 * s, 20 * s);
         part(cr, palette::white);
-        roundedRect(cr, -12 * s, -54 * s, 22 * s, 48 * s, 11 * s);
+        for (int i = 0; i < 3; ++i) {
+            cairo_move_to(cr, 6 * s, (-4 + i * 13) * s);
+            cairo_line_to(cr, 30 * s, (-4 + i * 13) * s);
+        }
+        outline(cr, 3.5 * s);
+        roundedRect(cr, -30 * s, -60 * s, 22 * s, 54 * s, 11 * s);
         part(cr, palette::white);
     } else {
         for (int i = 0; i < 4; ++i) {
@@ -330,13 +336,18 @@ void spikes(cairo_t* cr, double w, double h, int f, int) {
 
 void wing(cairo_t* cr, double w, double h, int f, int n) {
     // Flap: the wing tip swings up and down through one cycle over the frames.
-    const double a = std::sin(double(f) / n * 2 * kPi) * 0.45;
+    const double p = double(f) / n;
+    const double a = std::sin(p * 2 * kPi) * 0.35;
+    // Feathers spread on the way down and fold on the way up, so the two
+    // passes through the same angle look different.
+    const double spread = 1.0 + 0.25 * std::cos(p * 2 * kPi);
     const double bx = 26, by = h * 0.7;
     cairo_save(cr);
     cairo_translate(cr, bx, by);
-    cairo_rotate(cr, -0.25 + a);
+    cairo_rotate(cr, -0.15 + a);
     for (int k = 0; k < 4; ++k) {
-        const double len = w * (0.82 - 0.14 * k);
+        cairo_rotate(cr, 0.06 * (spread - 1.0) * k);
+        const double len = w * (0.76 - 0.13 * k);
         cairo_new_path(cr);
         cairo_move_to(cr, 0, 0);
         cairo_curve_to(cr, len * 0.3, -h * 0.5 + k * 12, len * 0.8, -h * 0.4 + k * 14, len, -h * 0.22 + k * 16);
@@ -384,6 +395,12 @@ void cannon(cairo_t* cr, double w, double h, int f, int n) {
     part(cr, palette::green);
     roundedRect(cr, w * 0.36 - recoil, h * 0.34, w * 0.38, 22, 8);
     part(cr, palette::green.darker(0.2));
+    if (f == 4) {
+        // A last wisp of smoke at the muzzle.
+        circle(cr, w * 0.78, h * 0.36, 7);
+        fillFlat(cr, palette::white.alpha(0.8));
+        outline(cr, 2, palette::grey);
+    }
     if (f >= 1 && f <= 3) {
         const double s = f == 1 ? 1.0 : f == 2 ? 0.8 : 0.5;
         circle(cr, w * 0.84, h * 0.38, 22 * s);

@@ -87,20 +87,29 @@ void handShower(cairo_t* cr, double hx, double hy, double k) {
 }
 
 void washIcon(cairo_t* cr, double cx, double cy, double s) {
-    const double k = s / 300;
-    handShower(cr, cx - 10 * s / 100, cy - 18 * s / 100, k * 1.6);
-    // Drops flying to the right.
-    for (int i = 0; i < 3; ++i) {
-        drop(cr, cx + s * (0.2 + 0.1 * i), cy + s * (-0.12 + 0.16 * i), s * 0.055);
-        fillFlat(cr, palette::water.lighter(0.3));
-        outline(cr, std::max(2.0, s * 0.02));
-    }
-    // Foam bubbles at the bottom.
-    for (auto [x, y, r] : {std::tuple{-0.22, 0.28, 0.09}, {-0.06, 0.32, 0.07}, {0.1, 0.3, 0.06}}) {
+    // A bucket full of foam with a sponge: washing, at a glance.
+    const double lw = std::max(2.5, s * 0.03);
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy - s * 0.02, s * 0.26, kPi, 2 * kPi);
+    outline(cr, lw * 1.2);
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx - s * 0.3, cy - s * 0.02);
+    cairo_line_to(cr, cx + s * 0.3, cy - s * 0.02);
+    cairo_line_to(cr, cx + s * 0.22, cy + s * 0.36);
+    cairo_line_to(cr, cx - s * 0.22, cy + s * 0.36);
+    cairo_close_path(cr);
+    part(cr, palette::white, lw);
+    roundedRect(cr, cx - s * 0.26, cy + s * 0.1, s * 0.52, s * 0.08, s * 0.03);
+    fillFlat(cr, palette::sky.darker(0.1));
+    cairo_new_path(cr);
+    for (auto [x, y, r] : {std::tuple{-0.2, -0.06, 0.1}, {-0.04, -0.12, 0.12}, {0.14, -0.07, 0.1}, {0.06, -0.26, 0.07},
+                           {-0.14, -0.22, 0.06}}) {
         circle(cr, cx + s * x, cy + s * y, s * r);
-        fillFlat(cr, palette::white);
-        outline(cr, std::max(2.0, s * 0.02));
+        fillRadial(cr, palette::white, cx + s * (x - r * 0.4), cy + s * (y - r * 0.4), s * r * 1.4, 0.1);
+        outline(cr, lw * 0.8, palette::sky.darker(0.35));
     }
+    roundedRect(cr, cx + s * 0.18, cy - s * 0.3, s * 0.2, s * 0.13, s * 0.04);
+    part(cr, palette::yellow, lw * 0.8);
 }
 
 void dentIcon(cairo_t* cr, double cx, double cy, double s) {

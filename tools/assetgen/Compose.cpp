@@ -5,6 +5,8 @@
 #include <jpeglib.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -69,6 +71,7 @@ PictureShelf::~PictureShelf() {
 }
 
 cairo_surface_t* PictureShelf::get(const std::string& name) {
+    std::lock_guard lock(m_mutex);
     auto it = m_cache.find(name);
     if (it != m_cache.end()) return it->second;
     const std::string path = m_dir + "/" + name;
@@ -368,9 +371,9 @@ std::vector<Placement> raceLayout() {
 
 std::vector<Placement> raceFinishLayout() {
     const double cx = 33000;
-    std::vector<Placement> v = {{"bg-image.png", cx, 384, 0.5, 0.5, 1.1, 1.1}};
+    // The finish line is added before the level's pictures, so the ground covers its foot.
+    std::vector<Placement> v = {{"bg-image.png", cx, 384, 0.5, 0.5, 1.1, 1.1}, {"FINISH_LINE.png", 33000, 320}};
     for (const Placement& p : levelPlacementsNear(cx - 512, cx + 512)) v.push_back(p);
-    v.push_back({"FINISH_LINE.png", 33000, 320});
     v.push_back({"POPUP_bg.png", cx, 384, 0.5, 0.5, 1.5, 1});
     v.push_back({"POPUP_1.png", cx, 384});
     v.push_back({"POPUP_completed.png", cx - 35, 394});
@@ -400,50 +403,63 @@ int compose(PictureShelf& shelf, const std::string& file, const std::vector<Plac
 
 }  // namespace
 
-int writeCompositions(const std::string& dir) {
+int writeCompositions(const std::string& dir, unsigned threads) {
     PictureShelf shelf(dir);
     const std::string c = dir + "/contact/";
     std::filesystem::create_directories(c);
-    std::vector<std::string> missing;
-    compose(shelf, c + "compose_start_closed.png", startScreenLayout(false), 0, missing);
-    compose(shelf, c + "compose_start_open.png", startScreenLayout(true), 0, missing);
-    compose(shelf, c + "compose_car_select.png", carSelectLayout(), 0, missing);
+    struct Task { std::string file; std::vector<Placement> items; double viewX; };
+    std::vector<Task> tasks;
+    tasks.push_back({"compose_start_closed.png", startScreenLayout(false), 0});
+    tasks.push_back({"compose_start_open.png", startScreenLayout(true), 0});
+    tasks.push_back({"compose_car_select.png", carSelectLayout(), 0});
     for (int car = 1; car <= 10; ++car)
         for (int style = 1; style <= 2; ++style)
-            compose(shelf, c + "compose_care_car" + std::to_string(car) + "_style" + std::to_string(style) + ".png",
-                    careScreenLayout(car, style), 0, missing);
+            tasks.push_back({"compose_care_car" + std::to_string(car) + "_style" + std::to_string(style) + ".png",
+                             careScreenLayout(car, style), 0});
     {
         auto v = careScreenLayout(1, 1);
         for (const Placement& p : topMenuOpen(true)) v.push_back(p);
-        compose(shelf, c + "compose_care_menu_open.png", v, 0, missing);
+        tasks.push_back({"compose_care_menu_open.png", v, 0});
     }
-    compose(shelf, c + "compose_care_washing.png", washingLayout(1, 2), 0, missing);
-    compose(shelf, c + "compose_care_pump_style1.png", pumpLayout(1, 1), 0, missing);
-    compose(shelf, c + "compose_care_pump_style2.png", pumpLayout(5, 2), 0, missing);
-    for (int i = 1; i <= 3; ++i)
-        compose(shelf, c + "compose_interior" + std::to_string(i) + ".png", interiorLayout(i), 0, missing);
-    compose(shelf, c + "compose_oil.png", oilLayout(false), 0, missing);
-    compose(shelf, c + "compose_oil_filled.png", oilLayout(true), 0, missing);
-    compose(shelf, c + "compose_fuel.png", fuelLayout(false), 0, missing);
-    compose(shelf, c + "compose_fuel_filled.png", fuelLayout(true), 0, missing);
+    tasks.push_back({"compose_care_washing.png", washingLayout(1, 2), 0});
+    tasks.push_back({"compose_care_pump_style1.png", pumpLayout(1, 1), 0});
+    tasks.push_back({"compose_care_pump_style2.png", pumpLayout(5, 2), 0});
+    for (int i = 1; i <= 3; ++i) tasks.push_back({"compose_interior" + std::to_string(i) + ".png", interiorLayout(i), 0});
+    tasks.push_back({"compose_oil.png", oilLayout(false), 0});
+    tasks.push_back({"compose_oil_filled.png", oilLayout(true), 0});
+    tasks.push_back({"compose_fuel.png", fuelLayout(false), 0});
+    tasks.push_back({"compose_fuel_filled.png", fuelLayout(true), 0});
     for (int car = 1; car <= 10; ++car)
-        compose(shelf, c + "compose_accessories_car" + std::to_string(car) + ".png", accessoriesLayout(car, false, 0),
-                1024, missing);
+        tasks.push_back({"compose_accessories_car" + std::to_string(car) + ".png", accessoriesLayout(car, false, 0), 1024});
     for (int cat = 1; cat <= 5; ++cat)
-        compose(shelf, c + "compose_accessories_panel" + std::to_string(cat) + ".png", accessoriesLayout(1, true, cat),
-                1024, missing);
+        tasks.push_back({"compose_accessories_panel" + std::to_string(cat) + ".png", accessoriesLayout(1, true, cat), 1024});
     {
         auto v = accessoriesLayout(2, false, 0);
         for (const Placement& p : topMenuOpen(false)) v.push_back(p);
-        compose(shelf, c + "compose_accessories_menu_open.png", v, 1024, missing);
+        tasks.push_back({"compose_accessories_menu_open.png", v, 1024});
     }
-    compose(shelf, c + "compose_race_start.png", raceLayout(), 0, missing);
-    compose(shelf, c + "compose_race_finish.png", raceFinishLayout(), 33000 - 512, missing);
-    compose(shelf, c + "compose_share.png", shareLayout(), 0, missing);
-    std::sort(missing.begin(), missing.end());
-    missing.erase(std::unique(missing.begin(), missing.end()), missing.end());
-    for (const std::string& m : missing) std::fprintf(stderr, "assetgen: compose: missing %s\n", m.c_str());
-    return int(missing.size());
+    tasks.push_back({"compose_race_start.png", raceLayout(), 0});
+    tasks.push_back({"compose_race_finish.png", raceFinishLayout(), 33000 - 512});
+    tasks.push_back({"compose_share.png", shareLayout(), 0});
+
+    // Load every picture once up front, then draw the compositions in parallel.
+    for (const Task& t : tasks)
+        for (const Placement& p : t.items) shelf.get(p.picture);
+    std::vector<std::vector<std::string>> missing(tasks.size());
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> pool;
+    for (unsigned k = 0; k < std::max(1u, threads); ++k)
+        pool.emplace_back([&] {
+            for (size_t i; (i = next.fetch_add(1)) < tasks.size();)
+                compose(shelf, c + tasks[i].file, tasks[i].items, tasks[i].viewX, missing[i]);
+        });
+    for (auto& t : pool) t.join();
+    std::vector<std::string> all;
+    for (const auto& m : missing) all.insert(all.end(), m.begin(), m.end());
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    for (const std::string& m : all) std::fprintf(stderr, "assetgen: compose: missing %s\n", m.c_str());
+    return int(all.size());
 }
 
 }  // namespace assetgen

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,9 @@ public:
     explicit PictureShelf(std::string dir) : m_dir(std::move(dir)) {}
     ~PictureShelf();
     // Null when the file is missing or unreadable.
-    cairo_surface_t* get(const std::string& name);
+    cairo_surface_t* get(const std::string& name);  // thread-safe
 private:
+    std::mutex m_mutex;
     std::string m_dir;
     std::map<std::string, cairo_surface_t*> m_cache;
 };
@@ -45,7 +47,7 @@ void drawPlacements(cairo_t* cr, PictureShelf& shelf, const std::vector<Placemen
 
 // Writes every screen composition into DIR/contact/. Returns the number of
 // pictures that were missing (compositions are still written without them).
-int writeCompositions(const std::string& dir);
+int writeCompositions(const std::string& dir, unsigned threads = 1);
 
 // The layouts themselves, for tests and for the compositions.
 std::vector<Placement> startScreenLayout(bool shutterOpen);

@@ -48,7 +48,7 @@ void facade(cairo_t* cr, bool full) {
     const Color brick = Color::hex(0xE0714F);
     // Pillars.
     for (auto [x0, x1] : {std::pair{0.0, kOpenL}, {kOpenR, 1024.0}}) {
-        brickWall(cr, x0, full ? kOpenTop - 10 : 0, x1 - x0, kOpenBottom - (full ? kOpenTop - 10 : 0), brick);
+        brickWall(cr, x0, kOpenTop - 10, x1 - x0, kOpenBottom - kOpenTop + 10, brick);
         cairo_rectangle(cr, x0, kOpenTop - 10, x1 - x0, kOpenBottom - kOpenTop + 10);
         cairo_new_path(cr);
     }
@@ -173,7 +173,7 @@ void upperWall(Canvas& c) {
     // The background's pixels at (x + 6, y + 184): draw the facade shifted.
     cairo_t* cr = c.cr();
     cairo_translate(cr, -6, -184);
-    facade(cr, false);
+    facade(cr, true);  // the lintel above lies outside this picture
 }
 
 void shutter(Canvas& c) {

@@ -65,7 +65,7 @@ struct PictureSize { const char* name; int w, h; };
 const PictureSize kPictures[] = {
     {"Ground_Tile.png", 128, 640},      {"Track_Start.png", 220, 300},   {"Track_Tree.png", 220, 320},
     {"Track_Tree2.png", 180, 360},      {"Track_Bush.png", 200, 110},    {"Track_Rock.png", 150, 90},
-    {"Track_Sign_Arrow.png", 150, 190},
+    {"Track_Sign_Arrow.png", 150, 190}, {"Track_Flag.png", 120, 260},     {"Track_Balloons.png", 160, 300},
 };
 std::pair<int, int> pictureSize(const std::string& name) {
     for (const PictureSize& p : kPictures)
@@ -301,6 +301,53 @@ void arrowSign(Canvas& c) {
     paintShape(cr, palette::yellow, line::normal);
 }
 
+void flagPole(Canvas& c) {
+    cairo_t* cr = c.cr();
+    const double w = c.width(), h = c.height();
+    roundedRect(cr, 14, 10, 12, h - 12, 5);
+    paintShape(cr, palette::lightGrey, line::normal);
+    circle(cr, 20, 10, 9);
+    paintShape(cr, palette::yellow, 3.5);
+    // A waving chequered flag.
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 26, 20);
+    cairo_curve_to(cr, 60, 6, 80, 36, w - 6, 22);
+    cairo_line_to(cr, w - 6, 92);
+    cairo_curve_to(cr, 80, 106, 60, 76, 26, 90);
+    cairo_close_path(cr);
+    cairo_clip_preserve(cr);
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 5; ++j) {
+            cairo_rectangle(cr, 26 + i * 16, 6 + j * 20, 16, 20);
+            setColor(cr, (i + j) % 2 ? palette::ink : palette::white);
+            cairo_fill(cr);
+        }
+    cairo_restore(cr);
+    outline(cr, line::normal);
+}
+
+void balloons(Canvas& c) {
+    cairo_t* cr = c.cr();
+    const double w = c.width(), h = c.height();
+    const Color cols[] = {palette::red, palette::yellow, palette::sky, palette::pink};
+    const double pos[][2] = {{40, 60}, {82, 40}, {122, 70}, {80, 100}};
+    for (int i = 0; i < 4; ++i) {
+        cairo_move_to(cr, pos[i][0], pos[i][1] + 36);
+        cairo_curve_to(cr, pos[i][0], pos[i][1] + 100, w / 2 + 10, h - 120, w / 2, h - 40);
+        outline(cr, 2.5);
+    }
+    for (int i = 0; i < 4; ++i) {
+        ellipse(cr, pos[i][0], pos[i][1], 30, 36);
+        fillRadial(cr, cols[i], pos[i][0] - 10, pos[i][1] - 14, 44, 0.35);
+        outline(cr, line::normal);
+        gloss(cr, pos[i][0] - 16, pos[i][1] - 24, 10, 18, 0.6);
+    }
+    // The weight they are tied to.
+    roundedRect(cr, w / 2 - 22, h - 44, 44, 40, 10);
+    paintShape(cr, palette::purple, line::normal);
+}
+
 void startBanner(Canvas& c) {
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
@@ -347,6 +394,8 @@ void registerLevelAssets(Studio& studio) {
         { Canvas c = sized("Track_Rock.png"); rock(c); out.png("Track_Rock.png", c); }
         { Canvas c = sized("Track_Sign_Arrow.png"); arrowSign(c); out.png("Track_Sign_Arrow.png", c); }
         { Canvas c = sized("Track_Start.png"); startBanner(c); out.png("Track_Start.png", c); }
+        { Canvas c = sized("Track_Flag.png"); flagPole(c); out.png("Track_Flag.png", c); }
+        { Canvas c = sized("Track_Balloons.png"); balloons(c); out.png("Track_Balloons.png", c); }
     });
 }
 

@@ -114,7 +114,7 @@ void registerMenuAssets(Studio& studio) {
         toyCar(cr, -20, 10, 190, palette::red);
         cairo_restore(cr);
         cairo_restore(cr);
-        label(cr, "SHARE!", 620, 610, 86, palette::yellow, palette::ink);
+        label(cr, "SHARE!", 600, 92, 86, palette::yellow, palette::ink);
         out.jpeg("BG_SHARE_SCREEN.jpg", c, 92);
     });
     studio.add("share buttons", [](Output& out) {

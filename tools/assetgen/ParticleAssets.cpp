@@ -68,7 +68,9 @@ std::string showerDescription() {
         real("startParticleSize", 24),
         real("startParticleSizeVariance", 8),
         real("finishParticleSize", 12),
+        // Both spellings: the format's historic capital F and the regular one.
         real("FinishParticleSizeVariance", 4),
+        real("finishParticleSizeVariance", 4),
         real("rotationStart", 0),
         real("rotationStartVariance", 0),
         real("rotationEnd", 0),

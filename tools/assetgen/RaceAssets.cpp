@@ -217,7 +217,7 @@ Canvas popupTitle(bool completed) {
             star(cr, 100 + i * 60, i == 1 ? 36 : 46, i == 1 ? 32 : 24);
             part(cr, palette::yellow);
         }
-        label(cr, "COMPLETED!", 160, 112, 46, palette::orange, palette::ink, 300);
+        label(cr, "COMPLETED!", 160, 112, 46, palette::orange, palette::ink, 250);
     } else {
         // A little car lying on its roof.
         cairo_save(cr);
@@ -225,7 +225,7 @@ Canvas popupTitle(bool completed) {
         cairo_rotate(cr, kPi);
         toyCar(cr, 0, 0, 90, palette::red);
         cairo_restore(cr);
-        label(cr, "OOPS!", 160, 112, 56, palette::red, palette::ink, 300);
+        label(cr, "OOPS!", 160, 112, 56, palette::red, palette::ink, 250);
     }
     return c;
 }

@@ -257,7 +257,7 @@ void Studio::writeIndex() const {
     writeFile(m_outDir + "/index.tsv", s);
 }
 
-void Studio::writeContactSheet() const {
+void Studio::writeContactSheet(unsigned threads) const {
     using namespace constexpr_thumb;
     std::vector<std::pair<std::string, std::shared_ptr<Canvas>>> pics;
     {
@@ -270,7 +270,7 @@ void Studio::writeContactSheet() const {
     constexpr int cols = 10, rows = 8, pad = 8, labelH = 28;
     constexpr int cellW = kCellW + 2 * pad, cellH = kCellH + labelH + 2 * pad;
     const size_t perPage = cols * rows;
-    for (size_t page = 0; page * perPage < pics.size(); ++page) {
+    auto drawPage = [&](size_t page) {
         Canvas sheet(cols * cellW, rows * cellH);
         cairo_t* cr = sheet.cr();
         cairo_set_source_rgb(cr, 0.93, 0.93, 0.95);
@@ -308,7 +308,15 @@ void Studio::writeContactSheet() const {
         std::snprintf(file, sizeof file, "/contact/sheet_%02zu.png", page + 1);
         cairo_surface_flush(sheet.surface());
         cairo_surface_write_to_png(sheet.surface(), (m_outDir + file).c_str());
-    }
+    };
+    const size_t pages = (pics.size() + perPage - 1) / perPage;
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < std::max(1u, threads); ++t)
+        pool.emplace_back([&] {
+            for (size_t p; (p = next.fetch_add(1)) < pages;) drawPage(p);
+        });
+    for (auto& t : pool) t.join();
 }
 
 // ---------------------------------------------------------------- Rng

@@ -99,7 +99,7 @@ public:
     // Writes index.tsv (name, kind, width, height) into the output folder.
     void writeIndex() const;
     // Writes contact/sheet_NN.png pages: every picture scaled into a labelled cell.
-    void writeContactSheet() const;
+    void writeContactSheet(unsigned threads = 1) const;
 
 private:
     friend class Output;

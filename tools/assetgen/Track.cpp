@@ -150,8 +150,12 @@ std::vector<Decoration> decorations() {
         d.push_back({kinds[k % 5], x, sinks[k % 5], 0.8 + 0.1 * ((k * 3) % 4), 0});
         ++k;
     }
-    // Arrow signs that show the way, and distance flags.
+    // Arrow signs that show the way, flags that get closer together towards the
+    // finish, and balloons at every quarter of the race.
     for (double x = 3000; x < 32000; x += 4000) d.push_back({"Track_Sign_Arrow.png", x + 150, 26, 1.0, 0});
+    for (double x = 6000, gap = 3000; x < 32600; x += gap, gap = std::max(900.0, gap * 0.85))
+        d.push_back({"Track_Flag.png", x, 30, 1.0, 0});
+    for (double x : {8250.0, 16500.0, 24750.0, 32400.0}) d.push_back({"Track_Balloons.png", x, 30, 1.0, 0});
     return d;
 }
 

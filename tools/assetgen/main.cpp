@@ -20,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace assetgen;
 
@@ -40,10 +41,11 @@ int check(const std::string& dir, const std::string& manifestPath) {
         std::string line;
         while (std::getline(in, line)) {
             if (line.empty() || line[0] == '#') continue;
+            // Tab-separated: names may contain spaces.
+            std::vector<std::string> cols;
             std::istringstream ls(line);
-            std::string name, kind;
-            int w = 0, h = 0;
-            if (ls >> name >> kind >> w >> h) sizes[name] = {w, h};
+            for (std::string col; std::getline(ls, col, '\t');) cols.push_back(col);
+            if (cols.size() == 4) sizes[cols[0]] = {std::atoi(cols[2].c_str()), std::atoi(cols[3].c_str())};
         }
     }
     int bad = 0;
@@ -130,10 +132,13 @@ int main(int argc, char** argv) {
             (void)extra;
         }
         if (only.empty()) studio.writeIndex();  // a partial run keeps the full index
+        const auto tJobs = std::chrono::steady_clock::now();
         if (contact) {
-            studio.writeContactSheet();
-            writeCompositions(out);
+            studio.writeContactSheet(threads);
+            writeCompositions(out, threads);
         }
+        const double review = std::chrono::duration<double>(std::chrono::steady_clock::now() - tJobs).count();
+        std::printf("assetgen: contact sheet and compositions %.2f s\n", review);
         const double dt = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         std::printf("assetgen: wrote %zu files in %.2f s (%u threads)\n", written.size(), dt, threads);
         return ok ? 0 : 1;

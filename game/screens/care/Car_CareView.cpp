@@ -99,8 +99,8 @@ void Car_CareView::CV_Create_All_Button_Panel()
     Next_Button = add("CV_MB_NEXT_BUTTON.png", Design(953, 311));
     Next_Button->setAnchorPoint(Vec2(0.5f, 1.0f));
     Entry_Action::EntryAction(Next_Button, 1.0f, 0.3f, 3);
-    Next_Button->runAction(RepeatForever::create(
-        Sequence::create(RotateTo::create(1.0f, 8.0f), RotateTo::create(1.0f, -8.0f))));
+    Next_Button->runAction(
+        RepeatForever::create(Sequence::create(RotateTo::create(1.0f, 8.0f), RotateTo::create(1.0f, -8.0f))));
 }
 
 void Car_CareView::CV_Press_Button(Sprite* button)
@@ -200,20 +200,11 @@ Vec2 Car_CareView::Touch_Point(const std::vector<Touch*>& touches) const
     return touches.front()->getLocation();
 }
 
-void Car_CareView::touchesBegan(const std::vector<Touch*>& touches)
-{
-    CV_Touch_Began(Touch_Point(touches));
-}
+void Car_CareView::touchesBegan(const std::vector<Touch*>& touches) { CV_Touch_Began(Touch_Point(touches)); }
 
-void Car_CareView::touchesMoved(const std::vector<Touch*>& touches)
-{
-    CV_Touch_Moved(Touch_Point(touches));
-}
+void Car_CareView::touchesMoved(const std::vector<Touch*>& touches) { CV_Touch_Moved(Touch_Point(touches)); }
 
-void Car_CareView::touchesEnded(const std::vector<Touch*>& touches)
-{
-    CV_Touch_Ended(Touch_Point(touches));
-}
+void Car_CareView::touchesEnded(const std::vector<Touch*>& touches) { CV_Touch_Ended(Touch_Point(touches)); }
 
 void Car_CareView::touchesCancelled(const std::vector<Touch*>& touches)
 {

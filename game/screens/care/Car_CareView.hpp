@@ -35,7 +35,8 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 class Scene;
 class Sprite;
 class MenuItem;
@@ -48,8 +49,9 @@ class Sounds;
 class Entry_Action;
 class MenuPanel;
 
-class Car_CareView : public engine::Layer {
-public:
+class Car_CareView : public engine::Layer
+{
+  public:
     static engine::RefPtr<engine::Scene> scene();
     static engine::RefPtr<Car_CareView> create();
     bool init() override;
@@ -174,8 +176,8 @@ public:
     engine::Vec2 Began_Location, Moved_Location, Ended_Location;
     engine::Sprite* CV_Background = nullptr;
     bool Can_Play_Drag_Sound = true;
-    int Panel_State = 1;      // 1 panel live, 2 an interior/oil/fuel overlay is open
-    int Current_Activity = 0; // 0 none, 1 wash, 2 dent, 3 interior, 4 tyre, 5 oil, 6 fuel
+    int Panel_State = 1;                         // 1 panel live, 2 an interior/oil/fuel overlay is open
+    int Current_Activity = 0;                    // 0 none, 1 wash, 2 dent, 3 interior, 4 tyre, 5 oil, 6 fuel
     int Oil_View_State = 1, Fuel_View_State = 1; // 1 not built, 2 built
     int Oil_Fill_State = 1, Fuel_Fill_State = 1; // 1 empty, 2 filled
     int Inside_Clean_State = 1;                  // 1 dust left, 2 clean
@@ -197,21 +199,21 @@ public:
 
     // Top menu
     engine::Sprite* Top_Panel = nullptr;
-    engine::MenuItemImage* Top_Toggle_Item = nullptr; // tag 5000
-    engine::MenuItemImage* Home_Item = nullptr;       // tag 5001
+    engine::MenuItemImage* Top_Toggle_Item = nullptr;    // tag 5000
+    engine::MenuItemImage* Home_Item = nullptr;          // tag 5001
     engine::MenuItemImage* Car_Selection_Item = nullptr; // tag 5002
-    engine::MenuItemImage* Share_Item = nullptr;      // tag 5003
-    engine::MenuItemImage* Sound_Item = nullptr;      // tag 5004
+    engine::MenuItemImage* Share_Item = nullptr;         // tag 5003
+    engine::MenuItemImage* Sound_Item = nullptr;         // tag 5004
     MenuPanel* Top_Menu = nullptr;
     int Top_Menu_State = 1; // 1 closed, 2 open
 
     // Car model
     engine::Sprite* Air_Pump_Car = nullptr; // body
     engine::Sprite* Dirt_Mask = nullptr;
-    engine::Sprite* Front_Tyre = nullptr;   // right-hand
-    engine::Sprite* Back_Tyre = nullptr;    // left-hand
+    engine::Sprite* Front_Tyre = nullptr;          // right-hand
+    engine::Sprite* Back_Tyre = nullptr;           // left-hand
     std::array<engine::Sprite*, 8> Dent_Sprites{}; // entries 1..7; [0] unused
-    int Tyre_Style = 1; // 1 front tyre flat, 2 back tyre flat
+    int Tyre_Style = 1;                            // 1 front tyre flat, 2 back tyre flat
 
     // Washing
     std::array<engine::Sprite*, 100> Shampoo_Bubbles{};
@@ -276,7 +278,7 @@ public:
     void Pump_Stroke();
     // ---- [end activities] ----
 
-private:
+  private:
     void Press_Panel_Button(engine::Sprite* button);
     engine::Vec2 Touch_Point(const std::vector<engine::Touch*>& touches) const;
 

@@ -12,7 +12,8 @@
 
 using engine::Vec2;
 
-namespace {
+namespace
+{
 
 std::string line(const char* command, Vec2 p)
 {
@@ -44,7 +45,8 @@ constexpr Vec2 kDentButton{255, 725}, kInteriorButton{430, 725}, kAirButton{605,
 
 void addDentSteps(std::vector<Tour_Step>& steps)
 {
-    steps.push_back({"dent_tool", "Dent removal: the dent remover waits beside the car",
+    steps.push_back({"dent_tool",
+                     "Dent removal: the dent remover waits beside the car",
                      {line("tap", kDentButton), "wait 0.3"}});
     // The finger puts the tool straight onto a dent (it snaps there), lifts and
     // taps it. Dents that touch each other may hand the tool on, so the round is
@@ -55,7 +57,9 @@ void addDentSteps(std::vector<Tour_Step>& steps)
     std::vector<std::string> script;
     pull(kCar3Dents[0], script);
     steps.push_back({"dent_snapped", "The tool snapped onto a dent", script});
-    steps.push_back({"dent_pulled", "A tap pulls the dent out; the bolt spins", {line("tap", kCar3Dents[0]), "wait 0.2"}});
+    steps.push_back({"dent_pulled",
+                     "A tap pulls the dent out; the bolt spins",
+                     {line("tap", kCar3Dents[0]), "wait 0.2"}});
     script.clear();
     for (int round = 0; round < 2; ++round) {
         for (Vec2 d : kCar3Dents) {
@@ -70,7 +74,8 @@ void addDentSteps(std::vector<Tour_Step>& steps)
 
 void addInteriorSteps(std::vector<Tour_Step>& steps)
 {
-    steps.push_back({"interior_open", "Interior cleaning: seven pieces of dust and the vacuum",
+    steps.push_back({"interior_open",
+                     "Interior cleaning: seven pieces of dust and the vacuum",
                      {line("tap", kInteriorButton), "wait 0.5"}});
     // The pipe is held high above its anchor, so the nozzle (325 above the anchor)
     // can reach the floor while the finger stays in the window; the head stays
@@ -93,30 +98,40 @@ void addInteriorSteps(std::vector<Tour_Step>& steps)
     }
     script.push_back("wait 0.3");
     steps.push_back({"interior_clean", "All seven pieces gone: stars, the vacuum is put away", script});
-    steps.push_back({"interior_closed", "The back button closes the interior", {"wait 5.0", line("tap", {105, 680}), "wait 0.3"}});
+    steps.push_back({"interior_closed",
+                     "The back button closes the interior",
+                     {"wait 5.0", line("tap", {105, 680}), "wait 0.3"}});
 }
 
 void addTyreSteps(std::vector<Tour_Step>& steps)
 {
-    steps.push_back({"tyre_pump", "Tyre inflation: the foot pump beside the flat tyre", {line("tap", kAirButton), "wait 0.3"}});
+    steps.push_back({"tyre_pump",
+                     "Tyre inflation: the foot pump beside the flat tyre",
+                     {line("tap", kAirButton), "wait 0.3"}});
     std::vector<std::string> stroke;
-    for (Vec2 handle : kCar3Handles) stroke.push_back(line("tap", handle));
+    for (Vec2 handle : kCar3Handles)
+        stroke.push_back(line("tap", handle));
     stroke.push_back("wait 0.75");
     steps.push_back({"tyre_half", "One stroke: the tyre is half full, the car half level", stroke});
-    steps.push_back({"tyre_full", "Two strokes: the tyre is full, the car stands level, the pump leaves", stroke});
+    steps.push_back(
+        {"tyre_full", "Two strokes: the tyre is full, the car stands level, the pump leaves", stroke});
 }
 
 void addTankSteps(std::vector<Tour_Step>& steps)
 {
-    steps.push_back({"oil_open", "Oil refill: the oil machine, TAP TO FILL", {line("tap", kOilButton), "wait 0.5"}});
+    steps.push_back(
+        {"oil_open", "Oil refill: the oil machine, TAP TO FILL", {line("tap", kOilButton), "wait 0.5"}});
     steps.push_back({"oil_pouring", "One tap: the oil pours", {line("tap", {715, 619}), "wait 1.2"}});
     steps.push_back({"oil_rising", "The level bar and the marker rise", {"wait 3.3"}});
     steps.push_back({"oil_full", "Full: the gears turn, sparkles", {"wait 2.5"}});
-    steps.push_back({"oil_reopened", "Closed and opened again: TANK IS FULL",
+    steps.push_back({"oil_reopened",
+                     "Closed and opened again: TANK IS FULL",
                      {line("tap", {105, 650}), "wait 0.3", line("tap", kOilButton), "wait 0.5"}});
-    steps.push_back({"fuel_open", "Fuel refill: the fuel pump",
+    steps.push_back({"fuel_open",
+                     "Fuel refill: the fuel pump",
                      {line("tap", {105, 650}), "wait 0.3", line("tap", kFuelButton), "wait 0.5"}});
-    steps.push_back({"fuel_pouring", "One tap on the start button: fuel pours", {line("tap", {340, 460}), "wait 1.2"}});
+    steps.push_back(
+        {"fuel_pouring", "One tap on the start button: fuel pours", {line("tap", {340, 460}), "wait 1.2"}});
     steps.push_back({"fuel_rising", "The needle swings, the bar grows", {"wait 2.3"}});
     steps.push_back({"fuel_full", "Full: the decorations spin, sparkles", {"wait 2.5"}});
     steps.push_back({"fuel_closed", "Back on the care screen", {line("tap", {107, 650}), "wait 0.3"}});

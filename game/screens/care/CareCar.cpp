@@ -13,7 +13,8 @@
 using engine::Sprite;
 using engine::Vec2;
 
-namespace {
+namespace
+{
 
 struct BodyPlacement {
     Vec2 body;
@@ -23,6 +24,7 @@ struct BodyPlacement {
 
 // [car - 1][style - 1]; the overlay point equals the body point except for the
 // first two cars' left-leaning placement.
+// clang-format off
 constexpr BodyPlacement kBody[10][2] = {
     {{{347, 228}, {341, 228}, {0.29f, 0.21f}}, {{718, 240}, {713, 240}, {0.75f, 0.21f}}},
     {{{347, 228}, {341, 228}, {0.25f, 0.21f}}, {{749, 237}, {749, 237}, {0.75f, 0.21f}}},
@@ -35,11 +37,13 @@ constexpr BodyPlacement kBody[10][2] = {
     {{{345, 249}, {345, 249}, {0.30f, 0.25f}}, {{748, 249}, {748, 249}, {0.80f, 0.25f}}},
     {{{345, 253}, {345, 253}, {0.25f, 0.22f}}, {{704, 253}, {704, 253}, {0.70f, 0.22f}}},
 };
+// clang-format on
 
 // A dent that has no place on a car stays at the waiting point.
 constexpr Vec2 kNoDent{-1, -1};
 
 // [car - 1][style - 1][entry - 1], design points.
+// clang-format off
 constexpr Vec2 kDents[10][2][7] = {
     {{{515.89f, 417.88f}, {522.05f, 392.92f}, {433.04f, 432.8f}, {358.32f, 451.82f}, {371.27f, 497.73f},
       {445.04f, 382.95f}, {532.91f, 321.99f}},
@@ -82,6 +86,7 @@ constexpr Vec2 kDents[10][2][7] = {
      {{281.29f, 408.89f}, {358.3f, 417.88f}, {453.15f, 388.94f}, {522.05f, 430.85f}, {535.99f, 351.01f},
       {646.73f, 366.98f}, {611.87f, 417.88f}}},
 };
+// clang-format on
 
 constexpr const char* kFullTyre = "AIRPUMP_TYRE1_IPAD.png";
 constexpr const char* kFlatTyre = "AIRPUMP_TYRE3_IPAD.png";

@@ -9,7 +9,8 @@
 
 using namespace engine;
 
-namespace {
+namespace
+{
 constexpr int kDentToolZ = 7;
 } // namespace
 

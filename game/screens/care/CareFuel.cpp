@@ -12,7 +12,8 @@
 
 using namespace engine;
 
-namespace {
+namespace
+{
 
 constexpr int kOverlayZ = 25;
 
@@ -51,9 +52,32 @@ constexpr FuelRow kFuelRows[] = {
     {"Fual_TAP_TO_FILL.png", {523, 323}, FuelScale::Screen, kCentre},
 };
 enum FuelRowIndex {
-    kTapButton = 4, kLevel = 6, kFill = 7, kGear0 = 11, kGear1 = 12, kNeedle = 15, kBack = 17, kLabel = 18,
+    kTapButton = 4,
+    kLevel = 6,
+    kFill = 7,
+    kGear0 = 11,
+    kGear1 = 12,
+    kNeedle = 15,
+    kBack = 17,
+    kLabel = 18,
 };
 constexpr int kFuelRowCount = int(sizeof kFuelRows / sizeof kFuelRows[0]);
+
+// The named rows are where the members expect them.
+constexpr bool Same_Name(const char* a, const char* b)
+{
+    while (*a != 0 && *a == *b)
+        ++a, ++b;
+    return *a == *b;
+}
+static_assert(Same_Name(kFuelRows[kTapButton].file, "CV_FF_fuel_start_buytton.png"));
+static_assert(Same_Name(kFuelRows[kLevel].file, "CV_FF_Main_Fual_2.png"));
+static_assert(Same_Name(kFuelRows[kFill].file, "CV_Fual_Fill_Animations30.png"));
+static_assert(Same_Name(kFuelRows[kGear0].file, "CV_FF_DESIGN6.png"));
+static_assert(Same_Name(kFuelRows[kGear1].file, "CV_FF_DESIGN7.png"));
+static_assert(Same_Name(kFuelRows[kNeedle].file, "CV_FF_DESIGN10.png"));
+static_assert(Same_Name(kFuelRows[kBack].file, "BACK_BUTTON.png"));
+static_assert(Same_Name(kFuelRows[kLabel].file, "Fual_TAP_TO_FILL.png"));
 
 constexpr const char* kFillRestFrame = "CV_Fual_Fill_Animations30.png";
 constexpr float kEmptyLevelY = 0.25f;
@@ -82,9 +106,15 @@ void Car_CareView::CV_Create_FualChange_View()
         auto sprite = Sprite::create(row.file);
         sprite->setAnchorPoint(row.anchor);
         switch (row.scale) {
-        case FuelScale::Screen: sprite->setScale(Scale_X, Scale_Y); break;
-        case FuelScale::Uniform: sprite->setScale(avg); break;
-        case FuelScale::Level: sprite->setScale(avg, kEmptyLevelY * avg); break;
+        case FuelScale::Screen:
+            sprite->setScale(Scale_X, Scale_Y);
+            break;
+        case FuelScale::Uniform:
+            sprite->setScale(avg);
+            break;
+        case FuelScale::Level:
+            sprite->setScale(avg, kEmptyLevelY * avg);
+            break;
         }
         sprite->setPosition(Design(row.open.x, row.open.y));
         addChild(sprite.get(), kOverlayZ);
@@ -109,8 +139,10 @@ void Car_CareView::CV_Create_FualChange_View()
     Fuel_Back_Button->runAction(Pulse(avg));
     Fuel_Tap_Label->runAction(Pulse(avg));
 
-    for (Sprite* sprite : Fuel_View_Sprites) Park(sprite);
-    for (Sprite* star : Fuel_Star_Effects) Park(star);
+    for (Sprite* sprite : Fuel_View_Sprites)
+        Park(sprite);
+    for (Sprite* star : Fuel_Star_Effects)
+        Park(star);
 }
 
 void Car_CareView::CV_Open_FualChange_View()
@@ -128,7 +160,8 @@ void Car_CareView::CV_Open_FualChange_View()
     Fuel_Tap_Label->runAction(Pulse(avg));
 
     if (Fuel_Fill_State == 1) return;
-    for (Sprite* star : Fuel_Star_Effects) star->setPosition(Random_Window_Point());
+    for (Sprite* star : Fuel_Star_Effects)
+        star->setPosition(Random_Window_Point());
     Fuel_Gear_Spin();
     Fuel_Tap_Label->setTextureFile("Fual_TANK_IS_FULL.png");
 }
@@ -136,8 +169,10 @@ void Car_CareView::CV_Open_FualChange_View()
 void Car_CareView::CV_Close_FualChange_View()
 {
     Panel_State = 1;
-    for (Sprite* sprite : Fuel_View_Sprites) Park(sprite);
-    for (Sprite* star : Fuel_Star_Effects) Park(star);
+    for (Sprite* sprite : Fuel_View_Sprites)
+        Park(sprite);
+    for (Sprite* star : Fuel_Star_Effects)
+        Park(star);
     if (Fuel_Fill_State == 2) {
         Fuel_Needle->stopAllActions();
         Fuel_Needle->setRotation(kNeedleFull);
@@ -176,10 +211,12 @@ void Car_CareView::CV_Fual_Cirle_Animation()
     Fuel_Gear_Spin();
     Fuel_Fill_Sprite->stopAllActions();
     Fuel_Fill_Sprite->setTextureFile(kFillRestFrame);
-    for (Sprite* star : Fuel_Star_Effects) star->setPosition(Random_Window_Point());
+    for (Sprite* star : Fuel_Star_Effects)
+        star->setPosition(Random_Window_Point());
 }
 
 void Car_CareView::Fuel_Gear_Spin()
 {
-    for (Sprite* gear : Fuel_Gears) gear->runAction(RepeatForever::create(RotateBy::create(5.0f, -360).get()));
+    for (Sprite* gear : Fuel_Gears)
+        gear->runAction(RepeatForever::create(RotateBy::create(5.0f, -360).get()));
 }

@@ -19,7 +19,8 @@ using namespace engine;
 Vec2 diff;
 Vec2 move_diff;
 
-namespace {
+namespace
+{
 
 constexpr int kInteriorZ = 25;
 constexpr int kStarZ = 50;
@@ -31,7 +32,7 @@ struct DustPoint {
     float rawY;
 };
 constexpr DustPoint kDustPoints[7] = {
-    {120, 54, 75}, {331, 49, 75}, {543, 159, 50}, {867, 59, 50},
+    {120, 54, 75},  {331, 49, 75},  {543, 159, 50}, {867, 59, 50},
     {799, 425, 50}, {730, 45, 750}, {528, 33, 75},
 };
 
@@ -63,7 +64,7 @@ void Car_CareView::Create_Inner_CleanView()
 
     // One of three interiors per visit.
     const uint32_t pick = Random::next32() % 3u;
-    const char* inside = pick == 1 ? "INSIDEVIEW_CAR2_IPAD.png"
+    const char* inside = pick == 1   ? "INSIDEVIEW_CAR2_IPAD.png"
                          : pick == 2 ? "INSIDEVIEW_CAR3_IPAD.png"
                                      : "INSIDEVIEW_CAR1_IPAD.png";
     Inside_View_BG = add(inside, kInteriorZ);
@@ -122,8 +123,10 @@ void Car_CareView::Close_Inner_CleanView()
     Park(Cleaner_Head);
     Park(Cleaner_Tip);
     // Parked only: a running celebration finishes out of sight.
-    for (Sprite* star : Star_Sprites) Park(star, Star_Park_Point);
-    for (Sprite* dust : Dust_Sprites) Park(dust);
+    for (Sprite* star : Star_Sprites)
+        Park(star, Star_Park_Point);
+    for (Sprite* dust : Dust_Sprites)
+        Park(dust);
 }
 
 void Car_CareView::Interior_Touch_Began(Vec2 p)

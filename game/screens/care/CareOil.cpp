@@ -16,7 +16,8 @@
 
 using namespace engine;
 
-namespace {
+namespace
+{
 
 constexpr int kOverlayZ = 25;
 
@@ -52,10 +53,36 @@ constexpr OilRow kOilRows[] = {
     {"OIL_TAP_TO_FILL.png", {524, 514}, OilScale::Screen},
 };
 enum OilRowIndex {
-    kShadow0 = 3, kGear0 = 4, kShadow1 = 5, kGear1 = 6,
-    kLevel = 9, kFill = 10, kScaleButton = 14, kTapButton = 16, kBack = 18, kLabel = 19,
+    kShadow0 = 3,
+    kGear0 = 4,
+    kShadow1 = 5,
+    kGear1 = 6,
+    kLevel = 9,
+    kFill = 10,
+    kScaleButton = 14,
+    kTapButton = 16,
+    kBack = 18,
+    kLabel = 19,
 };
 constexpr int kOilRowCount = int(sizeof kOilRows / sizeof kOilRows[0]);
+
+// The named rows are where the members expect them.
+constexpr bool Same_Name(const char* a, const char* b)
+{
+    while (*a != 0 && *a == *b)
+        ++a, ++b;
+    return *a == *b;
+}
+static_assert(Same_Name(kOilRows[kShadow0].file, "CV_OF_SHADOW2.png"));
+static_assert(Same_Name(kOilRows[kGear0].file, "CV_OF_OBJECT_2.png"));
+static_assert(Same_Name(kOilRows[kShadow1].file, "CV_OF_SHADOW.png"));
+static_assert(Same_Name(kOilRows[kGear1].file, "CV_OF_OBJECT.png"));
+static_assert(Same_Name(kOilRows[kLevel].file, "Main_Oil.png"));
+static_assert(Same_Name(kOilRows[kFill].file, "CV_Oil_Fill_Animation35.png"));
+static_assert(Same_Name(kOilRows[kScaleButton].file, "CV_OF_SCALE_BUTTON.png"));
+static_assert(Same_Name(kOilRows[kTapButton].file, "CV_OF_BUTTON_ON.png"));
+static_assert(Same_Name(kOilRows[kBack].file, "BACK_BUTTON.png"));
+static_assert(Same_Name(kOilRows[kLabel].file, "OIL_TAP_TO_FILL.png"));
 
 constexpr const char* kFillRestFrame = "CV_Oil_Fill_Animation35.png";
 constexpr float kEmptyLevelY = 0.05f;
@@ -101,8 +128,12 @@ void Car_CareView::CV_Create_OilChange_View()
     for (const OilRow& row : kOilRows) {
         auto sprite = Sprite::create(row.file);
         switch (row.scale) {
-        case OilScale::Screen: sprite->setScale(Scale_X, Scale_Y); break;
-        case OilScale::Uniform: sprite->setScale(avg); break;
+        case OilScale::Screen:
+            sprite->setScale(Scale_X, Scale_Y);
+            break;
+        case OilScale::Uniform:
+            sprite->setScale(avg);
+            break;
         case OilScale::Level:
             // An almost empty bar that grows upwards from its foot.
             sprite->setAnchorPoint(Vec2(0.5f, 0));
@@ -133,8 +164,10 @@ void Car_CareView::CV_Create_OilChange_View()
     Oil_Back_Button->runAction(Pulse(avg));
     Oil_Tap_Label->runAction(Pulse(avg));
 
-    for (Sprite* sprite : Oil_View_Sprites) Park(sprite);
-    for (Sprite* star : Oil_Star_Effects) Park(star);
+    for (Sprite* sprite : Oil_View_Sprites)
+        Park(sprite);
+    for (Sprite* star : Oil_Star_Effects)
+        Park(star);
 }
 
 void Car_CareView::CV_Open_OilChange_View()
@@ -156,7 +189,8 @@ void Car_CareView::CV_Open_OilChange_View()
         return;
     }
     Oil_Scale_Button->setPosition(Design(762, kMarkerFullY));
-    for (Sprite* star : Oil_Star_Effects) star->setPosition(Random_Window_Point());
+    for (Sprite* star : Oil_Star_Effects)
+        star->setPosition(Random_Window_Point());
     Oil_Gear_Spin();
     Oil_Tap_Label->setTextureFile("OIL_TANK_IS_FULL.png");
 }
@@ -164,7 +198,8 @@ void Car_CareView::CV_Open_OilChange_View()
 void Car_CareView::CV_Close_OilChange_View()
 {
     Panel_State = 1;
-    for (Sprite* sprite : Oil_View_Sprites) Park(sprite);
+    for (Sprite* sprite : Oil_View_Sprites)
+        Park(sprite);
     if (Oil_Fill_State == 2) {
         // Whatever of the filling is still to come jumps to its end; the gears
         // and sparkles of a pending finish are cancelled (reopening shows them).
@@ -175,7 +210,8 @@ void Car_CareView::CV_Close_OilChange_View()
         Oil_Level->stopAllActions();
         Oil_Level->setScale(Avg_Scale());
     }
-    for (Sprite* star : Oil_Star_Effects) Park(star);
+    for (Sprite* star : Oil_Star_Effects)
+        Park(star);
 }
 
 void Car_CareView::Oil_Touch_Ended(Vec2 p)
@@ -194,8 +230,8 @@ void Car_CareView::Oil_Touch_Ended(Vec2 p)
         Sequence::create(DelayTime::create(kRiseDelay),
                          MoveTo::create(kRiseSeconds, Vec2(marker.x, marker.y + 250 * Scale_Y))));
     // On the background, so that closing the overlay can cancel it on its own.
-    CV_Background->runAction(
-        Sequence::create(DelayTime::create(kCircleDelay), CallFunc::create([this] { CV_Oil_Cirle_Animation(); })));
+    CV_Background->runAction(Sequence::create(DelayTime::create(kCircleDelay),
+                                              CallFunc::create([this] { CV_Oil_Cirle_Animation(); })));
     Oil_Fill_Sprite->runAction(
         Animate::create(Animation::create(Frame_Names("CV_Oil_Fill_Animation", 35, 20), 0.15f).get()));
 }
@@ -204,7 +240,8 @@ void Car_CareView::CV_Oil_Cirle_Animation()
 {
     Oil_Gear_Spin();
     Oil_Fill_Sprite->setTextureFile(kFillRestFrame);
-    for (Sprite* star : Oil_Star_Effects) star->setPosition(Random_Window_Point());
+    for (Sprite* star : Oil_Star_Effects)
+        star->setPosition(Random_Window_Point());
 }
 
 void Car_CareView::Oil_Gear_Spin()

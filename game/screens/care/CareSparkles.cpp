@@ -13,9 +13,11 @@
 
 using namespace engine;
 
-namespace {
+namespace
+{
 
 // [car - 1][star], design points over each car's body.
+// clang-format off
 constexpr Vec2 kStarPoints[10][10] = {
     {{320.2f, 507.7f}, {301.4f, 418.86f}, {426.07f, 395.92f}, {466.12f, 486.71f}, {524.97f, 357.98f},
      {540.05f, 289.07f}, {634.73f, 375.89f}, {611.87f, 461.82f}, {712.71f, 475.76f}, {832.53f, 391.94f}},
@@ -38,6 +40,7 @@ constexpr Vec2 kStarPoints[10][10] = {
     {{255.35f, 454.77f}, {266.38f, 355.95f}, {409.21f, 382.95f}, {441.15f, 516.7f}, {586.9f, 488.73f},
      {545.88f, 385.95f}, {523.02f, 287.05f}, {632.79f, 360.98f}, {656.78f, 454.77f}, {794.59f, 378.89f}},
 };
+// clang-format on
 
 constexpr float kShowSeconds = 5.0f;
 
@@ -52,18 +55,21 @@ void Car_CareView::Star_Twinkle(Sprite* star)
         Sequence::create(FadeInRange::create(1.0f, 100, 255), FadeInRange::create(1.0f, 255, 100)),
         Sequence::create(ScaleTo::create(1.0f, 0.8f * avg), ScaleTo::create(1.0f, avg)))));
     // Leave the window after the show; the twinkle goes on until the next use.
-    star->runAction(Sequence::create(DelayTime::create(kShowSeconds), MoveTo::create(0.1f, Star_Leave_Point)));
+    star->runAction(
+        Sequence::create(DelayTime::create(kShowSeconds), MoveTo::create(0.1f, Star_Leave_Point)));
 }
 
 void Car_CareView::Washing_Star_Particle()
 {
     assert(Which_Car >= 1 && Which_Car <= 10);
-    for (Sprite* star : Star_Sprites) star->stopAllActions();
+    for (Sprite* star : Star_Sprites)
+        star->stopAllActions();
     for (int i = 0; i < 10; ++i) {
         const Vec2 p = kStarPoints[Which_Car - 1][i];
         Star_Sprites[i]->setPosition(Design(p.x, p.y));
     }
-    for (Sprite* star : Star_Sprites) Star_Twinkle(star);
+    for (Sprite* star : Star_Sprites)
+        Star_Twinkle(star);
 }
 
 void Car_CareView::InnerView_Star_Animation()
@@ -72,7 +78,8 @@ void Car_CareView::InnerView_Star_Animation()
         star->stopAllActions();
         star->setPosition(Random_Window_Point());
     }
-    for (Sprite* star : Star_Sprites) Star_Twinkle(star);
+    for (Sprite* star : Star_Sprites)
+        Star_Twinkle(star);
 }
 
 void Car_CareView::Stop_And_Park_Stars()

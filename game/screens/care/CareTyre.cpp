@@ -17,7 +17,8 @@
 
 using namespace engine;
 
-namespace {
+namespace
+{
 
 constexpr int kPumpZ = 25;
 constexpr float kFillDelay = 0.65f;
@@ -27,19 +28,20 @@ constexpr Vec2 kHandleOffset{-60, 110};
 
 // [car - 1][style - 1]: where the pump stands, next to the flat tyre.
 constexpr Vec2 kPumpPoints[10][2] = {
-    {{607, 254}, {227, 262}}, {{633, 255}, {227, 266}}, {{582, 268}, {228, 265}},
-    {{578, 270}, {231, 267}}, {{668, 271}, {229, 266}}, {{666, 271}, {227, 269}},
-    {{657, 272}, {225, 271}}, {{630, 266}, {228, 270}}, {{630, 270}, {228, 269}},
-    {{590, 267}, {223, 269}},
+    {{607, 254}, {227, 262}}, {{633, 255}, {227, 266}}, {{582, 268}, {228, 265}}, {{578, 270}, {231, 267}},
+    {{668, 271}, {229, 266}}, {{666, 271}, {227, 269}}, {{657, 272}, {225, 271}}, {{630, 266}, {228, 270}},
+    {{630, 270}, {228, 269}}, {{590, 267}, {223, 269}},
 };
 
 // Down and back up: 1..8, 10, 8..1.
 std::vector<std::string> Pump_Frames()
 {
     std::vector<std::string> frames;
-    for (int i = 1; i <= 8; ++i) frames.push_back("AIRPUMP" + std::to_string(i) + "_IPAD.png");
+    for (int i = 1; i <= 8; ++i)
+        frames.push_back("AIRPUMP" + std::to_string(i) + "_IPAD.png");
     frames.push_back("AIRPUMP10_IPAD.png");
-    for (int i = 8; i >= 1; --i) frames.push_back("AIRPUMP" + std::to_string(i) + "_IPAD.png");
+    for (int i = 8; i >= 1; --i)
+        frames.push_back("AIRPUMP" + std::to_string(i) + "_IPAD.png");
     return frames;
 }
 
@@ -66,7 +68,8 @@ void Car_CareView::Pump_Stroke()
 {
     // Strokes do not wait for each other: each one plays and schedules its step.
     Air_Pump_Sprite->runAction(Animate::create(Animation::create(Pump_Frames(), kPumpFrameSeconds).get()));
-    runAction(Sequence::create(DelayTime::create(kFillDelay), CallFunc::create([this] { Fill_Air_In_Tyre(); })));
+    runAction(
+        Sequence::create(DelayTime::create(kFillDelay), CallFunc::create([this] { Fill_Air_In_Tyre(); })));
 }
 
 void Car_CareView::Fill_Air_In_Tyre()

@@ -15,7 +15,8 @@
 
 using namespace engine;
 
-namespace {
+namespace
+{
 
 // Bubbles a car does not use wait here, away from the parked tools, so a
 // parked spray area can never touch them.
@@ -28,7 +29,10 @@ constexpr int kScrubStep = 10;
 uint8_t rinsed(uint8_t opacity) { return opacity > kRinseStep ? uint8_t(opacity - kRinseStep) : 0; }
 // Up to 249 rises by a step, above that goes to full; clamped so a value just
 // under the top never wraps past 255.
-uint8_t scrubbed(uint8_t opacity) { return opacity <= 249 ? uint8_t(std::min(opacity + kScrubStep, 255)) : 255; }
+uint8_t scrubbed(uint8_t opacity)
+{
+    return opacity <= 249 ? uint8_t(std::min(opacity + kScrubStep, 255)) : 255;
+}
 
 } // namespace
 
@@ -175,5 +179,6 @@ void Car_CareView::Park_Other_Tools()
 
 void Car_CareView::Clear_Foam()
 {
-    for (Sprite* bubble : Shampoo_Bubbles) bubble->setOpacity(0);
+    for (Sprite* bubble : Shampoo_Bubbles)
+        bubble->setOpacity(0);
 }

@@ -126,13 +126,15 @@ void Car_Select::Touch_Ended(Vec2 p)
     Touch_Location = p;
     auto hit = [&p](const Sprite* s) { return s->getBoundingBox().containsPoint(p); };
 
+    const bool onArrow = hit(Next_Arrow) || hit(Prev_Arrow);
     if (hit(Next_Arrow)) Next_Page();
     if (hit(Prev_Arrow)) Previous_Page();
 
-    // Only the car in the middle can be hit at rest. While a slide runs two
-    // cars may overlap under the finger: the first one chosen wins, so the car
-    // number is mapped once.
-    for (int32_t page = 1; page <= Page_Count; ++page) {
+    // Only the car in the middle can be hit at rest. While a slide runs, the
+    // overshooting car reaches under an arrow: a touch on an arrow pages and
+    // never chooses. Two cars may also overlap under the finger: the first one
+    // wins, so the car number is mapped once.
+    for (int32_t page = 1; page <= Page_Count && !onArrow; ++page) {
         if (!hit(Car_Sprites[page])) continue;
         Which_Car = Car_For_Page(page);
         Director::instance().replaceScene(Car_CareView::scene().get());

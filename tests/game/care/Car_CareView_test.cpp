@@ -10,10 +10,12 @@
 using engine::Sprite;
 using engine::Vec2;
 
-namespace {
+namespace
+{
 
-class CareFrame : public CareFixture {
-public:
+class CareFrame : public CareFixture
+{
+  public:
     // The log line NEXT writes while the accessories screen does not exist.
     int nextPresses() { return game.log().count(engine::LogLevel::Info, "NEXT"); }
 
@@ -36,9 +38,9 @@ TEST_F(CareFrame, ButtonsComeToRestOnTheChainAndNextSwings)
     const struct {
         Sprite* Car_CareView::*button;
         float x;
-    } row[] = {{&Car_CareView::Wash_Button, 80},       {&Car_CareView::Dent_Button, 255},
+    } row[] = {{&Car_CareView::Wash_Button, 80},          {&Car_CareView::Dent_Button, 255},
                {&Car_CareView::Inside_Clean_Button, 430}, {&Car_CareView::Air_Pump_Button, 605},
-               {&Car_CareView::Oil_Button, 780},        {&Car_CareView::Fuel_Button, 955}};
+               {&Car_CareView::Oil_Button, 780},          {&Car_CareView::Fuel_Button, 955}};
     for (const auto& r : row) {
         EXPECT_NEAR((care->*r.button)->getPositionX(), r.x, 0.01f);
         EXPECT_NEAR((care->*r.button)->getPositionY(), 675 + 50, 0.01f); // design 675 + 50 window pixels
@@ -140,11 +142,13 @@ TEST_F(CareFrame, LeavingWashingWipesTheFoamButNotTheDirt)
     for (auto other : others) {
         open(6);
         game.tap(care->Wash_Button);
-        for (int i = 0; i < 100; i += 3) care->Shampoo_Bubbles[i]->setOpacity(200);
+        for (int i = 0; i < 100; i += 3)
+            care->Shampoo_Bubbles[i]->setOpacity(200);
         care->Dirt_Mask->setOpacity(120);
 
         game.tap(care->*other);
-        for (Sprite* bubble : care->Shampoo_Bubbles) ASSERT_EQ(bubble->getOpacity(), 0);
+        for (Sprite* bubble : care->Shampoo_Bubbles)
+            ASSERT_EQ(bubble->getOpacity(), 0);
         EXPECT_EQ(care->Dirt_Mask->getOpacity(), 120);
 
         // Close an overlay again so the wash button can be pressed.
@@ -153,7 +157,8 @@ TEST_F(CareFrame, LeavingWashingWipesTheFoamButNotTheDirt)
         ASSERT_EQ(care->Panel_State, 1);
         game.tap(care->Wash_Button);
         EXPECT_EQ(care->Current_Activity, 1);
-        for (Sprite* bubble : care->Shampoo_Bubbles) ASSERT_EQ(bubble->getOpacity(), 0) << "foam does not come back";
+        for (Sprite* bubble : care->Shampoo_Bubbles)
+            ASSERT_EQ(bubble->getOpacity(), 0) << "foam does not come back";
         EXPECT_EQ(care->Washing_Brush->getPosition(), Vec2(800, 384));
         EXPECT_EQ(care->Shower_Button->getPosition(), Vec2(20, 105));
     }
@@ -182,7 +187,8 @@ TEST_F(CareFrame, TheBackKeyReturnsToTheCarSelectionWhateverIsOpen)
 TEST_F(CareFrame, TheDentButtonAfterTheLastDentParksTheToolsAndEndsTheActivity)
 {
     open(8);
-    for (int entry = 1; entry <= 7; ++entry) Car_CareView::Park(care->Dent_Sprites[entry], Car_CareView::Dent_Park_Point);
+    for (int entry = 1; entry <= 7; ++entry)
+        Car_CareView::Park(care->Dent_Sprites[entry], Car_CareView::Dent_Park_Point);
     game.tap(care->Dent_Button);
     EXPECT_EQ(care->Current_Activity, 0);
     EXPECT_TRUE(parked(care->Dent_Remover));

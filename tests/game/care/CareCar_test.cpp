@@ -14,10 +14,12 @@
 
 using engine::Vec2;
 
-namespace {
+namespace
+{
 
-class CareCar : public ::testing::Test {
-protected:
+class CareCar : public ::testing::Test
+{
+  protected:
     GameHarness game{GameHarness::Options{.launch = false}};
 
     // Only the car model on a bare care layer: no other part of the screen.
@@ -32,7 +34,8 @@ protected:
     engine::RefPtr<Car_CareView> build(int car, std::vector<uint32_t> draws)
     {
         size_t next = 0;
-        engine::Random::setGenerator([draws, next]() mutable { return next < draws.size() ? draws[next++] : 0u; });
+        engine::Random::setGenerator(
+            [draws, next]() mutable { return next < draws.size() ? draws[next++] : 0u; });
         auto view = build(car);
         engine::Random::setSeed(1);
         return view;
@@ -47,6 +50,7 @@ struct Placement {
 };
 
 // [car - 1][style - 1]
+// clang-format off
 const Placement kExpected[10][2] = {
     {{{347, 328}, {341, 228}, {0.29f, 0.21f}}, {{703, 340}, {713, 240}, {0.75f, 0.21f}}},
     {{{347, 328}, {341, 228}, {0.25f, 0.21f}}, {{734, 337}, {749, 237}, {0.75f, 0.21f}}},
@@ -59,6 +63,7 @@ const Placement kExpected[10][2] = {
     {{{345, 249}, {345, 249}, {0.30f, 0.25f}}, {{748, 249}, {748, 249}, {0.80f, 0.25f}}},
     {{{345, 253}, {345, 253}, {0.25f, 0.22f}}, {{694, 253}, {704, 253}, {0.70f, 0.22f}}},
 };
+// clang-format on
 
 TEST_F(CareCar, BothTyreStylesOccurAboutEquallyOverManySeededBuilds)
 {
@@ -81,7 +86,8 @@ TEST_F(CareCar, TheFlatTyreDecidesArtLeanAndWhereEverythingStands)
             const Placement& want = kExpected[car - 1][style - 1];
             ASSERT_EQ(view->Tyre_Style, style);
 
-            EXPECT_EQ(view->Air_Pump_Car->textureFileName(), "AIRPUMP_CAR" + std::to_string(car) + "_IPAD.png");
+            EXPECT_EQ(view->Air_Pump_Car->textureFileName(),
+                      "AIRPUMP_CAR" + std::to_string(car) + "_IPAD.png");
             EXPECT_EQ(view->Dirt_Mask->textureFileName(), "MASK_CAR1_IPAD.png");
             EXPECT_EQ(view->Air_Pump_Car->getPosition(), want.body);
             EXPECT_EQ(view->Dirt_Mask->getPosition(), want.overlay) << "the dirt keeps its table place";
@@ -99,7 +105,8 @@ TEST_F(CareCar, TheFlatTyreDecidesArtLeanAndWhereEverythingStands)
             EXPECT_EQ(view->Front_Tyre->getPosition(), style == 2 ? Vec2(737, 237) : Vec2(689, 237));
             EXPECT_EQ(view->Back_Tyre->getPosition(), style == 2 ? Vec2(376, 249) : Vec2(356, 249));
 
-            for (engine::Sprite* s : {view->Air_Pump_Car, view->Dirt_Mask, view->Front_Tyre, view->Back_Tyre}) {
+            for (engine::Sprite* s :
+                 {view->Air_Pump_Car, view->Dirt_Mask, view->Front_Tyre, view->Back_Tyre}) {
                 EXPECT_TRUE(s->isVisible());
                 EXPECT_EQ(s->getOpacity(), 255);
             }
@@ -118,7 +125,9 @@ TEST_F(CareCar, EveryCarShowsSevenDentsExceptCarThreeLeaningLeft)
                 ASSERT_NE(view->Dent_Sprites[entry], nullptr);
                 const bool waiting = carThreeLeft && entry == 7;
                 EXPECT_EQ(view->Is_Dent_Removed(entry), waiting) << "dent " << entry;
-                if (waiting) EXPECT_EQ(view->Dent_Sprites[entry]->getPosition(), Car_CareView::Dent_Wait_Point);
+                if (waiting) {
+                    EXPECT_EQ(view->Dent_Sprites[entry]->getPosition(), Car_CareView::Dent_Wait_Point);
+                }
             }
             EXPECT_FALSE(view->All_Dents_Removed());
         }
@@ -139,16 +148,18 @@ TEST_F(CareCar, EachDentDrawsItsArtFromTheLowTwoBits)
 {
     // First draw: the tyre; then one draw per dent, in entry order.
     auto view = build(5, {0, 4, 1, 6, 3, 0xFFFFFFF8u, 0x12345675u, 2});
-    const char* want[8] = {nullptr, "Main_Dent_1.png", "Main_Dent_2.png", "Main_Dent_3.png", "Main_Dent_4.png",
-                           "Main_Dent_1.png", "Main_Dent_2.png", "Main_Dent_3.png"};
-    for (int entry = 1; entry <= 7; ++entry) EXPECT_EQ(view->Dent_Sprites[entry]->textureFileName(), want[entry]);
+    const char* want[8] = {nullptr,           "Main_Dent_1.png", "Main_Dent_2.png", "Main_Dent_3.png",
+                           "Main_Dent_4.png", "Main_Dent_1.png", "Main_Dent_2.png", "Main_Dent_3.png"};
+    for (int entry = 1; entry <= 7; ++entry)
+        EXPECT_EQ(view->Dent_Sprites[entry]->textureFileName(), want[entry]);
     EXPECT_EQ(view->Dent_Sprites[1]->getPosition(), Vec2(694.72f, 430.85f));
 }
 
 TEST_F(CareCar, NothingOfTheCarIsAnimated)
 {
     auto view = build(6);
-    for (const auto& child : view->getChildren()) EXPECT_EQ(child->getNumberOfRunningActions(), 0);
+    for (const auto& child : view->getChildren())
+        EXPECT_EQ(child->getNumberOfRunningActions(), 0);
 }
 
 } // namespace

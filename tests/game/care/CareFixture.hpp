@@ -19,8 +19,9 @@
 #include <string>
 #include <vector>
 
-class CareFixture : public ::testing::Test {
-protected:
+class CareFixture : public ::testing::Test
+{
+  protected:
     GameHarness game;
     Car_CareView* care = nullptr;
 
@@ -48,11 +49,15 @@ protected:
     int played(size_t mark, const std::string& file) const
     {
         int n = 0;
-        for (const std::string& f : game.effectsSince(mark)) n += f == file;
+        for (const std::string& f : game.effectsSince(mark))
+            n += f == file;
         return n;
     }
 
     int clicks(size_t mark) const { return played(mark, "Button_LevelSelect.mp3"); }
 
-    static bool parked(const engine::Node* node) { return node->getPositionX() >= 45000 && node->getPositionY() >= 45000; }
+    static bool parked(const engine::Node* node)
+    {
+        return node->getPositionX() >= 45000 && node->getPositionY() >= 45000;
+    }
 };

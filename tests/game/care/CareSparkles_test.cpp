@@ -4,10 +4,12 @@
 using engine::Sprite;
 using engine::Vec2;
 
-namespace {
+namespace
+{
 
-class CareSparkles : public CareFixture {
-protected:
+class CareSparkles : public CareFixture
+{
+  protected:
     bool allInWindow() const
     {
         for (Sprite* star : care->Star_Sprites) {
@@ -87,11 +89,13 @@ TEST_F(CareSparkles, AnywhereInTheWindowMeansRandomPointsInsideIt)
     open(5);
     std::vector<Vec2> first;
     care->InnerView_Star_Animation();
-    for (Sprite* star : care->Star_Sprites) first.push_back(star->getPosition());
+    for (Sprite* star : care->Star_Sprites)
+        first.push_back(star->getPosition());
     EXPECT_TRUE(allInWindow());
     care->InnerView_Star_Animation();
     int moved = 0;
-    for (int i = 0; i < 10; ++i) moved += care->Star_Sprites[i]->getPosition() != first[i];
+    for (int i = 0; i < 10; ++i)
+        moved += care->Star_Sprites[i]->getPosition() != first[i];
     EXPECT_GE(moved, 8);
 }
 

@@ -14,10 +14,12 @@
 using engine::MenuItemImage;
 using engine::Vec2;
 
-namespace {
+namespace
+{
 
-class CareTopMenu : public CareFixture {
-protected:
+class CareTopMenu : public CareFixture
+{
+  protected:
     void SetUp() override { open(1); }
 
     // Item positions are relative to the menu's centre.
@@ -126,7 +128,8 @@ TEST_F(CareTopMenu, ASecondTapMidwayReversesFromWhereTheSpritesAre)
     EXPECT_FLOAT_EQ(care->Top_Panel->getPositionX(), stopped) << "it waits where it was";
     game.wait(1.5);
     EXPECT_EQ(care->Top_Panel->getPosition(), Vec2(-120, 515));
-    for (MenuItemImage* item : hidden()) EXPECT_EQ(item->getPosition(), Vec2(-450, 190));
+    for (MenuItemImage* item : hidden())
+        EXPECT_EQ(item->getPosition(), Vec2(-450, 190));
     EXPECT_EQ(care->Top_Menu_State, 1);
 }
 
@@ -151,7 +154,8 @@ TEST_F(CareTopMenu, HomeAndCarSelectionLeaveTheScreenWithAClick)
     const struct {
         MenuItemImage* Car_CareView::*item;
         const char* screen;
-    } cases[] = {{&Car_CareView::Home_Item, "Main_Screen"}, {&Car_CareView::Car_Selection_Item, "Car_Select"}};
+    } cases[] = {{&Car_CareView::Home_Item, "Main_Screen"},
+                 {&Car_CareView::Car_Selection_Item, "Car_Select"}};
     for (const auto& c : cases) {
         open(1);
         openMenu();
@@ -219,7 +223,8 @@ TEST_F(CareTopMenu, ShareWritesTheSnapshotWithoutTheMenuAndOpensTheOverlay)
     auto distance = [&](Vec2 p) {
         const size_t at = (size_t(767 - int(p.y)) * 1024 + size_t(p.x)) * 4;
         int most = 0;
-        for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(snapshot->data()[at + c] - screen->data()[at + c]));
+        for (int c = 0; c < 3; ++c)
+            most = std::max(most, std::abs(snapshot->data()[at + c] - screen->data()[at + c]));
         return most;
     };
     auto differs = [&](Vec2 p) { return distance(p) > 40; };
@@ -231,9 +236,9 @@ TEST_F(CareTopMenu, ShareWritesTheSnapshotWithoutTheMenuAndOpensTheOverlay)
     EXPECT_LT(distance(GameHarness::centreOf(care->Wash_Button)), 8) << "so do the activity buttons";
 
     // The menu is back on screen, under the overlay.
-    for (engine::Node* node : {static_cast<engine::Node*>(care->Top_Panel),
-                               static_cast<engine::Node*>(care->Share_Item),
-                               static_cast<engine::Node*>(care->Next_Button)})
+    for (engine::Node* node :
+         {static_cast<engine::Node*>(care->Top_Panel), static_cast<engine::Node*>(care->Share_Item),
+          static_cast<engine::Node*>(care->Next_Button)})
         EXPECT_TRUE(node->isVisible());
     Sharing_Screen* share = overlay();
     ASSERT_NE(share, nullptr);

@@ -4,10 +4,12 @@
 using engine::Sprite;
 using engine::Vec2;
 
-namespace {
+namespace
+{
 
-class CareWashing : public CareFixture {
-protected:
+class CareWashing : public CareFixture
+{
+  protected:
     void SetUp() override
     {
         open(1);
@@ -49,7 +51,8 @@ TEST_F(CareWashing, ScrubbingRaisesABubbleByTenUpToFull)
     game.move(at.x + 2, at.y);
     EXPECT_EQ(bubble->getOpacity(), 255);
     game.up(at.x + 2, at.y);
-    EXPECT_EQ(care->Washing_Brush->getPosition(), Vec2(at.x + 2, at.y)) << "the brush stays where it was left";
+    EXPECT_EQ(care->Washing_Brush->getPosition(), Vec2(at.x + 2, at.y))
+        << "the brush stays where it was left";
     EXPECT_EQ(care->Dirt_Mask->getOpacity(), 255) << "the brush never cleans the dirt";
 }
 
@@ -65,7 +68,8 @@ TEST_F(CareWashing, ARinsePassLowersByTenAndStopsAtZero)
         ASSERT_LE(seen.size(), 30u);
     }
     std::vector<int> want;
-    for (int v = 245; v >= 5; v -= 10) want.push_back(v);
+    for (int v = 245; v >= 5; v -= 10)
+        want.push_back(v);
     want.push_back(0);
     EXPECT_EQ(seen, want);
 }
@@ -75,7 +79,8 @@ TEST_F(CareWashing, ThirteenMovesOfAShowerDragClearFullDirt)
     ASSERT_EQ(care->Dirt_Mask->getOpacity(), 255);
     const Vec2 b = showerButton();
     game.down(b.x, b.y);
-    for (int i = 0; i < 12; ++i) game.move(kOnCar.x + (i % 2), kOnCar.y);
+    for (int i = 0; i < 12; ++i)
+        game.move(kOnCar.x + (i % 2), kOnCar.y);
     EXPECT_EQ(care->Dirt_Mask->getOpacity(), 15) << "two rinse passes per move";
     game.move(kOnCar.x, kOnCar.y);
     EXPECT_EQ(care->Dirt_Mask->getOpacity(), 0);
@@ -115,7 +120,8 @@ TEST_F(CareWashing, DragSoundsStartOncePerTouchAndStopWhenTheFingerLifts)
         const char* file;
         bool shower;
     };
-    for (const Case& c : {Case{"shower", "Water_Shower.m4a", true}, Case{"brush", "Bubble_Brush.m4a", false}}) {
+    for (const Case& c :
+         {Case{"shower", "Water_Shower.m4a", true}, Case{"brush", "Bubble_Brush.m4a", false}}) {
         SCOPED_TRACE(c.name);
         for (int touch = 0; touch < 2; ++touch) {
             const Vec2 from = c.shower ? showerButton() : brush();
@@ -123,7 +129,8 @@ TEST_F(CareWashing, DragSoundsStartOncePerTouchAndStopWhenTheFingerLifts)
             const Vec2 to = c.shower ? kOnCar : care->Shampoo_Bubbles[5]->getPosition();
             const size_t mark = game.audioMark();
             game.down(from.x, from.y);
-            for (int i = 0; i < 8; ++i) game.move(to.x + i, to.y);
+            for (int i = 0; i < 8; ++i)
+                game.move(to.x + i, to.y);
             const auto plays = game.audioSince(mark, "playEffect");
             int n = 0;
             for (const auto& p : plays)
@@ -155,7 +162,8 @@ TEST_F(CareWashing, ATouchOnTheShowerNeverGrabsTheBrush)
 
 TEST_F(CareWashing, RinsingTakesFoamAndDirtUnderTheSprayOnly)
 {
-    for (Sprite* bubble : care->Shampoo_Bubbles) bubble->setOpacity(255);
+    for (Sprite* bubble : care->Shampoo_Bubbles)
+        bubble->setOpacity(255);
     const Vec2 b = showerButton();
     game.down(b.x, b.y);
     game.move(kOnCar.x, kOnCar.y);

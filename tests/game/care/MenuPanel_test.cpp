@@ -10,10 +10,12 @@
 using engine::MenuItem;
 using engine::Vec2;
 
-namespace {
+namespace
+{
 
-class TouchCounter : public engine::Layer {
-public:
+class TouchCounter : public engine::Layer
+{
+  public:
     static engine::RefPtr<TouchCounter> create()
     {
         engine::RefPtr<TouchCounter> layer(new TouchCounter());
@@ -26,8 +28,9 @@ public:
     int began = 0, ended = 0;
 };
 
-class MenuPanelTest : public ::testing::Test {
-protected:
+class MenuPanelTest : public ::testing::Test
+{
+  protected:
     GameHarness game{GameHarness::Options{.launch = false}};
     int fired = 0;
 
@@ -66,7 +69,8 @@ TEST_F(MenuPanelTest, WhereItemsOverlapTheOneDrawnOnTopGetsTheTouch)
     int under = 0, over = 0;
     auto a = MenuItem::create([&](MenuItem*) { ++under; });
     auto b = MenuItem::create([&](MenuItem*) { ++over; });
-    for (auto* i : {a.get(), b.get()}) i->setContentSize(engine::Size(80, 80));
+    for (auto* i : {a.get(), b.get()})
+        i->setContentSize(engine::Size(80, 80));
     b->setPosition(Vec2(30, 0));
     auto scene = engine::Scene::create();
     auto panel = MenuPanel::create(a, b);

@@ -11,14 +11,17 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 // Sets (or with nullopt unsets) environment variables for one test.
-class Env {
-public:
+class Env
+{
+  public:
     ~Env()
     {
-        for (auto& [name, old] : m_saved) old ? setenv(name.c_str(), old->c_str(), 1) : unsetenv(name.c_str());
+        for (auto& [name, old] : m_saved)
+            old ? setenv(name.c_str(), old->c_str(), 1) : unsetenv(name.c_str());
     }
     void set(const std::string& name, std::optional<std::string> value)
     {
@@ -27,12 +30,13 @@ public:
         value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
     }
 
-private:
+  private:
     std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };
 
-class PictureFolder : public ::testing::Test {
-protected:
+class PictureFolder : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         root = fs::temp_directory_path() / ("garage-pictures-" + std::to_string(::getpid()));

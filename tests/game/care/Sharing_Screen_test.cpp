@@ -14,10 +14,12 @@
 namespace fs = std::filesystem;
 using engine::Vec2;
 
-namespace {
+namespace
+{
 
-class ScopedEnv {
-public:
+class ScopedEnv
+{
+  public:
     ScopedEnv(const char* name, const std::string& value) : m_name(name)
     {
         if (const char* old = std::getenv(name)) m_old = old, m_had = true;
@@ -31,14 +33,15 @@ public:
             unsetenv(m_name);
     }
 
-private:
+  private:
     const char* m_name;
     std::string m_old;
     bool m_had = false;
 };
 
-class SharingScreen : public CareFixture {
-protected:
+class SharingScreen : public CareFixture
+{
+  protected:
     Sharing_Screen* share = nullptr;
 
     void openShare()
@@ -58,7 +61,8 @@ protected:
     {
         std::vector<fs::path> out;
         if (fs::exists(dir))
-            for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path());
+            for (const auto& e : fs::directory_iterator(dir))
+                out.push_back(e.path());
         return out;
     }
 };
@@ -72,8 +76,10 @@ TEST_F(SharingScreen, ButtonsSitAtTheirPointsOverAFullWindowBackdrop)
         engine::MenuItemImage* item;
         int tag;
         Vec2 where;
-    } buttons[] = {{share->Facebook_Item, 1006, {114, 140}}, {share->Twitter_Item, 1002, {382, 158}},
-                   {share->Mail_Item, 1003, {668, 152}},     {share->Save_Item, 1004, {923, 140}},
+    } buttons[] = {{share->Facebook_Item, 1006, {114, 140}},
+                   {share->Twitter_Item, 1002, {382, 158}},
+                   {share->Mail_Item, 1003, {668, 152}},
+                   {share->Save_Item, 1004, {923, 140}},
                    {share->Back_Item, 1005, {284, 578}}};
     for (const auto& b : buttons) {
         EXPECT_EQ(b.item->getTag(), b.tag);
@@ -121,13 +127,15 @@ TEST_F(SharingScreen, ASaveThatCannotBeWrittenShakesTheButtonAndKeepsNothing)
 TEST_F(SharingScreen, TheSocialButtonsAskTheHostToShareTheSnapshot)
 {
     openShare();
-    for (auto* item : {share->Facebook_Item, share->Twitter_Item, share->Mail_Item}) game.tap(at(item));
+    for (auto* item : {share->Facebook_Item, share->Twitter_Item, share->Mail_Item})
+        game.tap(at(item));
     const auto& shares = game.host().shares();
     ASSERT_EQ(shares.size(), 3u);
     EXPECT_EQ(shares[0].channel, "facebook");
     EXPECT_EQ(shares[1].channel, "twitter");
     EXPECT_EQ(shares[2].channel, "mail");
-    for (const auto& s : shares) EXPECT_EQ(fs::path(s.path), fs::path(snapshot()));
+    for (const auto& s : shares)
+        EXPECT_EQ(fs::path(s.path), fs::path(snapshot()));
 }
 
 TEST_F(SharingScreen, WithoutAHostThatSharesTheSocialButtonsAreDimmedAndInert)
@@ -159,7 +167,8 @@ TEST_F(SharingScreen, OpeningStopsTheDragSoundsAndBackClosesIt)
         if (auto* s = dynamic_cast<Sharing_Screen*>(child.get())) share = s;
     ASSERT_NE(share, nullptr);
     game.tap(at(share->Back_Item));
-    for (const auto& child : care->getChildren()) EXPECT_EQ(dynamic_cast<Sharing_Screen*>(child.get()), nullptr);
+    for (const auto& child : care->getChildren())
+        EXPECT_EQ(dynamic_cast<Sharing_Screen*>(child.get()), nullptr);
     EXPECT_EQ(game.screenName(), "Car_CareView");
 }
 

@@ -15,13 +15,15 @@
 #include <ostream>
 #include <string>
 
-namespace engine {
+namespace engine
+{
 // Readable points in failure messages.
 inline void PrintTo(const Vec2& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
 } // namespace engine
 
-class ActivityFixture : public CareFixture {
-protected:
+class ActivityFixture : public CareFixture
+{
+  protected:
     static constexpr float kStep = 8; // design units a finger moves per frame at most
 
     // The care screen of `car` with `style` as its flat tyre, built from seeded
@@ -58,14 +60,14 @@ protected:
     int dentsOnCar() const
     {
         int n = 0;
-        for (int entry = 1; entry <= 7; ++entry) n += !care->Is_Dent_Removed(entry);
+        for (int entry = 1; entry <= 7; ++entry)
+            n += !care->Is_Dent_Removed(entry);
         return n;
     }
 
     // A finger already down at `from` slides to `to` in steps of at most kStep,
     // one frame each; stops early when `stop` says so. Returns where it is.
-    template <class Stop>
-    engine::Vec2 slide(engine::Vec2 from, engine::Vec2 to, Stop stop)
+    template <class Stop> engine::Vec2 slide(engine::Vec2 from, engine::Vec2 to, Stop stop)
     {
         const float distance = from.distance(to);
         const int steps = std::max(1, int(std::ceil(distance / kStep)));

@@ -5,15 +5,18 @@
 using engine::Sprite;
 using engine::Vec2;
 
-class Dent : public ActivityFixture {
-protected:
+class Dent : public ActivityFixture
+{
+  protected:
     void SetUp() override { openWithStyle(1, 1); }
 
     // Leaves only the given entries on the car, at the given points.
     void keepDents(std::initializer_list<std::pair<int, Vec2>> kept)
     {
-        for (int entry = 1; entry <= 7; ++entry) Car_CareView::Park(care->Dent_Sprites[entry], Car_CareView::Dent_Park_Point);
-        for (const auto& [entry, at] : kept) care->Dent_Sprites[entry]->setPosition(at);
+        for (int entry = 1; entry <= 7; ++entry)
+            Car_CareView::Park(care->Dent_Sprites[entry], Car_CareView::Dent_Park_Point);
+        for (const auto& [entry, at] : kept)
+            care->Dent_Sprites[entry]->setPosition(at);
     }
 
     // Finger down at `from`, slides towards `to` until the tool snaps; lifts.
@@ -110,7 +113,8 @@ TEST_F(Dent, TheLastDentEndsTheActivityAtTheTapAndTheButtonThenBringsNothing)
     EXPECT_EQ(care->Current_Activity, 0);
     EXPECT_TRUE(parked(care->Dent_Remover));
     EXPECT_TRUE(parked(care->Dent_Bolt));
-    for (Sprite* star : care->Star_Sprites) EXPECT_TRUE(onScreen(star));
+    for (Sprite* star : care->Star_Sprites)
+        EXPECT_TRUE(onScreen(star));
     game.up(500, 400);
 
     press(care->Dent_Button, 0);

@@ -5,8 +5,9 @@
 using engine::Sprite;
 using engine::Vec2;
 
-class Interior : public ActivityFixture {
-protected:
+class Interior : public ActivityFixture
+{
+  protected:
     void SetUp() override
     {
         open(1);
@@ -29,7 +30,8 @@ protected:
     int dustLeft() const
     {
         int n = 0;
-        for (Sprite* dust : care->Dust_Sprites) n += dust->isVisible();
+        for (Sprite* dust : care->Dust_Sprites)
+            n += dust->isVisible();
         return n;
     }
 };
@@ -172,10 +174,11 @@ TEST_F(Interior, ClosesOnlyFromATouchThatBeganOnItsBackButton)
     game.up(600, 300);
     EXPECT_EQ(clicks(mark), 1);
     EXPECT_EQ(care->Panel_State, 1);
-    for (Sprite* sprite : {care->Inside_View_BG, care->Inside_Back_Button, care->Cleaner_Pipe, care->Cleaner_Head,
-                           care->Cleaner_Tip})
+    for (Sprite* sprite : {care->Inside_View_BG, care->Inside_Back_Button, care->Cleaner_Pipe,
+                           care->Cleaner_Head, care->Cleaner_Tip})
         EXPECT_TRUE(parked(sprite)) << sprite->textureFileName();
-    for (Sprite* dust : care->Dust_Sprites) EXPECT_TRUE(parked(dust));
+    for (Sprite* dust : care->Dust_Sprites)
+        EXPECT_TRUE(parked(dust));
 }
 
 TEST_F(Interior, APartlyCleanedInteriorReopensWithNoDustAndNoVacuum)
@@ -190,7 +193,8 @@ TEST_F(Interior, APartlyCleanedInteriorReopensWithNoDustAndNoVacuum)
 
     EXPECT_EQ(care->Panel_State, 2);
     EXPECT_EQ(care->Inside_View_BG->getPosition(), Vec2(512, 384));
-    for (Sprite* piece : care->Dust_Sprites) EXPECT_FALSE(onScreen(piece));
+    for (Sprite* piece : care->Dust_Sprites)
+        EXPECT_FALSE(onScreen(piece));
     EXPECT_TRUE(parked(care->Cleaner_Pipe));
     EXPECT_EQ(care->Inside_Clean_State, 1) << "not clean, only out of reach";
     EXPECT_EQ(care->Dust_Cleaned_Count, 1);

@@ -14,7 +14,8 @@ using engine::Rect;
 using engine::Sprite;
 using engine::Vec2;
 
-namespace {
+namespace
+{
 
 std::string boxText(const Rect& r)
 {
@@ -25,8 +26,9 @@ std::string boxText(const Rect& r)
 
 } // namespace
 
-class Playthrough : public ActivityFixture, public ::testing::WithParamInterface<std::tuple<int, int>> {
-protected:
+class Playthrough : public ActivityFixture, public ::testing::WithParamInterface<std::tuple<int, int>>
+{
+  protected:
     int car() const { return std::get<0>(GetParam()); }
     int style() const { return std::get<1>(GetParam()); }
     void SetUp() override { openSeeded(car(), style()); }
@@ -36,7 +38,8 @@ protected:
 
 TEST_P(Playthrough, EveryDentIsPulledAndTheLastTapBringsTheStars)
 {
-    for (int entry = 1; entry <= 7; ++entry) ASSERT_TRUE(realArt(care->Dent_Sprites[entry])) << "dent " << entry;
+    for (int entry = 1; entry <= 7; ++entry)
+        ASSERT_TRUE(realArt(care->Dent_Sprites[entry])) << "dent " << entry;
     ASSERT_TRUE(realArt(care->Dent_Remover));
     ASSERT_TRUE(realArt(care->Dent_Bolt));
 
@@ -64,17 +67,17 @@ TEST_P(Playthrough, EveryDentIsPulledAndTheLastTapBringsTheStars)
         }
         // Drag the tool from where it is to the first dent still on the car.
         int target = 1;
-        while (care->Is_Dent_Removed(target)) ++target;
+        while (care->Is_Dent_Removed(target))
+            ++target;
         const Vec2 from = care->Dent_Bolt->getPosition();
         const Vec2 to = care->Dent_Sprites[target]->getPosition();
         ASSERT_TRUE(inWindow(from) && inWindow(to));
         game.down(from.x, from.y);
         const Vec2 end = slide(from, to, [this] { return care->Bolt_State == 2; });
         game.up(end.x, end.y);
-        ASSERT_EQ(care->Bolt_State, 2) << "the bolt " << boxText(GameHarness::worldBox(care->Dent_Bolt))
-                                       << " on dent " << target << " "
-                                       << boxText(GameHarness::worldBox(care->Dent_Sprites[target]))
-                                       << " did not snap";
+        ASSERT_EQ(care->Bolt_State, 2)
+            << "the bolt " << boxText(GameHarness::worldBox(care->Dent_Bolt)) << " on dent " << target << " "
+            << boxText(GameHarness::worldBox(care->Dent_Sprites[target])) << " did not snap";
     }
 
     EXPECT_TRUE(care->All_Dents_Removed());
@@ -103,7 +106,8 @@ TEST_P(Playthrough, AllSevenDustPiecesAreVacuumedWithinThePipeLimits)
 
     for (int guard = 0; guard < 30 && care->Dust_Cleaned_Count < 7; ++guard) {
         int target = 0;
-        while (!care->Dust_Sprites[target]->isVisible()) ++target;
+        while (!care->Dust_Sprites[target]->isVisible())
+            ++target;
         Sprite* dust = care->Dust_Sprites[target];
         const Vec2 pipe = care->Cleaner_Pipe->getPosition();
 
@@ -143,11 +147,13 @@ TEST_P(Playthrough, AllSevenDustPiecesAreVacuumedWithinThePipeLimits)
     EXPECT_EQ(care->Dust_Cleaned_Count, 7);
     EXPECT_EQ(care->Inside_Clean_State, 2);
     EXPECT_TRUE(parked(care->Cleaner_Pipe) && parked(care->Cleaner_Head) && parked(care->Cleaner_Tip));
-    for (Sprite* star : care->Star_Sprites) EXPECT_TRUE(onScreen(star));
+    for (Sprite* star : care->Star_Sprites)
+        EXPECT_TRUE(onScreen(star));
 
     // The overlay waits for its back button.
     game.wait(5.2);
-    for (Sprite* star : care->Star_Sprites) EXPECT_FALSE(onScreen(star));
+    for (Sprite* star : care->Star_Sprites)
+        EXPECT_FALSE(onScreen(star));
     EXPECT_EQ(care->Panel_State, 2);
     game.tap(care->Inside_Back_Button);
     EXPECT_EQ(care->Panel_State, 1);
@@ -190,7 +196,8 @@ TEST_P(Playthrough, TheOilTankFillsWithItsTimedAnimations)
 {
     press(care->Oil_Button, 5);
     ASSERT_EQ(care->Panel_State, 2);
-    for (Sprite* sprite : care->Oil_View_Sprites) ASSERT_TRUE(realArt(sprite)) << sprite->textureFileName();
+    for (Sprite* sprite : care->Oil_View_Sprites)
+        ASSERT_TRUE(realArt(sprite)) << sprite->textureFileName();
     ASSERT_TRUE(onScreen(care->Oil_Tap_Button));
     const float a = avg();
     const Vec2 marker = care->Oil_Scale_Button->getPosition();
@@ -225,18 +232,21 @@ TEST_P(Playthrough, TheOilTankFillsWithItsTimedAnimations)
     EXPECT_FLOAT_EQ(care->Oil_Scale_Button->getPositionY(), marker.y + 250);
     EXPECT_EQ(care->Oil_Fill_Sprite->textureFileName(), "CV_Oil_Fill_Animation35.png");
     EXPECT_NE(care->Oil_Gears[0]->getRotation(), gear);
-    for (Sprite* star : care->Oil_Star_Effects) EXPECT_TRUE(onScreen(star));
+    for (Sprite* star : care->Oil_Star_Effects)
+        EXPECT_TRUE(onScreen(star));
 
     game.tap(care->Oil_Back_Button);
     EXPECT_EQ(care->Panel_State, 1);
-    for (Sprite* sprite : care->Oil_View_Sprites) EXPECT_TRUE(parked(sprite)) << sprite->textureFileName();
+    for (Sprite* sprite : care->Oil_View_Sprites)
+        EXPECT_TRUE(parked(sprite)) << sprite->textureFileName();
 }
 
 TEST_P(Playthrough, TheFuelTankFillsWithItsTimedAnimations)
 {
     press(care->Fuel_Button, 6);
     ASSERT_EQ(care->Panel_State, 2);
-    for (Sprite* sprite : care->Fuel_View_Sprites) ASSERT_TRUE(realArt(sprite)) << sprite->textureFileName();
+    for (Sprite* sprite : care->Fuel_View_Sprites)
+        ASSERT_TRUE(realArt(sprite)) << sprite->textureFileName();
     ASSERT_TRUE(onScreen(care->Fuel_Tap_Button));
     const float a = avg();
     const Vec2 button = care->Fuel_Tap_Button->getPosition();
@@ -266,12 +276,14 @@ TEST_P(Playthrough, TheFuelTankFillsWithItsTimedAnimations)
     EXPECT_FLOAT_EQ(care->Fuel_Level->getScaleY(), 0.8f * a);
     EXPECT_EQ(care->Fuel_Fill_Sprite->textureFileName(), "CV_Fual_Fill_Animations30.png");
     EXPECT_NE(care->Fuel_Gears[0]->getRotation(), gear);
-    for (Sprite* star : care->Fuel_Star_Effects) EXPECT_TRUE(onScreen(star));
+    for (Sprite* star : care->Fuel_Star_Effects)
+        EXPECT_TRUE(onScreen(star));
     EXPECT_EQ(care->Fuel_Tap_Button->getPosition(), button + Vec2(0, 15));
 
     game.tap(care->Fuel_Back_Button);
     EXPECT_EQ(care->Panel_State, 1);
-    for (Sprite* sprite : care->Fuel_View_Sprites) EXPECT_TRUE(parked(sprite)) << sprite->textureFileName();
+    for (Sprite* sprite : care->Fuel_View_Sprites)
+        EXPECT_TRUE(parked(sprite)) << sprite->textureFileName();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCar, Playthrough,

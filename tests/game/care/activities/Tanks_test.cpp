@@ -5,8 +5,9 @@
 using engine::Sprite;
 using engine::Vec2;
 
-class Tanks : public ActivityFixture {
-protected:
+class Tanks : public ActivityFixture
+{
+  protected:
     void SetUp() override { open(2); }
     float avg() const { return care->Avg_Scale(); }
 
@@ -44,7 +45,8 @@ TEST_F(Tanks, ClosingTheOilOverlayBeforeItsFinishCancelsItAndReopeningShowsTheFu
     const float gear = care->Oil_Gears[0]->getRotation();
     game.wait(5.0);
     EXPECT_EQ(care->Oil_Gears[0]->getRotation(), gear);
-    for (Sprite* star : care->Oil_Star_Effects) EXPECT_TRUE(parked(star));
+    for (Sprite* star : care->Oil_Star_Effects)
+        EXPECT_TRUE(parked(star));
     EXPECT_FLOAT_EQ(care->Oil_Level->getScaleX(), avg());
     EXPECT_FLOAT_EQ(care->Oil_Level->getScaleY(), avg()) << "a full bar at once";
     EXPECT_EQ(care->Oil_Fill_Sprite->textureFileName(), "CV_Oil_Fill_Animation35.png");
@@ -54,7 +56,8 @@ TEST_F(Tanks, ClosingTheOilOverlayBeforeItsFinishCancelsItAndReopeningShowsTheFu
     EXPECT_FLOAT_EQ(care->Oil_Level->getScaleY(), avg());
     EXPECT_TRUE(spinning(care->Oil_Gears[0]));
     EXPECT_TRUE(spinning(care->Oil_Gear_Shadows[1]));
-    for (Sprite* star : care->Oil_Star_Effects) EXPECT_TRUE(onScreen(star));
+    for (Sprite* star : care->Oil_Star_Effects)
+        EXPECT_TRUE(onScreen(star));
     EXPECT_EQ(care->Oil_Tap_Label->textureFileName(), "OIL_TANK_IS_FULL.png");
     EXPECT_EQ(care->Oil_Tap_Label->getPosition(), Vec2(524, 514));
     game.wait(2.1);
@@ -151,14 +154,16 @@ TEST_F(Tanks, ClosingTheFuelOverlayBeforeItsFinishCancelsItAndReopeningShowsTheF
     const float gear = care->Fuel_Gears[1]->getRotation();
     game.wait(5.0);
     EXPECT_EQ(care->Fuel_Gears[1]->getRotation(), gear);
-    for (Sprite* star : care->Fuel_Star_Effects) EXPECT_TRUE(parked(star));
+    for (Sprite* star : care->Fuel_Star_Effects)
+        EXPECT_TRUE(parked(star));
 
     press(care->Fuel_Button, 6);
     EXPECT_FLOAT_EQ(care->Fuel_Needle->getRotation(), 25);
     EXPECT_FLOAT_EQ(care->Fuel_Level->getScaleY(), 0.8f * avg());
     EXPECT_TRUE(spinning(care->Fuel_Gears[0]));
     EXPECT_TRUE(spinning(care->Fuel_Gears[1]));
-    for (Sprite* star : care->Fuel_Star_Effects) EXPECT_TRUE(onScreen(star));
+    for (Sprite* star : care->Fuel_Star_Effects)
+        EXPECT_TRUE(onScreen(star));
     EXPECT_EQ(care->Fuel_Tap_Label->textureFileName(), "Fual_TANK_IS_FULL.png");
     EXPECT_EQ(care->Fuel_Tap_Label->getPosition(), Vec2(523, 323));
     game.wait(2.1);

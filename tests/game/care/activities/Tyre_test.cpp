@@ -4,8 +4,9 @@
 using engine::Sprite;
 using engine::Vec2;
 
-class Tyre : public ActivityFixture {
-protected:
+class Tyre : public ActivityFixture
+{
+  protected:
     Sprite* flat() const { return care->Tyre_Style == 1 ? care->Front_Tyre : care->Back_Tyre; }
     void bringPump() { press(care->Air_Pump_Button, 4); }
 };
@@ -47,7 +48,8 @@ TEST_F(Tyre, AStrokeFillsOnlyAfterItsDelayAndQuickStrokesEachCount)
     bringPump();
     const size_t mark = game.audioMark();
     // Three taps in quick succession: the third is one too many.
-    for (int i = 0; i < 3; ++i) game.tap(care->Pump_Handle_Area);
+    for (int i = 0; i < 3; ++i)
+        game.tap(care->Pump_Handle_Area);
     EXPECT_EQ(clicks(mark), 3);
     game.wait(0.5);
     EXPECT_EQ(care->Air_Fill_State, 1) << "not before 0.65 s";

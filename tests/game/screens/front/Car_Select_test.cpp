@@ -276,3 +276,28 @@ TEST(CarSelectArrival, FingerThatPressedPlayIsLiftedOverTheCarAndChoosesNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CarSelectTest, QuickArrowTapsWhileTheCarOvershootsOnlyPage)
+{
+    bool overlapped = false;
+    for (int i = 0; i < 9; ++i) {
+        next();
+        for (int f = 0; f < 8; ++f) {
+            game.frames(1);
+            const engine::Rect arrow = select->Next_Arrow->getBoundingBox();
+            const Vec2 tip{arrow.minX() + 4, arrow.midY()};
+            if (car(select->Car_Page)->getBoundingBox().containsPoint(tip)) {
+                overlapped = true;
+                game.tap(tip);
+                break;
+            }
+        }
+        ASSERT_EQ(game.screenName(), "Car_Select");
+    }
+    EXPECT_EQ(select->Car_Page, 10);
+    EXPECT_TRUE(overlapped) << "the slide's overshoot never reached the arrow: the case is not exercised";
+}
+
+} // namespace
