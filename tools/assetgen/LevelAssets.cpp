@@ -324,6 +324,11 @@ void flagPole(Canvas& c) {
             cairo_fill(cr);
         }
     cairo_restore(cr);
+    cairo_move_to(cr, 26, 20);
+    cairo_curve_to(cr, 60, 6, 80, 36, w - 6, 22);
+    cairo_line_to(cr, w - 6, 92);
+    cairo_curve_to(cr, 80, 106, 60, 76, 26, 90);
+    cairo_close_path(cr);
     outline(cr, line::normal);
 }
 
