@@ -20,8 +20,6 @@
 
 namespace assetgen {
 
-void registerAddOnAssets(Studio& studio);
-
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kThumbW = 200, kThumbH = 136;
@@ -56,7 +54,7 @@ Canvas categoryButton(const Color& base, const std::function<void(cairo_t*, doub
     setColor(cr, palette::white.alpha(0.55));
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
-    if (icon) icon(cr, cx, cy + 2, r * 1.35);
+    if (icon) icon(cr, cx, cy + 2, r * 1.6);
     gloss(cr, cx - r * 0.55, cy - r * 0.86, r * 1.1, r * 0.34, 0.4);
     return c;
 }
@@ -320,7 +318,7 @@ void registerAccessoriesAssets(Studio& studio) {
         // is drawn 14 right so the two line up.
         for (int f = 1; f <= 5; ++f) {
             Canvas c(150, 150);
-            magicWand(c.cr(), 75 + 14, 88 + 3 - 1, 58 * 1.35, (f - 1) / 5.0);
+            magicWand(c.cr(), 75 + 14, 88 + 3 - 1, 58 * 1.6, (f - 1) / 5.0);
             out.png("AV_Object_Button_Anim_" + std::to_string(f) + ".png", c);
         }
     });

@@ -64,7 +64,7 @@ Canvas activityButton(const Color& base, const std::function<void(cairo_t*, doub
     setColor(cr, palette::white.alpha(0.55));
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
-    icon(cr, cx, cy + 2, r * 1.35);
+    icon(cr, cx, cy + 2, r * 1.6);
     gloss(cr, cx - r * 0.55, cy - r * 0.86, r * 1.1, r * 0.34, 0.4);
     return c;
 }

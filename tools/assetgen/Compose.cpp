@@ -369,6 +369,12 @@ std::vector<Placement> raceLayout() {
     return v;
 }
 
+std::vector<Placement> raceMidLayout(double cx) {
+    std::vector<Placement> v = {{"bg-image.png", cx, 384, 0.5, 0.5, 1.1, 1.1}};
+    for (const Placement& p : levelPlacementsNear(cx - 512, cx + 512)) v.push_back(p);
+    return v;
+}
+
 std::vector<Placement> raceFinishLayout() {
     const double cx = 33000;
     // The finish line is added before the level's pictures, so the ground covers its foot.
@@ -439,6 +445,8 @@ int writeCompositions(const std::string& dir, unsigned threads) {
         tasks.push_back({"compose_accessories_menu_open.png", v, 1024});
     }
     tasks.push_back({"compose_race_start.png", raceLayout(), 0});
+    for (double cx : {8250.0, 16500.0, 24750.0})
+        tasks.push_back({"compose_race_" + std::to_string(int(cx)) + ".png", raceMidLayout(cx), cx - 512});
     tasks.push_back({"compose_race_finish.png", raceFinishLayout(), 33000 - 512});
     tasks.push_back({"compose_share.png", shareLayout(), 0});
 

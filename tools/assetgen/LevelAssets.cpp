@@ -308,26 +308,24 @@ void flagPole(Canvas& c) {
     paintShape(cr, palette::lightGrey, line::normal);
     circle(cr, 20, 10, 9);
     paintShape(cr, palette::yellow, 3.5);
-    // A waving chequered flag.
-    cairo_save(cr);
+    // A waving pennant in stripes (the chequered flag is kept for the finish).
     cairo_new_path(cr);
-    cairo_move_to(cr, 26, 20);
-    cairo_curve_to(cr, 60, 6, 80, 36, w - 6, 22);
-    cairo_line_to(cr, w - 6, 92);
-    cairo_curve_to(cr, 80, 106, 60, 76, 26, 90);
+    cairo_move_to(cr, 26, 16);
+    cairo_curve_to(cr, 60, 22, 80, 40, w - 6, 52);
+    cairo_curve_to(cr, 80, 64, 60, 82, 26, 92);
     cairo_close_path(cr);
+    cairo_save(cr);
     cairo_clip_preserve(cr);
-    for (int i = 0; i < 6; ++i)
-        for (int j = 0; j < 5; ++j) {
-            cairo_rectangle(cr, 26 + i * 16, 6 + j * 20, 16, 20);
-            setColor(cr, (i + j) % 2 ? palette::ink : palette::white);
-            cairo_fill(cr);
-        }
+    const Color stripes[] = {palette::red, palette::yellow, palette::sky, palette::lime};
+    for (int i = 0; i < 4; ++i) {
+        cairo_rectangle(cr, 26, 16 + i * 19, w, 19);
+        setColor(cr, stripes[i]);
+        cairo_fill(cr);
+    }
     cairo_restore(cr);
-    cairo_move_to(cr, 26, 20);
-    cairo_curve_to(cr, 60, 6, 80, 36, w - 6, 22);
-    cairo_line_to(cr, w - 6, 92);
-    cairo_curve_to(cr, 80, 106, 60, 76, 26, 90);
+    cairo_move_to(cr, 26, 16);
+    cairo_curve_to(cr, 60, 22, 80, 40, w - 6, 52);
+    cairo_curve_to(cr, 80, 64, 60, 82, 26, 92);
     cairo_close_path(cr);
     outline(cr, line::normal);
 }

@@ -66,7 +66,8 @@ constexpr int kFuelRowCount = int(sizeof kFuelRows / sizeof kFuelRows[0]);
 // The named rows are where the members expect them.
 constexpr bool Same_Name(const char* a, const char* b)
 {
-    for (; *a != 0 && *a == *b; ++a) ++b;
+    for (; *a != 0 && *a == *b; ++a)
+        ++b;
     return *a == *b;
 }
 static_assert(Same_Name(kFuelRows[kTapButton].file, "CV_FF_fuel_start_buytton.png"));

@@ -69,7 +69,8 @@ constexpr int kOilRowCount = int(sizeof kOilRows / sizeof kOilRows[0]);
 // The named rows are where the members expect them.
 constexpr bool Same_Name(const char* a, const char* b)
 {
-    for (; *a != 0 && *a == *b; ++a) ++b;
+    for (; *a != 0 && *a == *b; ++a)
+        ++b;
     return *a == *b;
 }
 static_assert(Same_Name(kOilRows[kShadow0].file, "CV_OF_SHADOW2.png"));
