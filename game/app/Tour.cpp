@@ -49,21 +49,23 @@ void addFrontSteps(std::vector<Tour_Step>& steps)
 // The game stands on the care screen with car 3 when these steps begin.
 void addCareSteps(std::vector<Tour_Step>& steps)
 {
-    steps.push_back({"wash_tools", "Washing: the brush and the hand shower come out", {"tap 80 725", "wait 0.3"}});
+    steps.push_back(
+        {"wash_tools", "Washing: the brush and the hand shower come out", {"tap 80 725", "wait 0.3"}});
     // The brush is picked up where it lies and rubbed across the body in rows.
     std::vector<std::string> scrub;
     const float rows[] = {470, 400, 330, 260, 190};
     float x = 800, y = 384;
     for (int i = 0; i < 5; ++i) {
         const float to = i % 2 == 0 ? 240 : 840;
-        scrub.push_back("drag " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(to) + " " +
-                        std::to_string(rows[i]) + " 1.0");
+        scrub.push_back("drag " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(to) +
+                        " " + std::to_string(rows[i]) + " 1.0");
         x = to;
         y = rows[i];
     }
     scrub.push_back("wait 0.2");
     steps.push_back({"wash_foam", "The brush raises shampoo foam on the car", scrub});
-    steps.push_back({"wash_shower", "The hand shower sprays; the foam and the dirt under it wash away",
+    steps.push_back({"wash_shower",
+                     "The hand shower sprays; the foam and the dirt under it wash away",
                      {"down 20 105", "move 100 200", "move 200 300", "move 330 420", "move 400 380",
                       "move 470 330", "move 520 300", "move 560 260", "wait 0.4"}});
     // Rinsing starts at the shower button each time the finger comes down;
@@ -83,12 +85,14 @@ void addCareSteps(std::vector<Tour_Step>& steps)
 
     Add_Care_Activity_Tour_Steps(steps);
 
-    steps.push_back({"top_menu_open", "The top menu: share, car selection, home and sound spring out",
+    steps.push_back({"top_menu_open",
+                     "The top menu: share, car selection, home and sound spring out",
                      {"tap 62 574", "wait 1.5"}});
-    steps.push_back({"share_overlay", "Share: the snapshot is taken and the share overlay opens",
+    steps.push_back({"share_overlay",
+                     "Share: the snapshot is taken and the share overlay opens",
                      {"tap 162 574", "wait 0.5"}});
-    steps.push_back({"share_closed", "Its back button closes it; the care screen goes on",
-                     {"tap 284 578", "wait 0.3"}});
+    steps.push_back(
+        {"share_closed", "Its back button closes it; the care screen goes on", {"tap 284 578", "wait 0.3"}});
     steps.push_back({"top_menu_closed", "The toggle folds the menu back", {"tap 62 574", "wait 1.5"}});
 }
 // ===== [end care] ===========================================================

@@ -32,7 +32,7 @@ TEST(BubblePoints, CommittedTableIsTheOneTheStudioComputes) {
 }
 
 TEST(BubblePoints, EachCarHasItsCountAndCarOneStartsWithTheFixedPoints) {
-    for (int car = 1; car <= kCarCount; ++car) EXPECT_EQ(Bubble_Count[size_t(car)], kBubbleSpec[size_t(car - 1)].count);
+    for (int car = 1; car <= kCarCount; ++car) EXPECT_EQ(Bubble_Count[size_t(car)], kBubbleArea[size_t(car - 1)].count);
     for (size_t i = 0; i < kCar1FirstBubbles.size(); ++i) {
         EXPECT_FLOAT_EQ(Bubble_Points[1][i].x, float(kCar1FirstBubbles[i].x));
         EXPECT_FLOAT_EQ(Bubble_Points[1][i].y, float(kCar1FirstBubbles[i].y));
@@ -45,7 +45,7 @@ TEST_P(BubbleCar, PointsLieOnTheBodyInEveryPoseAndSpreadOverIt) {
     const int car = GetParam();
     const Picture body(careBodyName(car));
     ASSERT_TRUE(body.ok());
-    const BubbleSpec& spec = kBubbleSpec[size_t(car - 1)];
+    const BubbleArea& area = kBubbleArea[size_t(car - 1)];
     const int n = Bubble_Count[size_t(car)];
     double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
     for (int i = 0; i < n; ++i) {
@@ -53,10 +53,10 @@ TEST_P(BubbleCar, PointsLieOnTheBodyInEveryPoseAndSpreadOverIt) {
         for (const PoseCase& pc : kPoseCases)
             EXPECT_TRUE(discOnPicture(body, careBodyPose(car, pc.style, pc.fill), p, 6))
                 << "bubble " << i << " style " << pc.style << " fill " << pc.fill;
-        EXPECT_GE(p.x, spec.xMin - 10);
-        EXPECT_LE(p.x, spec.xMax + 10);
-        EXPECT_GE(p.y, spec.yMin - 10);
-        EXPECT_LE(p.y, spec.yMax + 10);
+        EXPECT_GE(p.x, area.xMin - 10);
+        EXPECT_LE(p.x, area.xMax + 10);
+        EXPECT_GE(p.y, area.yMin - 10);
+        EXPECT_LE(p.y, area.yMax + 10);
         for (int j = 0; j < i; ++j) {
             const Vec2 q{Bubble_Points[size_t(car)][size_t(j)].x, Bubble_Points[size_t(car)][size_t(j)].y};
             EXPECT_GT(length(p - q), 12.0) << "bubbles " << j << " and " << i << " pile up";
@@ -64,7 +64,7 @@ TEST_P(BubbleCar, PointsLieOnTheBodyInEveryPoseAndSpreadOverIt) {
         x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
     }
     // The foam covers the car, not one corner of it.
-    EXPECT_GT(x1 - x0, 0.75 * (spec.xMax - spec.xMin));
+    EXPECT_GT(x1 - x0, 0.75 * (area.xMax - area.xMin));
     EXPECT_GT(y1 - y0, 180.0);
 }
 

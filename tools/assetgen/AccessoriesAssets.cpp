@@ -24,13 +24,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kThumbW = 200, kThumbH = 136;
 
-void part(cairo_t* cr, const Color& c, double w = line::normal) {
-    double x0, y0, x1, y1;
-    cairo_path_extents(cr, &x0, &y0, &x1, &y1);
-    fillShaded(cr, c, y0, y1, 0.2);
-    outline(cr, w);
-}
-
 // The hanging button of a category (same shape as the care screen's).
 Canvas categoryButton(const Color& base, const std::function<void(cairo_t*, double, double, double)>& icon) {
     Canvas c(150, 150);

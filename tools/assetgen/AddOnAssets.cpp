@@ -15,13 +15,6 @@ namespace assetgen {
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 
-void part(cairo_t* cr, const Color& c, double w = line::normal) {
-    double x0, y0, x1, y1;
-    cairo_path_extents(cr, &x0, &y0, &x1, &y1);
-    fillShaded(cr, c, y0, y1, 0.2);
-    outline(cr, w);
-}
-
 void flame(cairo_t* cr, double x, double y, double len, double half, double t, const Color& outer, const Color& inner) {
     // A flame pointing left from (x, y): flickers with t (periodic).
     const double f = 1 + 0.18 * std::sin(t * 2 * kPi) + 0.08 * std::sin(t * 6 * kPi);

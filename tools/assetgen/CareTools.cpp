@@ -26,12 +26,6 @@ namespace assetgen {
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 
-void part(cairo_t* cr, const Color& c, double w) {
-    double x0, y0, x1, y1;
-    cairo_path_extents(cr, &x0, &y0, &x1, &y1);
-    fillShaded(cr, c, y0, y1, 0.2);
-    outline(cr, w);
-}
 }  // namespace
 
 namespace tools {

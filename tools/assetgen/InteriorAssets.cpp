@@ -20,13 +20,6 @@ namespace assetgen {
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 
-void part(cairo_t* cr, const Color& c, double w = line::normal) {
-    double x0, y0, x1, y1;
-    cairo_path_extents(cr, &x0, &y0, &x1, &y1);
-    fillShaded(cr, c, y0, y1, 0.2);
-    outline(cr, w);
-}
-
 struct InteriorColors { Color seat, dash, lining, mat; };
 
 void insideView(Canvas& c, const InteriorColors& k, int variant) {

@@ -21,13 +21,6 @@ namespace assetgen {
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 
-void part(cairo_t* cr, const Color& c, double w = line::normal) {
-    double x0, y0, x1, y1;
-    cairo_path_extents(cr, &x0, &y0, &x1, &y1);
-    fillShaded(cr, c, y0, y1, 0.2);
-    outline(cr, w);
-}
-
 void cloud(cairo_t* cr, double x, double y, double s) {
     const double xy[] = {x - 80 * s, y + 24 * s, x - 60 * s, y - 16 * s, x - 20 * s, y - 38 * s, x + 26 * s, y - 30 * s,
                          x + 64 * s, y - 6 * s, x + 84 * s, y + 22 * s, x + 20 * s, y + 34 * s};

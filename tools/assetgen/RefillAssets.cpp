@@ -27,13 +27,6 @@ namespace assetgen {
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 
-void part(cairo_t* cr, const Color& c, double w = line::normal) {
-    double x0, y0, x1, y1;
-    cairo_path_extents(cr, &x0, &y0, &x1, &y1);
-    fillShaded(cr, c, y0, y1, 0.2);
-    outline(cr, w);
-}
-
 // Draws `fn` into a canvas of w x h whose centre stands at design (cx, cy), with
 // a helper that maps design points to the canvas.
 struct Piece {

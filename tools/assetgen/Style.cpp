@@ -173,6 +173,13 @@ void paintShape(cairo_t* cr, const Color& base, double width) {
     outline(cr, width);
 }
 
+void part(cairo_t* cr, const Color& c, double w) {
+    double x0, y0, x1, y1;
+    cairo_path_extents(cr, &x0, &y0, &x1, &y1);
+    fillShaded(cr, c, y0, y1, 0.2);
+    outline(cr, w);
+}
+
 void gloss(cairo_t* cr, double x, double y, double w, double h, double opacity) {
     roundedRect(cr, x, y, w, h, std::min(w, h) / 2);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);

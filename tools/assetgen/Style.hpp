@@ -90,6 +90,8 @@ void fillFlat(cairo_t* cr, const Color& c);  // keeps the path
 void outline(cairo_t* cr, double width = line::normal, const Color& c = palette::ink);
 // The usual combination: shaded fill between the path's top and bottom, then outline.
 void paintShape(cairo_t* cr, const Color& base, double width = line::normal);
+// paintShape with a slightly stronger shade: the pieces of tools and machines.
+void part(cairo_t* cr, const Color& c, double w = line::normal);
 // A soft white gloss streak (rounded) at x, y of size w x h, for shiny things.
 void gloss(cairo_t* cr, double x, double y, double w, double h, double opacity = 0.55);
 // A soft shadow ellipse on the floor.

@@ -101,7 +101,8 @@ Vec2 Car_Select::Touch_Point(const std::vector<Touch*>& touches) const
 
 void Car_Select::touchesBegan(const std::vector<Touch*>& touches)
 {
-    for (const Touch* t : touches) Touches_Began_Here.insert(t->getId());
+    for (const Touch* t : touches)
+        Touches_Began_Here.insert(t->getId());
     Touch_Location = Touch_Point(touches);
 }
 
@@ -118,7 +119,8 @@ void Car_Select::touchesEnded(const std::vector<Touch*>& touches)
 
 void Car_Select::touchesCancelled(const std::vector<Touch*>& touches)
 {
-    for (const Touch* t : touches) Touches_Began_Here.erase(t->getId());
+    for (const Touch* t : touches)
+        Touches_Began_Here.erase(t->getId());
 }
 
 void Car_Select::Touch_Ended(Vec2 p)

@@ -82,8 +82,12 @@ TEST_F(FadeInRangeTest, PulsesBetweenTheLevelsWithATwoSecondPeriod)
         highest = std::max(highest, o);
         if (previous >= 0 && std::abs(o - previous) > 4) ++jumps;
         previous = o;
-        if (frame % 120 == 60) EXPECT_NEAR(o, 255, 1) << "peak at " << frame / 60.0 << " s";
-        if (frame % 120 == 0) EXPECT_NEAR(o, 100, 1) << "trough at " << frame / 60.0 << " s";
+        if (frame % 120 == 60) {
+            EXPECT_NEAR(o, 255, 1) << "peak at " << frame / 60.0 << " s";
+        }
+        if (frame % 120 == 0) {
+            EXPECT_NEAR(o, 100, 1) << "trough at " << frame / 60.0 << " s";
+        }
     }
     EXPECT_EQ(lowest, 100);
     EXPECT_EQ(highest, 255);

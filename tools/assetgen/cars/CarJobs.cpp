@@ -158,7 +158,7 @@ void careDesignView(int car, const std::string& outDir) {
                 cairo_set_line_width(cr, 1);
                 cairo_stroke(cr);
             }
-            const BubbleSpec& bs = kBubbleSpec[car - 1];
+            const BubbleArea& bs = kBubbleArea[car - 1];
             const Vec2 c[4] = {{bs.xMin, bs.yMin}, {bs.xMax, bs.yMin}, {bs.xMax, bs.yMax}, {bs.xMin, bs.yMax}};
             cairo_new_path(cr);
             for (int i = 0; i < 4; ++i) {

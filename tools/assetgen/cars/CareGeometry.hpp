@@ -152,11 +152,11 @@ inline constexpr std::array<std::array<Vec2, 10>, kCarCount> kCareStars = {{
 }};
 
 // How many foam bubbles each car carries, and the box the points keep to.
-struct BubbleSpec {
+struct BubbleArea {
     int count;
     double xMin, xMax, yMin, yMax;
 };
-inline constexpr std::array<BubbleSpec, kCarCount> kBubbleSpec = {{
+inline constexpr std::array<BubbleArea, kCarCount> kBubbleArea = {{
     {54, 245, 840, 124, 512},
     {53, 218, 876, 113, 470},
     {56, 209, 834, 149, 550},

@@ -253,7 +253,8 @@ TEST_F(CarSelectTest, ArrowClickWhileOffIsSilent)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 TEST(CarSelectArrival, FingerThatPressedPlayIsLiftedOverTheCarAndChoosesNothing)
 {
@@ -277,7 +278,8 @@ TEST(CarSelectArrival, FingerThatPressedPlayIsLiftedOverTheCarAndChoosesNothing)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 TEST_F(CarSelectTest, QuickArrowTapsWhileTheCarOvershootsOnlyPage)
 {
