@@ -6,125 +6,17 @@
 // and a warm one.
 // Counters: frame_ms (update + draw + wait for the frame), raw_ms, ratio,
 // draw_calls, cores, lp_threads. LP_NUM_THREADS=1 pins Mesa for comparable runs.
-#include "engine/platform/FileUtils.hpp"
-#include "engine/platform/HeadlessDriver.hpp"
-#include "engine/render/SdlRenderer.hpp"
-#include "engine/render/Texture.hpp"
-#include "engine/render/TextureCache.hpp"
-#include "engine/scene/Director.hpp"
-#include "engine/scene/Scene.hpp"
-#include "engine/scene/Sprite.hpp"
-#include "game/app/HeadlessGame.hpp"
-#include "game/app/NativeEntry.hpp"
+#include "ScreenBench.hpp"
 #include "game/screens/front/Car_Select.hpp"
 #include "game/screens/front/Main_Screen.hpp"
 
-#include <SDL.h>
-#include <benchmark/benchmark.h>
-
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <thread>
-#include <vector>
+#include <algorithm>
 
 using namespace engine;
+using namespace screen_bench;
 
 namespace
 {
-
-// The game booted headless once for the whole program.
-HeadlessDriver& game()
-{
-    static std::unique_ptr<HeadlessDriver> driver = [] {
-        if (!std::getenv("GARAGE_ASSETS")) FileUtils::instance().setAssetRoot(GARAGE_BENCH_ASSETS);
-        const std::string tmp = std::filesystem::temp_directory_path().string() + "/garage-front-bench";
-        FileUtils::instance().setWritablePath(tmp + "/data");
-        HeadlessOptions options;
-        options.outDir = tmp + "/out";
-        options.recordAudio = false;
-        auto d = std::make_unique<HeadlessDriver>(options);
-        if (!Start_Headless_Game(*d)) std::abort();
-        return d;
-    }();
-    return *driver;
-}
-
-void machineCounters(benchmark::State& state)
-{
-    state.counters["cores"] = double(std::thread::hardware_concurrency());
-    const char* lp = std::getenv("LP_NUM_THREADS");
-    state.counters["lp_threads"] = lp ? std::atof(lp) : -1;
-    state.counters["software"] = game().renderer()->isSoftware() ? 1 : 0;
-}
-
-// Reading one pixel back waits until the frame is really drawn.
-void finishFrame()
-{
-    uint32_t pixel;
-    SDL_Rect one{0, 0, 1, 1};
-    SDL_RenderReadPixels(game().renderer()->sdlRenderer(), &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
-}
-
-// One game frame: input-free update, then drawing as a window would.
-void gameFrame()
-{
-    game().advanceFrames(1);
-    SdlRenderer& r = *game().renderer();
-    r.beginFrame({0, 0, 0, 255});
-    Director::instance().drawScene();
-    finishFrame();
-}
-
-// The visible sprites of the running scene as raw SDL quads, in drawing order.
-struct RawQuad {
-    SDL_Texture* texture;
-    SDL_Vertex v[4];
-};
-
-void collect(Node* node, const AffineTransform& parentToWorld, std::vector<RawQuad>& out)
-{
-    if (!node->isVisible()) return;
-    const AffineTransform toWorld = parentToWorld.concat(node->nodeToParentTransform());
-    const auto children = node->sortedChildren();
-    size_t i = 0;
-    for (; i < children.size() && children[i]->getZOrder() < 0; ++i)
-        collect(children[i], toWorld, out);
-    if (auto* sprite = dynamic_cast<Sprite*>(node); sprite && sprite->getTexture()) {
-        Vertex q[4];
-        sprite->quadVertices(toWorld, q);
-        RawQuad rq{sprite->getTexture()->handle(), {}};
-        for (int k = 0; k < 4; ++k) {
-            rq.v[k].position = {q[k].pos.x, 768.0f - q[k].pos.y};
-            rq.v[k].color = {q[k].color.r, q[k].color.g, q[k].color.b, q[k].color.a};
-            rq.v[k].tex_coord = {q[k].uv.x, q[k].uv.y};
-        }
-        out.push_back(rq);
-    }
-    for (; i < children.size(); ++i)
-        collect(children[i], toWorld, out);
-}
-
-void rawFrame(const std::vector<RawQuad>& quads)
-{
-    static const int kIdx[6] = {0, 1, 2, 2, 1, 3};
-    SDL_Renderer* r = game().renderer()->sdlRenderer();
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    for (const auto& q : quads)
-        SDL_RenderGeometry(r, q.texture, q.v, 4, kIdx, 6);
-    finishFrame();
-}
-
-double millisecondsPer(int64_t count, const std::function<void()>& fn)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int64_t i = 0; i < count; ++i)
-        fn();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() /
-           double(count);
-}
 
 void runScreen(Scene* scene)
 {
