@@ -250,12 +250,26 @@ void TouchDispatcher::dispatchPhase(Phase phase, std::vector<Touch*>& touches)
     if (remaining.empty()) return;
     for (auto& h : standard) {
         if (h->removed) continue;
+        // Began goes to every handler; the rest only to handlers that saw the began.
+        std::vector<Touch*> mine;
+        for (Touch* t : remaining) {
+            auto it = m_active.find(t->getId());
+            if (it == m_active.end() || it->second.touch.get() != t) continue;
+            auto& seen = it->second.seenBy;
+            if (phase == Phase::Began) {
+                seen.push_back(h);
+                mine.push_back(t);
+            } else if (std::any_of(seen.begin(), seen.end(), [&](const auto& w) { return w.lock() == h; })) {
+                mine.push_back(t);
+            }
+        }
+        if (mine.empty()) continue;
         RefPtr<Ref> hold(h->owner);
         switch (phase) {
-        case Phase::Began: h->standard->touchesBegan(remaining); break;
-        case Phase::Moved: h->standard->touchesMoved(remaining); break;
-        case Phase::Ended: h->standard->touchesEnded(remaining); break;
-        case Phase::Cancelled: h->standard->touchesCancelled(remaining); break;
+        case Phase::Began: h->standard->touchesBegan(mine); break;
+        case Phase::Moved: h->standard->touchesMoved(mine); break;
+        case Phase::Ended: h->standard->touchesEnded(mine); break;
+        case Phase::Cancelled: h->standard->touchesCancelled(mine); break;
         }
     }
 }

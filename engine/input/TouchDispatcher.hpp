@@ -14,6 +14,9 @@
 // - All-at-once (standard; screen layers). After the targeted handlers, each
 //   gets the set of this event's touches that nobody swallowed (in priority
 //   order, then order added), and is not called when that set is empty.
+//   Like a targeted handler, it gets moved / ended / cancelled only for the
+//   touches whose began it received: a screen that replaced another while a
+//   finger was down does not see that finger's lift as a tap of its own.
 // Handlers added during a dispatch are first called for the next event;
 // handlers removed during a dispatch are not called any more. The dispatcher
 // does not own handlers: it holds a reference to a handler (when it is a Ref)
@@ -118,6 +121,7 @@ private:
         bool dead = false;      // began while dispatch was off: never dispatched
         bool swallowed = false; // a targeted handler swallowed it at began
         std::vector<std::weak_ptr<Handler>> claimedBy;
+        std::vector<std::weak_ptr<Handler>> seenBy; // all-at-once handlers that got its began
     };
     void dispatch(Phase phase, const std::vector<TouchPoint>& points);
     void dispatchPhase(Phase phase, std::vector<Touch*>& touches);

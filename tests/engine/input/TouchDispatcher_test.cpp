@@ -167,6 +167,23 @@ TEST_F(TouchDispatchTest, HandlersAddedOrRemovedDuringDispatchAreSafe)
     EXPECT_EQ(log.lines, (std::vector<std::string>{"first:began:2", "added:began:2", "layer:began:2"}));
 }
 
+// A screen that arrives while a finger is down (the previous screen replaced
+// itself on that finger's began) must not take the finger's lift for a tap.
+TEST_F(TouchDispatchTest, AllAtOnceHandlersGetOnlyTheRestOfTouchesTheySawBegin)
+{
+    auto before = makeRef<Standard>(&log, "before");
+    auto after = makeRef<Standard>(&log, "after");
+    td().addStandardDelegate(before.get());
+    td().handleTouchesBegan({{1, {10, 10}}});
+    td().addStandardDelegate(after.get());
+    td().handleTouchesBegan({{2, {20, 20}}});
+    td().handleTouchesMoved({{1, {11, 11}}, {2, {21, 21}}});
+    td().handleTouchesEnded({{1, {12, 12}}, {2, {22, 22}}});
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"before:began:1", "before:began:2", "after:began:2",
+                                                   "before:moved:1,2", "after:moved:2", "before:ended:1,2",
+                                                   "after:ended:2"}));
+}
+
 TEST_F(TouchDispatchTest, AHandlerMayReleaseItselfDuringItsCall)
 {
     auto self = makeRef<Standard>(&log, "self");
