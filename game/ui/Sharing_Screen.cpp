@@ -12,12 +12,15 @@
 #include "engine/base/Log.hpp"
 #include "engine/input/Touch.hpp"
 #include "engine/platform/FileUtils.hpp"
+#include "engine/render/Image.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/ui/Menu.hpp"
 #include "engine/ui/MenuItem.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -97,6 +100,7 @@ bool Sharing_Screen::init()
     auto backdrop = Backdrop_Menu::create(background.get());
     backdrop->setPosition(Win_Size.width / 2, Win_Size.height / 2);
     addChild(backdrop.get(), 5);
+    Show_Snapshot_In_Frame();
 
     const float avg = (Scale_X + Scale_Y) / 2;
     struct Button {
@@ -130,6 +134,29 @@ bool Sharing_Screen::init()
         addChild(menu.get(), 5);
     }
     return true;
+}
+
+void Sharing_Screen::Show_Snapshot_In_Frame()
+{
+    // The child sees the picture it is about to share inside the backdrop's
+    // photo frame. Read straight from the file, not through the texture cache,
+    // so a second share never shows the first snapshot.
+    auto image = Image::createFromFile(FileUtils::instance().writablePathFor(kSnapshotName));
+    if (!image) return; // the frame keeps its own little picture
+    auto texture = Texture::createFromImage(*image, kSnapshotName);
+    // The frame's picture area: 440 x 250 around design (593, 473), tilted 2.3
+    // degrees anticlockwise. The snapshot fills it at its own proportions, its
+    // top and bottom trimmed evenly to the area's shape.
+    constexpr float kAreaW = 440, kAreaH = 250;
+    const float w = float(image->width()), h = float(image->height());
+    const float keptH = std::min(h, w * kAreaH / kAreaW);
+    auto photo = Sprite::createWithTexture(texture.get(), Rect(0, (h - keptH) / 2, w, keptH));
+    const float fit = kAreaW / w;
+    photo->setScale(fit * Scale_X, fit * Scale_Y);
+    photo->setPosition(593 * Scale_X, 473 * Scale_Y);
+    photo->setRotation(-2.3f);
+    addChild(photo.get(), 6);
+    Snapshot_Photo = photo.get();
 }
 
 bool Sharing_Screen::touchBegan(Touch* touch)

@@ -64,10 +64,13 @@ class Sharing_Screen : public engine::Layer
     std::string Saved_Path;
     // The snapshot thumbnail of the saved-feedback animation (null before a save).
     engine::Sprite* Saved_Thumb = nullptr;
+    // The snapshot shown in the photo frame (null when no snapshot could be read).
+    engine::Sprite* Snapshot_Photo = nullptr;
 
   protected:
     Sharing_Screen() = default;
 
   private:
     void Show_Saved(const std::string& path);
+    void Show_Snapshot_In_Frame();
 };

@@ -5,6 +5,9 @@
 #include "game/ui/Sharing_Screen.hpp"
 
 #include "engine/platform/FileUtils.hpp"
+#include "engine/render/Texture.hpp"
+#include "engine/render/TextureCache.hpp"
+#include "engine/scene/Sprite.hpp"
 #include "engine/ui/MenuItem.hpp"
 
 #include <cstdlib>
@@ -86,6 +89,25 @@ TEST_F(SharingScreen, ButtonsSitAtTheirPointsOverAFullWindowBackdrop)
         EXPECT_EQ(at(b.item), b.where);
         EXPECT_EQ(b.item->getParent()->getZOrder(), 5);
     }
+}
+
+TEST_F(SharingScreen, TheFrameShowsTheSnapshotBeingShared)
+{
+    openShare();
+    ASSERT_NE(share->Snapshot_Photo, nullptr);
+    const engine::Texture* photo = share->Snapshot_Photo->getTexture();
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->pixelsWide(), 1024);
+    EXPECT_EQ(photo->pixelsHigh(), 768);
+    // Inside the backdrop's photo frame, above the backdrop.
+    const engine::Rect box = share->Snapshot_Photo->getBoundingBox();
+    EXPECT_GE(box.minX(), 360);
+    EXPECT_LE(box.maxX(), 830);
+    EXPECT_GE(box.minY(), 330);
+    EXPECT_LE(box.maxY(), 620);
+    EXPECT_GT(share->Snapshot_Photo->getZOrder(), share->Background_Item->getParent()->getZOrder());
+    // Read from the file, so a later share can never show a cached older one.
+    EXPECT_EQ(engine::TextureCache::instance().textureForKey("Image_Save.png"), nullptr);
 }
 
 TEST_F(SharingScreen, SaveCopiesTheSnapshotIntoThePicturesFolderAndShowsIt)
