@@ -5,6 +5,7 @@
 #include "engine/platform/DesktopLoop.hpp"
 #include "engine/platform/FileUtils.hpp"
 #include "engine/platform/HeadlessDriver.hpp"
+#include "game/app/Garage_Options.hpp"
 #include "game/app/HeadlessGame.hpp"
 #include "game/app/NativeEntry.hpp"
 #include "game/app/Tour.hpp"
@@ -14,95 +15,12 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace
 {
 
-constexpr int kExitBadUsage = 2;
-constexpr int kExitNoWindow = 3; // scripts/run falls back to the tour on this
-
-const char* kUsage = "usage: garage [options]\n"
-                     "\n"
-                     "  (no mode)           play in a window: 1024 x 768, resizable, F11 full screen\n"
-                     "  --headless          run without a window; needs --script\n"
-                     "    --script FILE     play a script of timed input (FILE '-' reads standard input\n"
-                     "                      line by line and answers 'ok' after each line)\n"
-                     "    --out DIR         where screenshots, dumps, audio.jsonl, host.jsonl and\n"
-                     "                      log.txt go (default: the current folder)\n"
-                     "    --seed N          seed of the random source (default 1)\n"
-                     "  --tour DIR          walk through every screen, a screenshot per step, into DIR\n"
-                     "  --assets DIR        the pictures and sounds (default: the build's generated assets)\n"
-                     "  --data DIR          the writable folder (default: $XDG_DATA_HOME/garage)\n"
-                     "  --frames N          window mode: quit after N frames (smoke tests)\n"
-                     "  --help              this text\n"
-                     "\n"
-                     "Script lines: seed N | wait S | tap X Y | down X Y | move X Y | up X Y |\n"
-                     "  drag X1 Y1 X2 Y2 S | back | background | foreground | shot NAME | dump NAME\n"
-                     "  (design points: 1024 x 768, origin at the bottom left; '#' starts a comment)\n";
-
-struct Options {
-    enum class Mode { Window, Headless, Tour } mode = Mode::Window;
-    std::string script, out = ".", tourDir, assets, data;
-    uint32_t seed = 1;
-    int frames = 0;
-};
-
-bool parseUnsigned(const std::string& text, unsigned long long limit, unsigned long long& out)
-{
-    if (text.empty() || text[0] == '-') return false;
-    char* end = nullptr;
-    out = std::strtoull(text.c_str(), &end, 10);
-    return end && *end == '\0' && out <= limit;
-}
-
-// Returns -1 to go on, else the exit code.
-int parse(int argc, char** argv, Options& o)
-{
-    auto fail = [](const std::string& why) {
-        std::fprintf(stderr, "garage: %s\n\n%s", why.c_str(), kUsage);
-        return kExitBadUsage;
-    };
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&](std::string& into) {
-            if (i + 1 >= argc) return false;
-            into = argv[++i];
-            return true;
-        };
-        std::string v;
-        unsigned long long n = 0;
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else if (arg == "--headless") {
-            o.mode = Options::Mode::Headless;
-        } else if (arg == "--script") {
-            if (!value(o.script)) return fail("--script needs a file (or -)");
-        } else if (arg == "--out") {
-            if (!value(o.out)) return fail("--out needs a folder");
-        } else if (arg == "--seed") {
-            if (!value(v) || !parseUnsigned(v, 0xffffffffull, n)) return fail("--seed needs a whole number");
-            o.seed = uint32_t(n);
-        } else if (arg == "--tour") {
-            o.mode = Options::Mode::Tour;
-            if (!value(o.tourDir)) return fail("--tour needs a folder");
-        } else if (arg == "--assets") {
-            if (!value(o.assets)) return fail("--assets needs a folder");
-        } else if (arg == "--data") {
-            if (!value(o.data)) return fail("--data needs a folder");
-        } else if (arg == "--frames") {
-            if (!value(v) || !parseUnsigned(v, 1u << 30, n)) return fail("--frames needs a whole number");
-            o.frames = int(n);
-        } else {
-            return fail("unknown option '" + arg + "'");
-        }
-    }
-    if (o.mode == Options::Mode::Headless && o.script.empty())
-        return fail("--headless needs --script FILE (or --script -)");
-    return -1;
-}
-
-int runWindow(const Options& o)
+int runWindow(const Garage_Options& o)
 {
     engine::DesktopOptions desktop;
     desktop.title = "Garage";
@@ -115,23 +33,23 @@ int runWindow(const Options& o)
     Native_Library_Load(nullptr);
     if (!loop.open()) {
         std::fprintf(stderr, "garage: no window could be opened (is a display available?)\n");
-        return kExitNoWindow;
+        return Garage_Exit_No_Window;
     }
     const int code = loop.run();
     Native_Shutdown();
     return code;
 }
 
-int runHeadless(const Options& o)
+int runHeadless(const Garage_Options& o)
 {
     engine::HeadlessOptions headless;
-    headless.outDir = o.mode == Options::Mode::Tour ? o.tourDir : o.out;
+    headless.outDir = o.mode == Garage_Options::Mode::Tour ? o.tourDir : o.out;
     headless.seed = o.seed;
     engine::HeadlessDriver driver(headless);
     if (!Start_Headless_Game(driver)) return 1;
 
     bool ok = true;
-    if (o.mode == Options::Mode::Tour) {
+    if (o.mode == Garage_Options::Mode::Tour) {
         std::string error;
         ok = Run_Tour(driver, &error);
         if (ok)
@@ -147,6 +65,7 @@ int runHeadless(const Options& o)
             ok = false;
         } else {
             ok = driver.run(script);
+            if (!ok) std::fprintf(stderr, "garage: the script stopped at a line it cannot run (see above)\n");
         }
     }
     Native_Shutdown();
@@ -157,8 +76,18 @@ int runHeadless(const Options& o)
 
 int main(int argc, char** argv)
 {
-    Options options;
-    if (int code = parse(argc, argv, options); code >= 0) return code;
+    Garage_Options options;
+    std::string error;
+    switch (Parse_Garage_Options(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    case Garage_Parse_Result::Help:
+        std::fputs(Garage_Usage(), stdout);
+        return 0;
+    case Garage_Parse_Result::Bad_Usage:
+        std::fprintf(stderr, "garage: %s\n\n%s", error.c_str(), Garage_Usage());
+        return Garage_Exit_Bad_Usage;
+    case Garage_Parse_Result::Run:
+        break;
+    }
 
     auto& files = engine::FileUtils::instance();
     if (!options.assets.empty()) files.setAssetRoot(options.assets);
@@ -166,6 +95,6 @@ int main(int argc, char** argv)
     if (!files.isFileExist("MAINSCREEN_Bg.png"))
         engine::logWarning("no game pictures in '%s' (use --assets DIR)", files.assetRoot().c_str());
 
-    if (options.mode == Options::Mode::Window) return runWindow(options);
+    if (options.mode == Garage_Options::Mode::Window) return runWindow(options);
     return runHeadless(options);
 }

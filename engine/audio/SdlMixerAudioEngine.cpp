@@ -34,7 +34,9 @@ std::unique_ptr<SdlMixerAudioEngine> SdlMixerAudioEngine::create()
         e->m_quitAudio = false;
         return nullptr;
     }
-    Mix_AllocateChannels(kChannels);
+    e->m_open = true;
+    if (Mix_AllocateChannels(kChannels) < kChannels)
+        logWarning("fewer sound channels than %d: %s", kChannels, Mix_GetError());
     Mix_VolumeMusic(mixVolume(e->getBackgroundMusicVolume()));
     Mix_Volume(-1, mixVolume(e->getEffectsVolume()));
     return e;
@@ -42,6 +44,7 @@ std::unique_ptr<SdlMixerAudioEngine> SdlMixerAudioEngine::create()
 
 SdlMixerAudioEngine::~SdlMixerAudioEngine()
 {
+    if (!m_open) return; // create() gave up and undid its own steps
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     if (m_music) Mix_FreeMusic(m_music);

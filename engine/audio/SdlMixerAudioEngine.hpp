@@ -51,6 +51,7 @@ class SdlMixerAudioEngine : public AudioEngine
     std::map<unsigned, Playing> m_effects;
     unsigned m_nextId = 0;
     bool m_quitAudio = false;
+    bool m_open = false; // the device was opened: only then is there anything to close
 };
 
 } // namespace engine

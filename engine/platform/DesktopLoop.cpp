@@ -59,14 +59,19 @@ bool DesktopLoop::open()
 
 void DesktopLoop::updateFrameSize()
 {
-    int winW = 0, winH = 0;
+    int winW = 0, winH = 0, drawW = 0, drawH = 0;
     SDL_GetWindowSize(m_window, &winW, &winH);
-    if (SDL_GetRendererOutputSize(m_renderer->sdlRenderer(), &m_drawW, &m_drawH) != 0) {
-        m_drawW = winW;
-        m_drawH = winH;
+    if (SDL_GetRendererOutputSize(m_renderer->sdlRenderer(), &drawW, &drawH) != 0) {
+        drawW = winW;
+        drawH = winH;
     }
-    m_pixelRatioX = winW > 0 ? float(m_drawW) / float(winW) : 1.0f;
-    m_pixelRatioY = winH > 0 ? float(m_drawH) / float(winH) : 1.0f;
+    // Some window managers report an empty window while it is minimised: keep
+    // the last real size rather than divide by zero in the touch conversion.
+    if (drawW <= 0 || drawH <= 0 || winW <= 0 || winH <= 0) return;
+    m_drawW = drawW;
+    m_drawH = drawH;
+    m_pixelRatioX = float(m_drawW) / float(winW);
+    m_pixelRatioY = float(m_drawH) / float(winH);
     Director::instance().setFrameSize(Size(float(m_drawW), float(m_drawH)));
 }
 

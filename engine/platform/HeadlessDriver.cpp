@@ -53,6 +53,36 @@ bool parseNumber(const std::string& text, double& out)
     return end && *end == '\0' && std::isfinite(out);
 }
 
+// Bounds that keep a mistyped script from hanging the run or overflowing the
+// frame count: an hour of frames per command, points well past any parking spot.
+constexpr double kMaxSeconds = 3600.0;
+constexpr double kMaxCoordinate = 1.0e6;
+constexpr size_t kMaxLineLength = 4096;
+constexpr size_t kMaxNameLength = 200;
+
+bool validSeconds(double s) { return s >= 0 && s <= kMaxSeconds; }
+
+// Output names are plain file names: no folders, nothing hidden, so a script
+// can only write inside the output folder.
+bool validOutputName(const std::string& name)
+{
+    if (name.empty() || name.size() > kMaxNameLength || name.front() == '.') return false;
+    for (char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '_' || c == '-' || c == '.';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+// What a log line quotes of a script line: enough to find it, never a megabyte.
+std::string quoted(const std::string& line)
+{
+    constexpr size_t kShown = 120;
+    if (line.size() <= kShown) return line;
+    return line.substr(0, kShown) + "...";
+}
+
 } // namespace
 
 HeadlessDriver::HeadlessDriver(HeadlessOptions options) : m_options(std::move(options))
@@ -159,13 +189,15 @@ void HeadlessDriver::touch(int phase, Vec2 design)
 bool HeadlessDriver::step(const std::string& line, std::string* error)
 {
     auto fail = [&](const std::string& why) {
-        logError("script: %s (line '%s')", why.c_str(), line.c_str());
+        logError("script: %s (line '%s')", why.c_str(), quoted(line).c_str());
         if (error) *error = why;
         flushRecords();
         return false;
     };
     if (!m_started && !start()) return fail("the headless driver could not start");
 
+    if (line.size() > kMaxLineLength)
+        return fail(joined("line too long (", std::to_string(line.size()), " characters)"));
     const std::vector<std::string> t = tokenize(line);
     if (t.empty()) return true;
     const std::string& cmd = t[0];
@@ -177,24 +209,33 @@ bool HeadlessDriver::step(const std::string& line, std::string* error)
             if (!parseNumber(t[i + 1], n[i])) return false;
         return true;
     };
-    auto nameArg = [&]() -> const std::string* { return t.size() == 2 ? &t[1] : nullptr; };
+    // Design points: x y pairs from the first argument on.
+    auto points = [&](size_t count) {
+        for (size_t i = 0; i < count * 2; ++i)
+            if (std::fabs(n[i]) > kMaxCoordinate) return false;
+        return true;
+    };
+    auto nameArg = [&]() -> const std::string* {
+        return t.size() == 2 && validOutputName(t[1]) ? &t[1] : nullptr;
+    };
 
     if (cmd == "seed") {
         if (!numbers(1) || n[0] < 0 || n[0] > 4294967295.0 || n[0] != std::floor(n[0]))
             return fail("seed needs one whole number");
         Random::setSeed(uint32_t(n[0]));
     } else if (cmd == "wait") {
-        if (!numbers(1) || n[0] < 0) return fail("wait needs seconds >= 0");
+        if (!numbers(1) || !validSeconds(n[0])) return fail("wait needs seconds from 0 to 3600");
         advanceFrames(int(std::llround(n[0] / kFrameTime)));
     } else if (cmd == "tap") {
-        if (!numbers(2)) return fail("tap needs x y");
+        if (!numbers(2) || !points(1)) return fail("tap needs x y");
         touch(kBegan, {float(n[0]), float(n[1])});
         touch(kEnded, {float(n[0]), float(n[1])});
     } else if (cmd == "down" || cmd == "move" || cmd == "up") {
-        if (!numbers(2)) return fail(joined(cmd, " needs x y"));
+        if (!numbers(2) || !points(1)) return fail(joined(cmd, " needs x y"));
         touch(cmd == "down" ? kBegan : cmd == "move" ? kMoved : kEnded, {float(n[0]), float(n[1])});
     } else if (cmd == "drag") {
-        if (!numbers(5) || n[4] < 0) return fail("drag needs x1 y1 x2 y2 seconds");
+        if (!numbers(5) || !points(2) || !validSeconds(n[4]))
+            return fail("drag needs x1 y1 x2 y2 seconds (0 to 3600)");
         const Vec2 a{float(n[0]), float(n[1])}, b{float(n[2]), float(n[3])};
         const int moves = std::max(1, int(std::llround(n[4] / kFrameTime)));
         touch(kBegan, a);
@@ -218,12 +259,14 @@ bool HeadlessDriver::step(const std::string& line, std::string* error)
         tickFrame();
     } else if (cmd == "shot") {
         const std::string* name = nameArg();
-        if (!name) return fail("shot needs a name");
+        if (!name) return fail("shot needs a plain file name (letters, digits, _ - .)");
         if (!writeScreenshot(outPath(*name + ".png"))) return fail(joined("cannot write ", *name, ".png"));
     } else if (cmd == "dump") {
         const std::string* name = nameArg();
-        if (!name) return fail("dump needs a name");
-        if (!FileUtils::instance().writeString(outPath(*name + ".json"), dumpScene().dump(2) + "\n"))
+        if (!name) return fail("dump needs a plain file name (letters, digits, _ - .)");
+        if (!FileUtils::instance().writeString(
+                outPath(*name + ".json"),
+                dumpScene().dump(2, ' ', false, OrderedJson::error_handler_t::replace) + "\n"))
             return fail(joined("cannot write ", *name, ".json"));
     } else {
         return fail(joined("unknown command '", cmd, "'"));

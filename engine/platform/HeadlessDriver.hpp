@@ -18,6 +18,9 @@
 //   background / foreground   the application's lifecycle calls, then one frame
 //   shot NAME              NAME.png: the frame as the player sees it (1024 x 768)
 //   dump NAME              NAME.json: the running scene graph
+// Waits and drags last at most 3600 s, points stay within 1e6 of the origin,
+// lines within 4096 characters; NAME is a plain file name (letters, digits,
+// '_', '-', '.'; not starting with '.'), so nothing is written outside outDir.
 // Outputs in outDir: NAME.png, NAME.json, audio.jsonl, host.jsonl, log.txt
 // (written and flushed after every line). Only captured frames are drawn.
 #include "engine/math/Math.hpp"

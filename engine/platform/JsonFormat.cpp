@@ -28,7 +28,7 @@ void writeLine(const OrderedJson& v, std::string& out)
         for (auto it = v.begin(); it != v.end(); ++it) {
             if (!first) out += ", ";
             first = false;
-            out += OrderedJson(it.key()).dump();
+            out += OrderedJson(it.key()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
             out += ": ";
             writeLine(it.value(), out);
         }

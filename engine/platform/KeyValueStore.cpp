@@ -3,6 +3,9 @@
 #include "engine/base/Log.hpp"
 #include "engine/platform/FileUtils.hpp"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 namespace engine
@@ -23,8 +26,18 @@ void KeyValueStore::reload()
     m_data = nlohmann::json::object();
     auto text = FileUtils::instance().readString(m_path);
     if (!text) return; // no file yet: empty store
-    nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
+    // Settings are flat: a deeply nested document is damage, and writing it back
+    // out (a recursive dump) would overflow the stack.
+    constexpr int kMaxDepth = 32;
+    bool tooDeep = false;
+    nlohmann::json parsed = nlohmann::json::parse(
+        *text,
+        [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+            tooDeep = tooDeep || depth > kMaxDepth;
+            return !tooDeep;
+        },
+        false);
+    if (tooDeep || parsed.is_discarded() || !parsed.is_object()) {
         logError("key-value store '%s' is damaged (%zu bytes, not a JSON object); starting empty",
                  m_path.c_str(), text->size());
         return;
@@ -32,7 +45,12 @@ void KeyValueStore::reload()
     m_data = std::move(parsed);
 }
 
-bool KeyValueStore::flush() { return FileUtils::instance().writeString(m_path, m_data.dump(2) + "\n"); }
+bool KeyValueStore::flush()
+{
+    // Strings that are not UTF-8 are written with replacement characters, not thrown at the caller.
+    return FileUtils::instance().writeString(
+        m_path, m_data.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+}
 
 void KeyValueStore::set(const std::string& key, nlohmann::json value)
 {
@@ -58,8 +76,13 @@ int KeyValueStore::getIntegerForKey(const std::string& key, int fallback) const
 {
     auto it = m_data.find(key);
     if (it == m_data.end()) return fallback;
-    if (it->is_number_integer()) return it->get<int>();
-    if (it->is_number()) return int(it->get<double>());
+    // The file may hold any number: out-of-range values saturate rather than wrap.
+    constexpr double kLow = double(std::numeric_limits<int>::min());
+    constexpr double kHigh = double(std::numeric_limits<int>::max());
+    if (it->is_number_unsigned()) return int(std::min<uint64_t>(it->get<uint64_t>(), uint64_t(kHigh)));
+    if (it->is_number_integer())
+        return int(std::clamp<int64_t>(it->get<int64_t>(), int64_t(kLow), int64_t(kHigh)));
+    if (it->is_number()) return int(std::clamp(it->get<double>(), kLow, kHigh));
     if (it->is_boolean()) return it->get<bool>() ? 1 : 0;
     return fallback;
 }
@@ -75,7 +98,8 @@ double KeyValueStore::getDoubleForKey(const std::string& key, double fallback) c
 
 float KeyValueStore::getFloatForKey(const std::string& key, float fallback) const
 {
-    return float(getDoubleForKey(key, fallback));
+    constexpr double kMax = double(std::numeric_limits<float>::max());
+    return float(std::clamp(getDoubleForKey(key, fallback), -kMax, kMax));
 }
 
 std::string KeyValueStore::getStringForKey(const std::string& key, const std::string& fallback) const

@@ -8,7 +8,9 @@
 #include <cassert>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <vector>
 
 namespace engine
 {
@@ -32,6 +34,70 @@ void ensureImageLib()
     if ((IMG_Init(want) & want) != want) logWarning("SDL_image: %s", IMG_GetError());
 }
 
+// Limits for decoding: a few bytes of header can claim gigabytes of pixels,
+// and the decoder would allocate them before finding the data missing.
+constexpr uint32_t kMaxSide = 16384;
+constexpr uint64_t kMaxPixels = uint64_t(8192) * 8192;
+
+uint32_t be16(const uint8_t* p) { return uint32_t(p[0]) << 8 | p[1]; }
+uint32_t be32(const uint8_t* p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+enum class HeaderKind { Png, Jpeg, Unknown };
+
+// The size a PNG or JPEG header claims; kind Unknown when the bytes are neither
+// (or the JPEG ends before its frame header, which the decoder then reports).
+HeaderKind headerSize(const std::vector<uint8_t>& d, uint32_t& w, uint32_t& h)
+{
+    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (d.size() >= 24 && std::memcmp(d.data(), kPng, 8) == 0 && std::memcmp(d.data() + 12, "IHDR", 4) == 0) {
+        w = be32(d.data() + 16);
+        h = be32(d.data() + 20);
+        return HeaderKind::Png;
+    }
+    if (d.size() < 4 || d[0] != 0xff || d[1] != 0xd8) return HeaderKind::Unknown;
+    for (size_t i = 2; i + 4 <= d.size();) {
+        if (d[i] != 0xff) return HeaderKind::Unknown;
+        const uint8_t marker = d[i + 1];
+        if (marker == 0xff) { // fill byte
+            ++i;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) { // no length
+            i += 2;
+            continue;
+        }
+        if (marker == 0xd9 || marker == 0xda) return HeaderKind::Unknown; // no frame header before the data
+        const bool frame =
+            marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        if (frame) {
+            if (i + 9 > d.size()) return HeaderKind::Unknown;
+            h = be16(d.data() + i + 5);
+            w = be16(d.data() + i + 7);
+            return HeaderKind::Jpeg;
+        }
+        i += 2 + be16(d.data() + i + 2);
+    }
+    return HeaderKind::Unknown;
+}
+
+// The file's first bytes: enough for the size fields of any PNG and of JPEGs
+// whose metadata is not huge (those go to the decoder unchecked).
+std::vector<uint8_t> readHeader(const std::string& path, bool& ok)
+{
+    constexpr std::streamsize kHeaderBytes = 64 * 1024;
+    std::ifstream in(path, std::ios::binary);
+    ok = bool(in);
+    if (!ok) return {};
+    std::vector<uint8_t> data(static_cast<size_t>(kHeaderBytes));
+    in.read(reinterpret_cast<char*>(data.data()), kHeaderBytes);
+    ok = !in.bad();
+    data.resize(size_t(in.gcount()));
+    return data;
+}
+
 } // namespace
 
 RefPtr<Image> Image::create(int width, int height)
@@ -47,6 +113,19 @@ RefPtr<Image> Image::create(int width, int height)
 RefPtr<Image> Image::createFromFile(const std::string& path)
 {
     ensureImageLib();
+    bool readable = false;
+    const std::vector<uint8_t> header = readHeader(path, readable);
+    if (!readable) {
+        logError("cannot load image '%s': cannot read the file", path.c_str());
+        return nullptr;
+    }
+    uint32_t claimedW = 0, claimedH = 0;
+    if (headerSize(header, claimedW, claimedH) != HeaderKind::Unknown &&
+        (claimedW > kMaxSide || claimedH > kMaxSide || uint64_t(claimedW) * claimedH > kMaxPixels)) {
+        logError("cannot load image '%s': its header claims %u x %u pixels (at most %u a side, %llu in all)",
+                 path.c_str(), claimedW, claimedH, kMaxSide, static_cast<unsigned long long>(kMaxPixels));
+        return nullptr;
+    }
     SurfacePtr loaded(IMG_Load(path.c_str()));
     if (!loaded) {
         logError("cannot load image '%s': %s", path.c_str(), IMG_GetError());

@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cassert>
 
 namespace engine
@@ -32,7 +33,14 @@ void unpremultiplyAlpha(Image& image)
 
 RefPtr<RenderTexture> RenderTexture::create(int width, int height)
 {
-    assert(width > 0 && height > 0);
+    // Sizes often come from content sizes computed at run time: a bad one is
+    // reported and clamped so the caller still gets a usable target.
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+        logError("render texture of %d x %d pixels: each side must be 1 to %d; clamped", width, height,
+                 kMaxSide);
+        width = std::clamp(width, 1, kMaxSide);
+        height = std::clamp(height, 1, kMaxSide);
+    }
     RefPtr<RenderTexture> rt(new RenderTexture());
     rt->m_width = width;
     rt->m_height = height;

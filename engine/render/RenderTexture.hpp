@@ -30,7 +30,9 @@ class SdlRenderer;
 class RenderTexture : public Ref
 {
   public:
-    // width, height > 0 pixels. Starts transparent.
+    static constexpr int kMaxSide = 8192;
+    // width, height in 1..kMaxSide pixels (others are logged as an error and
+    // clamped into that range). Starts transparent.
     static RefPtr<RenderTexture> create(int width, int height);
     ~RenderTexture() override;
 

@@ -160,7 +160,8 @@ bool SdlRenderer::finishSetup()
     m_batch = std::make_unique<Batch>();
     m_batch->vertices.reserve(4096);
     m_batch->indices.reserve(6144);
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    if (SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND) != 0)
+        logWarning("cannot set the draw blend mode: %s", SDL_GetError());
     updateMapping();
     // Probe once whether the driver blends custom (premultiplied) modes.
     if (SDL_Texture* probe =
@@ -247,8 +248,8 @@ void SdlRenderer::beginFrame(Color4B clearColor)
 void SdlRenderer::clear(Color4B c)
 {
     flush();
-    SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
-    if (SDL_RenderClear(m_renderer) != 0) logError("clear failed: %s", SDL_GetError());
+    if (SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a) != 0 || SDL_RenderClear(m_renderer) != 0)
+        logError("clear failed: %s", SDL_GetError());
 }
 
 void SdlRenderer::present()
@@ -377,10 +378,12 @@ void SdlRenderer::flush()
     Batch& b = *m_batch;
     if (b.indices.empty()) return;
     if (b.texture) {
-        if (SDL_SetTextureBlendMode(b.texture, b.blend) != 0)
-            SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_BLEND);
-    } else {
-        SDL_SetRenderDrawBlendMode(m_renderer, b.blend);
+        // A driver without the custom (premultiplied) mode falls back to plain blending.
+        if (SDL_SetTextureBlendMode(b.texture, b.blend) != 0 &&
+            SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_BLEND) != 0)
+            logError("cannot set a texture's blend mode: %s", SDL_GetError());
+    } else if (SDL_SetRenderDrawBlendMode(m_renderer, b.blend) != 0) {
+        logError("cannot set the draw blend mode: %s", SDL_GetError());
     }
     if (SDL_RenderGeometry(m_renderer, b.texture, b.vertices.data(), int(b.vertices.size()), b.indices.data(),
                            int(b.indices.size())) != 0) {

@@ -72,7 +72,8 @@ void Texture::adoptHandle(SDL_Texture* handle, int width, int height)
     if (!m_handle) return;
     SDL_Renderer* owner = SdlRenderer::current() ? SdlRenderer::current()->sdlRenderer() : nullptr;
     detail::trackTextureHandle(this, owner);
-    SDL_SetTextureBlendMode(m_handle, SDL_BLENDMODE_BLEND);
+    if (SDL_SetTextureBlendMode(m_handle, SDL_BLENDMODE_BLEND) != 0)
+        logWarning("texture '%s': cannot set the blend mode: %s", m_name.c_str(), SDL_GetError());
     setLinearFilter(m_linear);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/scene/Transition.hpp"
 
 #include <cassert>
+#include <cmath>
 
 namespace engine {
 
@@ -97,7 +98,9 @@ void Director::setAnimationInterval(double seconds)
 void Director::tick(float dt)
 {
     if (!m_animating) return;
-    if (dt < 0) dt = 0;
+    // A clock that jumps back or yields garbage costs a frame of no time, not
+    // actions stuck on NaN forever.
+    if (!std::isfinite(dt) || dt < 0) dt = 0;
     ++m_frameCount;
     m_totalTime += dt;
     m_deltaTime = dt;

@@ -7,6 +7,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -18,6 +19,11 @@ namespace
 {
 
 constexpr int kGlOne = 1;
+// A description asking for more is damaged or hostile: this many already fill
+// the screen, and the buffers stay a few megabytes.
+constexpr double kMaxParticleCount = 10000;
+// Beyond this no value means anything to an emitter, and it still fits a float.
+constexpr double kMaxMagnitude = 1.0e30;
 
 float minus1To1() { return float(Random::nextUnit() * 2.0 - 1.0); }
 
@@ -72,7 +78,7 @@ bool ParticleConfig::parse(const std::string& xml, ParticleConfig& out, std::str
             char* end = nullptr;
             const char* text = value.text().get();
             double d = std::strtod(text, &end);
-            if (end == text || !std::isfinite(d)) {
+            if (end == text || !std::isfinite(d) || std::fabs(d) > kMaxMagnitude) {
                 if (error) *error = "bad number for " + name;
                 return false;
             }
@@ -89,7 +95,10 @@ bool ParticleConfig::parse(const std::string& xml, ParticleConfig& out, std::str
     }
 
     ParticleConfig c; // defaults for anything not given
-    c.maxParticles = std::max(1, int(v.num("maxParticles", float(c.maxParticles))));
+    const double wanted = v.numbers.count("maxParticles") ? v.numbers.at("maxParticles") : c.maxParticles;
+    if (wanted > kMaxParticleCount)
+        logWarning("particle description asks for %.0f particles; keeping %.0f", wanted, kMaxParticleCount);
+    c.maxParticles = int(std::clamp(wanted, 1.0, kMaxParticleCount));
     c.lifespan = std::max(0.0f, v.num("particleLifespan", c.lifespan));
     c.lifespanVariance =
         v.num("particleLifespanVariance", v.has("particleLifespan") ? 0 : c.lifespanVariance);
@@ -122,8 +131,9 @@ bool ParticleConfig::parse(const std::string& xml, ParticleConfig& out, std::str
                          ? v.num("emissionRate", 0)
                          : (c.lifespan > 0 ? float(c.maxParticles) / c.lifespan : float(c.maxParticles));
     if (auto it = v.strings.find("textureFileName"); it != v.strings.end()) c.textureFileName = it->second;
-    const int dst = int(v.num("blendFuncDestination", 771));
-    c.blend = dst == kGlOne ? BlendMode::Additive : BlendMode::Alpha;
+    // Compared as read: any number may stand there, not only GL's constants.
+    const float dst = v.num("blendFuncDestination", 771);
+    c.blend = dst == float(kGlOne) ? BlendMode::Additive : BlendMode::Alpha;
     out = c;
     return true;
 }

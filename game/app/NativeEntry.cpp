@@ -35,9 +35,11 @@ void Native_Renderer_Init(int32_t width, int32_t height)
         if (!app->applicationDidFinishLaunching()) engine::logError("the game did not start");
         return;
     }
-    // The surface was re-created. SDL keeps its renderer and textures across
-    // that, so there is no drawing state of ours to rebuild; the screens learn
-    // of it through the notification.
+    // The surface was re-created. Our renderer has no cached GL state, shaders
+    // or primitive-drawing set-up to restore, so the notification is all there
+    // is to do. Trade-off: after an SDL render-device reset the picture data of
+    // loaded textures is gone and the engine cannot reload it yet; the running
+    // screen is kept as it is (it is never rebuilt here).
     engine::NotificationCenter::instance().postNotification(Event_Come_To_Foreground);
 }
 

@@ -5,7 +5,9 @@
 // (518, 292)) repeats the facade's pillars and the driveway in front, so it is
 // drawn over the car and the lamps' mounts; its pixels equal the background's
 // shifted by (6, 184). The shutter (660 x 600 at (512, 395)) covers the opening
-// and the play and sound buttons; rolled up by 650 it leaves the window. The
+// and the play and sound buttons; rolled up by 650 its last 23 rows stay on
+// screen, so its bottom edge is the shutter box that the background draws at
+// the top of the opening (same pixels: the strip reads as the box). The
 // lamps hang from the pillars' inner edges at their top corner (anchors (1, 1)
 // right, (0, 1) left).
 #include "Registry.hpp"
@@ -19,6 +21,29 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 // Opening in picture coordinates of the 1024 x 768 background (y down).
 constexpr double kOpenL = 220, kOpenR = 834, kOpenTop = 768 - 695, kOpenBottom = 768 - 95;
+// The shutter picture (660 x 600) has its left edge at background x 182; rolled
+// up, its bottom edge is at background y 23 (design 745).
+constexpr double kShutterLeft = 512 - 330, kRolledBottom = 768 - 745;
+// The shutter box: symmetric about the opening and inside the shutter
+// picture's columns (182..842) with its outline, so the shutter can carry it.
+constexpr double kBoxL = 214, kBoxR = 840;
+
+// The box the shutter rolls into, in background pixels: it runs up off the
+// screen and ends at the rolled-up shutter's bottom edge.
+void shutterBox(cairo_t* cr) {
+    const double top = -16, bottom = kRolledBottom - 3;
+    roundedRect(cr, kBoxL, top, kBoxR - kBoxL, bottom - top, 8);
+    fillShaded(cr, Color::hex(0x566C8A), top, bottom, 0.25);
+    outline(cr, line::normal);
+    cairo_move_to(cr, kBoxL + 14, 6);
+    cairo_line_to(cr, kBoxR - 14, 6);
+    outline(cr, 3, palette::white.alpha(0.35));
+    for (double x = kBoxL + 20; x < kBoxR; x += (kBoxR - kBoxL - 40) / 6) {
+        circle(cr, x, 12, 4);
+        fillFlat(cr, palette::steel);
+        outline(cr, 2);
+    }
+}
 
 void brickWall(cairo_t* cr, double x, double y, double w, double h, const Color& base) {
     cairo_save(cr);
@@ -90,11 +115,15 @@ void facade(cairo_t* cr, bool full) {
         cairo_rectangle(cr, 0, 0, 1024, kOpenTop - 6);
         fillShaded(cr, Color::hex(0x3E5C8A), 0, kOpenTop, 0.2);
         outline(cr, line::thick);
-        roundedRect(cr, 300, 6, 424, 58, 18);
-        paintShape(cr, palette::yellow, line::thick);
-        label(cr, "GARAGE", 512, 36, 44, palette::red, palette::ink, 380);
-        for (double x : {40.0, 984.0}) {
-            star(cr, x, 36, 22);
+        // The sign sits under the shutter box, so the rolled-up shutter never
+        // covers it; it is centred on the opening like the box.
+        shutterBox(cr);
+        const double mid = (kOpenL + kOpenR) / 2;
+        roundedRect(cr, mid - 170, 27, 340, 36, 16);
+        paintShape(cr, palette::yellow, line::normal);
+        label(cr, "GARAGE", mid, 45, 30, palette::red, palette::ink, 300);
+        for (double x : {60.0, 964.0}) {
+            star(cr, x, 36, 24);
             paintShape(cr, palette::yellow, line::normal);
         }
     }
@@ -178,34 +207,44 @@ void upperWall(Canvas& c) {
 
 void shutter(Canvas& c) {
     cairo_t* cr = c.cr();
-    const double w = c.width(), h = c.height();
+    const double h = c.height();
+    // The curtain fills the opening exactly (picture x 38..652), so the steel
+    // frame shows evenly on both sides; the picture's last rows are the box.
+    const double l = kOpenL - kShutterLeft, r = kOpenR - kShutterLeft, mid = (l + r) / 2;
+    const double boxTop = h - (kRolledBottom + 16);
     // Side rails.
-    for (double x : {0.0, w - 26}) {
-        roundedRect(cr, x, 0, 26, h, 6);
-        fillShadedX(cr, palette::darkGrey, x, x + 26, 0.3);
+    for (double x : {l, r - 22}) {
+        roundedRect(cr, x, 0, 22, boxTop + 4, 6);
+        fillShadedX(cr, palette::darkGrey, x, x + 22, 0.3);
         outline(cr, line::normal);
     }
     // Slats.
-    for (double y = 0; y < h - 40; y += 30) {
-        roundedRect(cr, 22, y, w - 44, 30, 6);
+    for (double y = 0; y < boxTop - 60; y += 30) {
+        roundedRect(cr, l + 18, y, r - l - 36, 30, 6);
         fillShaded(cr, Color::hex(0xC9D6E3), y, y + 30, 0.25);
         outline(cr, 3.5);
     }
-    // Bottom bar and handle.
-    roundedRect(cr, 18, h - 46, w - 36, 44, 10);
-    fillShaded(cr, Color::hex(0x566C8A), h - 46, h, 0.2);
+    // Bottom slat with the handle, resting on the box.
+    const double barTop = boxTop - 62;
+    roundedRect(cr, l + 14, barTop, r - l - 28, 58, 10);
+    fillShaded(cr, Color::hex(0x8CA3BD), barTop, barTop + 58, 0.2);
     outline(cr, line::thick);
-    roundedRect(cr, w / 2 - 70, h - 36, 140, 22, 11);
+    roundedRect(cr, mid - 70, barTop + 16, 140, 24, 12);
     paintShape(cr, palette::yellow, line::normal);
+    // The box, drawn where the background has it when the shutter is rolled up.
+    cairo_save(cr);
+    cairo_translate(cr, -kShutterLeft, h - kRolledBottom);
+    shutterBox(cr);
+    cairo_restore(cr);
     // A big painted badge: a smiling car in a star, so the shutter looks friendly.
-    star(cr, w / 2, h * 0.42, 160, 0.55);
+    star(cr, mid, h * 0.42, 160, 0.55);
     setColor(cr, palette::ink.alpha(0.2));
     cairo_fill(cr);
-    star(cr, w / 2, h * 0.4, 160, 0.55);
+    star(cr, mid, h * 0.4, 160, 0.55);
     paintShape(cr, palette::yellow, line::thick);
-    toyCar(cr, w / 2, h * 0.42, 150, palette::red);
+    toyCar(cr, mid, h * 0.42, 150, palette::red);
     for (double x : {-22.0, 22.0}) {
-        circle(cr, w / 2 + x, h * 0.42 - 35, 4);
+        circle(cr, mid + x, h * 0.42 - 35, 4);
         fillFlat(cr, palette::ink);
         cairo_new_path(cr);
     }
@@ -216,6 +255,9 @@ void lamp(Canvas& c, bool rightSide) {
     cairo_t* cr = c.cr();
     const double w = c.width();
     const double mx = rightSide ? w - 12 : 12, d = rightSide ? -1 : 1;
+    // A short cord: the shade swings above the start car's roof instead of
+    // over its windows.
+    constexpr double kLift = 36;
     roundedRect(cr, rightSide ? w - 24 : 0, 0, 24, 36, 6);
     paintShape(cr, palette::darkGrey, line::normal);
     // Arm out of the wall, then a cord down to the shade.
@@ -227,28 +269,28 @@ void lamp(Canvas& c, bool rightSide) {
     cairo_line_to(cr, sx, 16);
     outline(cr, 4, palette::steel);
     cairo_move_to(cr, sx, 16);
-    cairo_line_to(cr, sx, 80);
+    cairo_line_to(cr, sx, 80 - kLift);
     outline(cr, 4);
     // Glow.
-    cairo_pattern_t* p = cairo_pattern_create_radial(sx, 150, 10, sx, 150, 90);
+    cairo_pattern_t* p = cairo_pattern_create_radial(sx, 150 - kLift, 10, sx, 150 - kLift, 90);
     cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.95, 0.6, 0.55);
     cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.95, 0.6, 0);
     cairo_set_source(cr, p);
-    circle(cr, sx, 150, 90);
+    circle(cr, sx, 150 - kLift, 90);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
     // Bulb and cone shade.
-    circle(cr, sx, 136, 18);
-    fillRadial(cr, palette::yellow.lighter(0.5), sx - 5, 132, 22, 0.3);
+    circle(cr, sx, 136 - kLift, 18);
+    fillRadial(cr, palette::yellow.lighter(0.5), sx - 5, 132 - kLift, 22, 0.3);
     outline(cr, 4);
     cairo_new_path(cr);
-    cairo_move_to(cr, sx - 14, 78);
-    cairo_line_to(cr, sx + 14, 78);
-    cairo_line_to(cr, sx + 58, 132);
-    cairo_line_to(cr, sx - 58, 132);
+    cairo_move_to(cr, sx - 14, 78 - kLift);
+    cairo_line_to(cr, sx + 14, 78 - kLift);
+    cairo_line_to(cr, sx + 58, 132 - kLift);
+    cairo_line_to(cr, sx - 58, 132 - kLift);
     cairo_close_path(cr);
     paintShape(cr, palette::teal, line::normal);
-    gloss(cr, sx - 30, 96, 16, 26, 0.5);
+    gloss(cr, sx - 30, 96 - kLift, 16, 26, 0.5);
 }
 
 void hangingShower(Canvas& c) {

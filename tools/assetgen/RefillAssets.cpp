@@ -429,14 +429,17 @@ void pumpBody(Piece& m) {
 
 void pumpDisplay(Piece& m) {
     cairo_t* cr = m.canvas.cr();
-    const double w = m.canvas.width(), h = m.canvas.height();
-    roundedRect(cr, 8, 8, w - 16, h - 16, 20);
+    const double h = m.canvas.height();
+    // The screen fits between the start button (its right edge at design x
+    // ~405) and the tank (its left edge at ~495), so neither cuts its digits.
+    const double l = m.X(392), r = m.X(498), mid = m.X(452);
+    roundedRect(cr, l, 8, r - l, h - 16, 18);
     part(cr, palette::darkGrey, line::thick);
-    roundedRect(cr, 26, 22, w - 52, h - 44, 10);
+    roundedRect(cr, l + 14, 22, r - l - 28, h - 44, 10);
     fillFlat(cr, Color::hex(0x1E3A2A));
     outline(cr, 4);
-    // Friendly digits.
-    label(cr, "8 8 8", w / 2, h / 2, h * 0.4, palette::lime, Color::hex(0x1E3A2A), w - 80, 1);
+    // Friendly digits, right of the button's edge.
+    label(cr, "88", mid, h / 2, h * 0.36, palette::lime, Color::hex(0x1E3A2A), r - l - 40, 1);
 }
 
 void fuelHose(Piece& m) {
@@ -478,11 +481,14 @@ void startButton(Canvas& c) {
 
 void fuelBase(Piece& m) {
     cairo_t* cr = m.canvas.cr();
-    const double w = m.canvas.width(), h = m.canvas.height();
-    roundedRect(cr, 8, 14, w - 16, h - 22, 24);
+    const double h = m.canvas.height();
+    // The island stands under the pump and the tank and ends left of the level
+    // tube (design x ~708..822): drawn across it, it cut the tube in two.
+    const double right = m.X(695);
+    roundedRect(cr, 8, 14, right - 8, h - 22, 24);
     fillShaded(cr, palette::lightGrey, 14, h, 0.2);
     outline(cr, line::thick);
-    hazardBand(cr, 30, h - 34, w - 60, 18);
+    hazardBand(cr, 30, h - 34, right - 52, 18);
 }
 
 void pinwheel(Canvas& c, const Color& a, const Color& b, bool inner) {

@@ -156,12 +156,12 @@ void Car_CareView::Press_Panel_Button(Sprite* button)
         Stop_And_Park_Stars();
         Open_Inner_CleanView();
         if (Inside_Clean_State == 2 || Dust_Cleaned_Count > 0) {
-            // Cleaned before (fully or partly): it shows clean and cannot be
-            // vacuumed again.
+            // Cleaned before (fully or partly): it shows clean, celebrates again
+            // and cannot be vacuumed again.
+            InnerView_Star_Animation();
             Park(Cleaner_Pipe);
             Park(Cleaner_Head);
             Park(Cleaner_Tip);
-            if (Inside_Clean_State == 2) InnerView_Star_Animation();
         }
         parkPump();
         parkDentTools();

@@ -12,7 +12,8 @@
 //   Top menu        game/ui/CareTopMenu.cpp
 //   Screenshot      game/snapshot/CareScreenShot.cpp
 //   Interior        CareInterior.cpp   vacuum overlay
-//   Oil, fuel       CareOil.cpp, CareFuel.cpp   tank overlays, built lazily
+//   Oil, fuel       CareOil.cpp, CareFuel.cpp   tank overlays, built lazily;
+//                   CareTank.cpp       what the two overlays share
 //   Tyre            CareTyre.cpp       foot pump
 //   Dents           CareDent.cpp       dent remover and bolt
 //
@@ -266,7 +267,7 @@ class Car_CareView : public engine::Layer
     engine::Sprite* Dent_Bolt = nullptr;
 
     // ---- [activities] members added by the activity files go below ----
-    // Oil and fuel (CareOil.cpp): picture names stem + n + ".png" for n = from..to
+    // Oil and fuel (CareTank.cpp): picture names stem + n + ".png" for n = from..to
     // (counting down when from > to), and the tank sparkles' endless loop of the
     // 70 star frames at the speed of sparkle `index` (0..4).
     static std::vector<std::string> Frame_Names(const std::string& stem, int from, int to);

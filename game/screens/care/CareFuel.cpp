@@ -3,7 +3,7 @@
 // tank (the button is pressed in, fuel pours, the bar grows, the needle swings),
 // and 5.5 s later two decorations spin and sparkles appear.
 #include "game/app/Sounds.hpp"
-#include "game/screens/care/Car_CareView.hpp"
+#include "game/screens/care/CareTank.hpp"
 
 #include "engine/actions/ActionInstant.hpp"
 #include "engine/actions/ActionInterval.hpp"
@@ -15,41 +15,27 @@ using namespace engine;
 namespace
 {
 
-constexpr int kOverlayZ = 25;
-
-enum class FuelScale { Screen, Uniform, Level };
-
-struct FuelRow {
-    const char* file;
-    Vec2 open; // design point while the overlay is open
-    FuelScale scale;
-    Vec2 anchor;
-};
-
-constexpr Vec2 kCentre{0.5f, 0.5f};
-constexpr Vec2 kFoot{0.5f, 0};
-
 // Creation order is drawing order (all at one z).
-constexpr FuelRow kFuelRows[] = {
-    {"CV_FF_FLAT_SCALABLE.jpg", {512, 384}, FuelScale::Screen, kCentre},
-    {"CV_FF_DESIGN1.png", {400, 363}, FuelScale::Screen, kCentre},
-    {"CV_FF_DEISIGN2.png", {452, 513}, FuelScale::Screen, kCentre},
-    {"CV_FF_DEISIGN3.png", {617, 461}, FuelScale::Screen, kCentre},
-    {"CV_FF_fuel_start_buytton.png", {340, 460}, FuelScale::Screen, kCentre},
-    {"CV_FF_Tank1.png", {581, 410}, FuelScale::Screen, kCentre},
-    {"CV_FF_Main_Fual_2.png", {765, 37}, FuelScale::Level, kFoot},
-    {"CV_Fual_Fill_Animations30.png", {587, 403}, FuelScale::Screen, kCentre},
-    {"CV_FF_Tank2.png", {581, 410}, FuelScale::Screen, kCentre},
-    {"CV_FF_Tank3.png", {581, 410}, FuelScale::Screen, kCentre},
-    {"CV_FF_DESIGN5.png", {595, 120}, FuelScale::Screen, kCentre},
-    {"CV_FF_DESIGN6.png", {25, 365}, FuelScale::Uniform, kCentre},
-    {"CV_FF_DESIGN7.png", {20, 361}, FuelScale::Uniform, kCentre},
-    {"CV_FF_DESIGN8.png", {792, 654}, FuelScale::Screen, kCentre},
-    {"CV_FF_DESIGN9.png", {805, 680}, FuelScale::Screen, kCentre},
-    {"CV_FF_DESIGN10.png", {816, 630}, FuelScale::Screen, kFoot},
-    {"CV_FF_DESIGN11.png", {958, 677}, FuelScale::Screen, kCentre},
-    {"BACK_BUTTON.png", {107, 650}, FuelScale::Screen, kCentre},
-    {"Fual_TAP_TO_FILL.png", {523, 323}, FuelScale::Screen, kCentre},
+constexpr Tank_Row kFuelRows[] = {
+    {"CV_FF_FLAT_SCALABLE.jpg", {512, 384}, Tank_Scale::Screen, Tank_Centre},
+    {"CV_FF_DESIGN1.png", {400, 363}, Tank_Scale::Screen, Tank_Centre},
+    {"CV_FF_DEISIGN2.png", {452, 513}, Tank_Scale::Screen, Tank_Centre},
+    {"CV_FF_DEISIGN3.png", {617, 461}, Tank_Scale::Screen, Tank_Centre},
+    {"CV_FF_fuel_start_buytton.png", {340, 460}, Tank_Scale::Screen, Tank_Centre},
+    {"CV_FF_Tank1.png", {581, 410}, Tank_Scale::Screen, Tank_Centre},
+    {"CV_FF_Main_Fual_2.png", {765, 37}, Tank_Scale::Level, Tank_Foot},
+    {"CV_Fual_Fill_Animations30.png", {587, 403}, Tank_Scale::Screen, Tank_Centre},
+    {"CV_FF_Tank2.png", {581, 410}, Tank_Scale::Screen, Tank_Centre},
+    {"CV_FF_Tank3.png", {581, 410}, Tank_Scale::Screen, Tank_Centre},
+    {"CV_FF_DESIGN5.png", {595, 120}, Tank_Scale::Screen, Tank_Centre},
+    {"CV_FF_DESIGN6.png", {25, 365}, Tank_Scale::Uniform, Tank_Centre},
+    {"CV_FF_DESIGN7.png", {20, 361}, Tank_Scale::Uniform, Tank_Centre},
+    {"CV_FF_DESIGN8.png", {792, 654}, Tank_Scale::Screen, Tank_Centre},
+    {"CV_FF_DESIGN9.png", {805, 680}, Tank_Scale::Screen, Tank_Centre},
+    {"CV_FF_DESIGN10.png", {816, 630}, Tank_Scale::Screen, Tank_Foot},
+    {"CV_FF_DESIGN11.png", {958, 677}, Tank_Scale::Screen, Tank_Centre},
+    {"BACK_BUTTON.png", {107, 650}, Tank_Scale::Screen, Tank_Centre},
+    {"Fual_TAP_TO_FILL.png", {523, 323}, Tank_Scale::Screen, Tank_Centre},
 };
 enum FuelRowIndex {
     kTapButton = 4,
@@ -61,15 +47,8 @@ enum FuelRowIndex {
     kBack = 17,
     kLabel = 18,
 };
-constexpr int kFuelRowCount = int(sizeof kFuelRows / sizeof kFuelRows[0]);
 
 // The named rows are where the members expect them.
-constexpr bool Same_Name(const char* a, const char* b)
-{
-    for (; *a != 0 && *a == *b; ++a)
-        ++b;
-    return *a == *b;
-}
 static_assert(Same_Name(kFuelRows[kTapButton].file, "CV_FF_fuel_start_buytton.png"));
 static_assert(Same_Name(kFuelRows[kLevel].file, "CV_FF_Main_Fual_2.png"));
 static_assert(Same_Name(kFuelRows[kFill].file, "CV_Fual_Fill_Animations30.png"));
@@ -88,38 +67,12 @@ constexpr float kButtonPressDepth = 15;
 constexpr float kRiseDelay = 1.5f;
 constexpr float kRiseSeconds = 4.0f;
 constexpr float kCircleDelay = 5.5f;
-constexpr float kLabelSeconds = 2.0f;
-
-RefPtr<Action> Pulse(float avg)
-{
-    return RepeatForever::create(
-        Sequence::create(ScaleTo::create(0.2f, 0.9f * avg), ScaleTo::create(0.2f, avg)));
-}
 
 } // namespace
 
 void Car_CareView::CV_Create_FualChange_View()
 {
-    const float avg = Avg_Scale();
-    Fuel_View_Sprites.clear();
-    for (const FuelRow& row : kFuelRows) {
-        auto sprite = Sprite::create(row.file);
-        sprite->setAnchorPoint(row.anchor);
-        switch (row.scale) {
-        case FuelScale::Screen:
-            sprite->setScale(Scale_X, Scale_Y);
-            break;
-        case FuelScale::Uniform:
-            sprite->setScale(avg);
-            break;
-        case FuelScale::Level:
-            sprite->setScale(avg, kEmptyLevelY * avg);
-            break;
-        }
-        sprite->setPosition(Design(row.open.x, row.open.y));
-        addChild(sprite.get(), kOverlayZ);
-        Fuel_View_Sprites.push_back(sprite.get());
-    }
+    Fuel_View_Sprites = Create_Tank_View(*this, kFuelRows, kEmptyLevelY, kBack, kLabel, Fuel_Star_Effects);
     Fuel_Tap_Button = Fuel_View_Sprites[kTapButton];
     Fuel_Level = Fuel_View_Sprites[kLevel];
     Fuel_Fill_Sprite = Fuel_View_Sprites[kFill];
@@ -127,41 +80,16 @@ void Car_CareView::CV_Create_FualChange_View()
     Fuel_Needle = Fuel_View_Sprites[kNeedle];
     Fuel_Back_Button = Fuel_View_Sprites[kBack];
     Fuel_Tap_Label = Fuel_View_Sprites[kLabel];
-
-    for (int i = 0; i < 5; ++i) {
-        auto star = Sprite::create("Star_Animation_Effect1.png");
-        star->setScale(Scale_X, Scale_Y);
-        addChild(star.get(), kOverlayZ);
-        star->runAction(Tank_Star_Loop(i));
-        Fuel_Star_Effects[i] = star.get();
-    }
-
-    Fuel_Back_Button->runAction(Pulse(avg));
-    Fuel_Tap_Label->runAction(Pulse(avg));
-
-    for (Sprite* sprite : Fuel_View_Sprites)
-        Park(sprite);
-    for (Sprite* star : Fuel_Star_Effects)
-        Park(star);
 }
 
 void Car_CareView::CV_Open_FualChange_View()
 {
-    const float avg = Avg_Scale();
     Panel_State = 2;
     // The start button comes back up with every opening, even on a full tank.
-    for (int i = 0; i < kFuelRowCount; ++i)
-        Fuel_View_Sprites[i]->setPosition(Design(kFuelRows[i].open.x, kFuelRows[i].open.y));
-
-    Fuel_Tap_Label->stopAllActions();
-    Fuel_Tap_Label->setPosition(Design(523, 323));
-    Fuel_Tap_Label->runAction(
-        Sequence::create(DelayTime::create(kLabelSeconds), MoveTo::create(0.0001f, Label_Park_Point)));
-    Fuel_Tap_Label->runAction(Pulse(avg));
+    Open_Tank_View(*this, kFuelRows, Fuel_View_Sprites, Fuel_Tap_Label, {523, 323});
 
     if (Fuel_Fill_State == 1) return;
-    for (Sprite* star : Fuel_Star_Effects)
-        star->setPosition(Random_Window_Point());
+    Scatter_Tank_Stars(*this, Fuel_Star_Effects);
     Fuel_Gear_Spin();
     Fuel_Tap_Label->setTextureFile("Fual_TANK_IS_FULL.png");
 }
@@ -211,8 +139,7 @@ void Car_CareView::CV_Fual_Cirle_Animation()
     Fuel_Gear_Spin();
     Fuel_Fill_Sprite->stopAllActions();
     Fuel_Fill_Sprite->setTextureFile(kFillRestFrame);
-    for (Sprite* star : Fuel_Star_Effects)
-        star->setPosition(Random_Window_Point());
+    Scatter_Tank_Stars(*this, Fuel_Star_Effects);
 }
 
 void Car_CareView::Fuel_Gear_Spin()

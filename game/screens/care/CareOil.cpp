@@ -3,54 +3,40 @@
 // the scale marker rise, and 6.5 s after the tap the gears turn and sparkles
 // appear. The tank stays full for the rest of the visit.
 #include "game/app/Sounds.hpp"
-#include "game/screens/care/Car_CareView.hpp"
+#include "game/screens/care/CareTank.hpp"
 
 #include "engine/actions/ActionInstant.hpp"
 #include "engine/actions/ActionInterval.hpp"
 #include "engine/actions/Animate.hpp"
 #include "engine/scene/Sprite.hpp"
 
-#include <cassert>
-#include <string>
-#include <vector>
-
 using namespace engine;
 
 namespace
 {
 
-constexpr int kOverlayZ = 25;
-
-enum class OilScale { Screen, Uniform, Level };
-
-struct OilRow {
-    const char* file;
-    Vec2 open; // design point while the overlay is open
-    OilScale scale;
-};
-
 // Creation order is drawing order (all at one z).
-constexpr OilRow kOilRows[] = {
-    {"CV_OF_BG_SCALEBLE.jpg", {512, 384}, OilScale::Screen},
-    {"CV_OF_ACCE_DESIGN1.png", {430, 391}, OilScale::Screen},
-    {"CV_OF_ACCE_DESIGN2.png", {406, 526}, OilScale::Screen},
-    {"CV_OF_SHADOW2.png", {178, 243}, OilScale::Uniform},
-    {"CV_OF_OBJECT_2.png", {173, 243}, OilScale::Uniform},
-    {"CV_OF_SHADOW.png", {540, 209}, OilScale::Uniform},
-    {"CV_OF_OBJECT.png", {535, 209}, OilScale::Uniform},
-    {"CV_OF_ACCE_DESIGN5.png", {459, 376}, OilScale::Screen},
-    {"CV_OF_ACCE_DESIGN7.png", {749, 441}, OilScale::Screen},
-    {"Main_Oil.png", {891, 80}, OilScale::Level},
-    {"CV_Oil_Fill_Animation35.png", {750, 450}, OilScale::Screen},
-    {"CV_OV_ACCE_DESIGN77.png", {749, 441}, OilScale::Screen},
-    {"CV_OV_ACCE_DESIGN777.png", {749, 441}, OilScale::Screen},
-    {"CV_OF_SCALE_LINE.png", {754, 250}, OilScale::Screen},
-    {"CV_OF_SCALE_BUTTON.png", {762, 150}, OilScale::Screen},
-    {"CV_OF_ACCE_DESIGN6.png", {708, 492}, OilScale::Screen},
-    {"CV_OF_BUTTON_ON.png", {715, 619}, OilScale::Screen},
-    {"CV_OF_ACCE_DESIGN10-YELLOW-BAR.png", {512, 384}, OilScale::Screen},
-    {"BACK_BUTTON.png", {105, 650}, OilScale::Screen},
-    {"OIL_TAP_TO_FILL.png", {524, 514}, OilScale::Screen},
+constexpr Tank_Row kOilRows[] = {
+    {"CV_OF_BG_SCALEBLE.jpg", {512, 384}, Tank_Scale::Screen, Tank_Centre},
+    {"CV_OF_ACCE_DESIGN1.png", {430, 391}, Tank_Scale::Screen, Tank_Centre},
+    {"CV_OF_ACCE_DESIGN2.png", {406, 526}, Tank_Scale::Screen, Tank_Centre},
+    {"CV_OF_SHADOW2.png", {178, 243}, Tank_Scale::Uniform, Tank_Centre},
+    {"CV_OF_OBJECT_2.png", {173, 243}, Tank_Scale::Uniform, Tank_Centre},
+    {"CV_OF_SHADOW.png", {540, 209}, Tank_Scale::Uniform, Tank_Centre},
+    {"CV_OF_OBJECT.png", {535, 209}, Tank_Scale::Uniform, Tank_Centre},
+    {"CV_OF_ACCE_DESIGN5.png", {459, 376}, Tank_Scale::Screen, Tank_Centre},
+    {"CV_OF_ACCE_DESIGN7.png", {749, 441}, Tank_Scale::Screen, Tank_Centre},
+    {"Main_Oil.png", {891, 80}, Tank_Scale::Level, Tank_Foot},
+    {"CV_Oil_Fill_Animation35.png", {750, 450}, Tank_Scale::Screen, Tank_Centre},
+    {"CV_OV_ACCE_DESIGN77.png", {749, 441}, Tank_Scale::Screen, Tank_Centre},
+    {"CV_OV_ACCE_DESIGN777.png", {749, 441}, Tank_Scale::Screen, Tank_Centre},
+    {"CV_OF_SCALE_LINE.png", {754, 250}, Tank_Scale::Screen, Tank_Centre},
+    {"CV_OF_SCALE_BUTTON.png", {762, 150}, Tank_Scale::Screen, Tank_Centre},
+    {"CV_OF_ACCE_DESIGN6.png", {708, 492}, Tank_Scale::Screen, Tank_Centre},
+    {"CV_OF_BUTTON_ON.png", {715, 619}, Tank_Scale::Screen, Tank_Centre},
+    {"CV_OF_ACCE_DESIGN10-YELLOW-BAR.png", {512, 384}, Tank_Scale::Screen, Tank_Centre},
+    {"BACK_BUTTON.png", {105, 650}, Tank_Scale::Screen, Tank_Centre},
+    {"OIL_TAP_TO_FILL.png", {524, 514}, Tank_Scale::Screen, Tank_Centre},
 };
 enum OilRowIndex {
     kShadow0 = 3,
@@ -64,15 +50,8 @@ enum OilRowIndex {
     kBack = 18,
     kLabel = 19,
 };
-constexpr int kOilRowCount = int(sizeof kOilRows / sizeof kOilRows[0]);
 
 // The named rows are where the members expect them.
-constexpr bool Same_Name(const char* a, const char* b)
-{
-    for (; *a != 0 && *a == *b; ++a)
-        ++b;
-    return *a == *b;
-}
 static_assert(Same_Name(kOilRows[kShadow0].file, "CV_OF_SHADOW2.png"));
 static_assert(Same_Name(kOilRows[kGear0].file, "CV_OF_OBJECT_2.png"));
 static_assert(Same_Name(kOilRows[kShadow1].file, "CV_OF_SHADOW.png"));
@@ -92,58 +71,12 @@ constexpr float kMarkerFullY = 400;
 constexpr float kRiseDelay = 2.5f;
 constexpr float kRiseSeconds = 4.0f;
 constexpr float kCircleDelay = 6.5f;
-constexpr float kLabelSeconds = 2.0f;
-
-RefPtr<Action> Pulse(float avg)
-{
-    return RepeatForever::create(
-        Sequence::create(ScaleTo::create(0.2f, 0.9f * avg), ScaleTo::create(0.2f, avg)));
-}
 
 } // namespace
 
-std::vector<std::string> Car_CareView::Frame_Names(const std::string& stem, int from, int to)
-{
-    std::vector<std::string> frames;
-    const int step = from <= to ? 1 : -1;
-    for (int i = from;; i += step) {
-        frames.push_back(stem + std::to_string(i) + ".png");
-        if (i == to) break;
-    }
-    return frames;
-}
-
-RefPtr<Action> Car_CareView::Tank_Star_Loop(int index)
-{
-    static constexpr float kDelays[5] = {0.03f, 0.04f, 0.045f, 0.02f, 0.06f};
-    assert(index >= 0 && index < 5);
-    auto animation = Animation::create(Frame_Names("Star_Animation_Effect", 1, 70), kDelays[index]);
-    return RepeatForever::create(Animate::create(animation.get()).get());
-}
-
 void Car_CareView::CV_Create_OilChange_View()
 {
-    const float avg = Avg_Scale();
-    Oil_View_Sprites.clear();
-    for (const OilRow& row : kOilRows) {
-        auto sprite = Sprite::create(row.file);
-        switch (row.scale) {
-        case OilScale::Screen:
-            sprite->setScale(Scale_X, Scale_Y);
-            break;
-        case OilScale::Uniform:
-            sprite->setScale(avg);
-            break;
-        case OilScale::Level:
-            // An almost empty bar that grows upwards from its foot.
-            sprite->setAnchorPoint(Vec2(0.5f, 0));
-            sprite->setScale(avg, kEmptyLevelY * avg);
-            break;
-        }
-        sprite->setPosition(Design(row.open.x, row.open.y));
-        addChild(sprite.get(), kOverlayZ);
-        Oil_View_Sprites.push_back(sprite.get());
-    }
+    Oil_View_Sprites = Create_Tank_View(*this, kOilRows, kEmptyLevelY, kBack, kLabel, Oil_Star_Effects);
     Oil_Gear_Shadows = {Oil_View_Sprites[kShadow0], Oil_View_Sprites[kShadow1]};
     Oil_Gears = {Oil_View_Sprites[kGear0], Oil_View_Sprites[kGear1]};
     Oil_Level = Oil_View_Sprites[kLevel];
@@ -152,45 +85,19 @@ void Car_CareView::CV_Create_OilChange_View()
     Oil_Tap_Button = Oil_View_Sprites[kTapButton];
     Oil_Back_Button = Oil_View_Sprites[kBack];
     Oil_Tap_Label = Oil_View_Sprites[kLabel];
-
-    for (int i = 0; i < 5; ++i) {
-        auto star = Sprite::create("Star_Animation_Effect1.png");
-        star->setScale(Scale_X, Scale_Y);
-        addChild(star.get(), kOverlayZ);
-        star->runAction(Tank_Star_Loop(i));
-        Oil_Star_Effects[i] = star.get();
-    }
-
-    Oil_Back_Button->runAction(Pulse(avg));
-    Oil_Tap_Label->runAction(Pulse(avg));
-
-    for (Sprite* sprite : Oil_View_Sprites)
-        Park(sprite);
-    for (Sprite* star : Oil_Star_Effects)
-        Park(star);
 }
 
 void Car_CareView::CV_Open_OilChange_View()
 {
-    const float avg = Avg_Scale();
     Panel_State = 2;
-    for (int i = 0; i < kOilRowCount; ++i)
-        Oil_View_Sprites[i]->setPosition(Design(kOilRows[i].open.x, kOilRows[i].open.y));
-
-    // The hint shows for two seconds of every opening.
-    Oil_Tap_Label->stopAllActions();
-    Oil_Tap_Label->setPosition(Design(524, 514));
-    Oil_Tap_Label->runAction(
-        Sequence::create(DelayTime::create(kLabelSeconds), MoveTo::create(0.0001f, Label_Park_Point)));
-    Oil_Tap_Label->runAction(Pulse(avg));
+    Open_Tank_View(*this, kOilRows, Oil_View_Sprites, Oil_Tap_Label, {524, 514});
 
     if (Oil_Fill_State == 1) {
         Oil_Scale_Button->setPosition(Design(762, kMarkerEmptyY));
         return;
     }
     Oil_Scale_Button->setPosition(Design(762, kMarkerFullY));
-    for (Sprite* star : Oil_Star_Effects)
-        star->setPosition(Random_Window_Point());
+    Scatter_Tank_Stars(*this, Oil_Star_Effects);
     Oil_Gear_Spin();
     Oil_Tap_Label->setTextureFile("OIL_TANK_IS_FULL.png");
 }
@@ -240,8 +147,7 @@ void Car_CareView::CV_Oil_Cirle_Animation()
 {
     Oil_Gear_Spin();
     Oil_Fill_Sprite->setTextureFile(kFillRestFrame);
-    for (Sprite* star : Oil_Star_Effects)
-        star->setPosition(Random_Window_Point());
+    Scatter_Tank_Stars(*this, Oil_Star_Effects);
 }
 
 void Car_CareView::Oil_Gear_Spin()

@@ -210,6 +210,68 @@ TEST_F(ActionManagerTest, CallbackStopsAnotherNodesActions)
     EXPECT_EQ(m_scene->getChildren().size(), 1u);
 }
 
+// Counts its steps; long enough never to finish in a test.
+class StepCounter : public ActionInterval {
+public:
+    static RefPtr<StepCounter> create(int* count) { return RefPtr<StepCounter>(new StepCounter(count)); }
+    void update(float) override { ++*m_count; }
+    RefPtr<Action> clone() const override { return create(m_count); }
+
+private:
+    explicit StepCounter(int* count) : ActionInterval(100), m_count(count) {}
+    int* m_count;
+};
+
+struct StopCase {
+    const char* name;
+    int before, after, other; // steps after two frames
+};
+
+// A call-back stops actions that run before it, after it on the same node,
+// on a later node (which it may destroy) or everywhere: stopped actions never
+// step again, even later in the same frame, and the rest run on.
+TEST_F(ActionManagerTest, CallbackStopsOtherActionsDuringTheStep)
+{
+    const StopCase cases[] = {
+        {"the action before it", 1, 2, 2},
+        {"the action after it", 2, 0, 2},
+        {"all of its node's actions", 1, 0, 2},
+        {"a later node, destroying it", 2, 2, 0},
+        {"every action everywhere", 1, 0, 0},
+    };
+    for (const StopCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string what = c.name;
+        int before = 0, after = 0, other = 0;
+        auto s = makeSprite();
+        RefPtr<Node> t = makeSprite();
+        m_scene->addChild(s);
+        m_scene->addChild(t);
+        Node* rs = s.get();
+        Node* rt = t.get();
+        RefPtr<Action> first = StepCounter::create(&before);
+        RefPtr<Action> last = StepCounter::create(&after);
+        Action* rfirst = first.get();
+        Action* rlast = last.get();
+        s->runAction(first);
+        s->runAction(CallFunc::create([&, rs, rt, rfirst, rlast] {
+            if (what == "the action before it") rs->stopAction(rfirst);
+            if (what == "the action after it") rs->stopAction(rlast);
+            if (what == "all of its node's actions") rs->stopAllActions();
+            if (what == "a later node, destroying it") rt->removeFromParent();
+            if (what == "every action everywhere") director().getActionManager().removeAllActions();
+        }));
+        s->runAction(last);
+        t->runAction(StepCounter::create(&other));
+        t = nullptr; // the scene alone holds it
+        step(2);
+        EXPECT_EQ(before, c.before);
+        EXPECT_EQ(after, c.after);
+        EXPECT_EQ(other, c.other);
+        m_scene->removeAllChildren();
+    }
+}
+
 TEST_F(ActionManagerTest, ActionsRunDuringAFrameStartInTheNext)
 {
     auto s = makeSprite();

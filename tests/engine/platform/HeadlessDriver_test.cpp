@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/audio/RecordingAudioEngine.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/base/Random.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/platform/FileUtils.hpp"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -244,7 +246,7 @@ TEST_F(HeadlessDriverTest, StepModeAnswersEveryLine)
     std::ostringstream out;
     driver.runStepMode(in, out);
     EXPECT_EQ(out.str(),
-              "ok\nok\nok\nok\nok\nerror: unknown command 'fly'\nerror: wait needs seconds >= 0\n");
+              "ok\nok\nok\nok\nok\nerror: unknown command 'fly'\nerror: wait needs seconds from 0 to 3600\n");
     EXPECT_EQ(driver.frame(), 6 + 2);
     // Outputs of a line exist as soon as its "ok" is printed.
     EXPECT_FALSE(readFile(opt.outDir + "/s.json").empty());
@@ -263,6 +265,103 @@ TEST_F(HeadlessDriverTest, LifecycleCommandsReachTheApplication)
     EXPECT_EQ(app.calls, (std::vector<std::string>{"background", "foreground"}));
     EXPECT_FALSE(driver.step("tap 1", &error));
     EXPECT_EQ(error, "tap needs x y");
+}
+
+struct BadLine {
+    const char* line;
+    const char* error; // the start of the reported error
+};
+
+// Lines a person or a program may get wrong: each is refused with a clear
+// error, runs no frame and writes nothing, and the driver goes on afterwards.
+TEST_F(HeadlessDriverTest, BadLinesAreRefusedWithoutRunningOrWriting)
+{
+    const std::string longName(300, 'a');
+    const std::string megabyte = "wait " + std::string(1 << 20, '1');
+    const std::string megabyteComment = "# " + std::string(1 << 20, 'x');
+    const std::string longShot = "shot " + longName;
+    const BadLine cases[] = {
+        {"tap abc", "tap needs x y"},
+        {"tap 1 2 3", "tap needs x y"},
+        {"tap 1e300 5", "tap needs x y"},
+        {"move nan 5", "move needs x y"},
+        {"down 5 -inf", "down needs x y"},
+        {"wait -5", "wait needs seconds"},
+        {"wait 1e12", "wait needs seconds"},
+        {"wait 1e400", "wait needs seconds"},
+        {"wait", "wait needs seconds"},
+        {"drag 0 0 10 10 1e12", "drag needs"},
+        {"drag 0 0 10 10 -1", "drag needs"},
+        {"drag 0 0 1e9 10 1", "drag needs"},
+        {"seed -1", "seed needs"},
+        {"seed 1.5", "seed needs"},
+        {"seed 99999999999", "seed needs"},
+        {"back now", "back takes no arguments"},
+        {"explode", "unknown command 'explode'"},
+        {"shot", "shot needs a plain file name"},
+        {"shot ../../x", "shot needs a plain file name"},
+        {"shot /tmp/x", "shot needs a plain file name"},
+        {"shot sub/x", "shot needs a plain file name"},
+        {"shot ..", "shot needs a plain file name"},
+        {"shot .hidden", "shot needs a plain file name"},
+        {"dump ../x", "dump needs a plain file name"},
+        {"dump a\\b", "dump needs a plain file name"},
+        {longShot.c_str(), "shot needs a plain file name"},
+        {megabyte.c_str(), "line too long"},
+        {megabyteComment.c_str(), "line too long"},
+    };
+    HeadlessOptions opt;
+    opt.outDir = m_out.file("bad/out");
+    HeadlessDriver driver(opt);
+    ASSERT_TRUE(driver.start([&](int, int) {
+        auto scene = Scene::create();
+        scene->addChild(TouchScreen::create());
+        Director::instance().runWithScene(scene);
+    }));
+    for (const BadLine& c : cases) {
+        SCOPED_TRACE(std::string(c.line).substr(0, 40));
+        LogCapture log;
+        std::string error;
+        EXPECT_FALSE(driver.step(c.line, &error));
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        EXPECT_EQ(log.count(LogLevel::Error, "script:"), 1);
+        for (const auto& line : log.lines())
+            EXPECT_LT(line.text.size(), 400u); // never the whole line
+        EXPECT_EQ(driver.frame(), 0);
+    }
+    namespace fs = std::filesystem;
+    EXPECT_FALSE(fs::exists(m_out.file("x.png")));
+    EXPECT_FALSE(fs::exists(m_out.file("bad/x.json")));
+    EXPECT_FALSE(fs::exists(opt.outDir + "/sub"));
+    // Names the tour uses still work, and the driver is still in a good state.
+    std::string error;
+    EXPECT_TRUE(driver.step("shot 01_start-screen.v2", &error)) << error;
+    EXPECT_TRUE(fs::exists(opt.outDir + "/01_start-screen.v2.png"));
+    EXPECT_TRUE(driver.step("wait 3600", &error)) << error;
+    EXPECT_EQ(driver.frame(), 216000);
+}
+
+// Names that are not UTF-8 (a picture or sound named in another encoding)
+// appear with replacement characters instead of ending the run.
+TEST_F(HeadlessDriverTest, NamesThatAreNotUtf8AreWrittenNotThrown)
+{
+    HeadlessOptions opt;
+    opt.outDir = m_out.file("utf");
+    HeadlessDriver driver(opt);
+    ASSERT_TRUE(driver.start([&](int, int) {
+        auto scene = Scene::create();
+        auto layer = TouchScreen::create();
+        layer->addChild(Sprite::createWithTexture(Texture::createEmpty(4, 4, "caf\xe9.png")));
+        scene->addChild(layer);
+        Director::instance().runWithScene(scene);
+    }));
+    std::string error;
+    EXPECT_TRUE(driver.step("tap 10 10", &error)) << error; // plays a sound
+    AudioEngine::instance().playEffect("b\xe9l.wav", false);
+    EXPECT_TRUE(driver.step("dump names", &error)) << error;
+    EXPECT_NE(readFile(opt.outDir + "/names.json").find("caf\xef\xbf\xbd.png"), std::string::npos);
+    EXPECT_TRUE(driver.step("wait 0", &error)) << error;
+    EXPECT_NE(readFile(opt.outDir + "/audio.jsonl").find("b\xef\xbf\xbdl.wav"), std::string::npos);
 }
 
 TEST_F(HeadlessDriverTest, DumpWithoutASceneHasANullRoot)

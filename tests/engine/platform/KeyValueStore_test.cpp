@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 using namespace engine;
 
@@ -54,17 +55,22 @@ TEST_F(KeyValueStoreTest, MissingKeysAndOtherTypesGiveTheFallback)
 
 TEST_F(KeyValueStoreTest, DamagedFileIsLoggedAndTreatedAsEmpty)
 {
+    std::string deep; // valid JSON, but nested far past anything a setting needs
+    for (int i = 0; i < 20000; ++i)
+        deep += R"({"a": )";
+    deep += "1" + std::string(20000, '}');
     const std::string cases[] = {
         R"({"isAdColonyAdAvailable": tr)", // truncated
         "\x01\x02 garbage \xff",           // garbage
         "[1, 2, 3]",                       // JSON but not an object
         "",                                // empty
+        deep,
     };
     for (const std::string& content : cases) {
         testsupport::writeBytes(storePath(), content);
         LogCapture log;
         KeyValueStore store(storePath());
-        EXPECT_EQ(log.count(LogLevel::Error, KeyValueStore::kFileName), 1) << content;
+        EXPECT_EQ(log.count(LogLevel::Error, KeyValueStore::kFileName), 1) << content.substr(0, 40);
         EXPECT_FALSE(store.hasKey("isAdColonyAdAvailable"));
         // The next write replaces the damaged file with a good one.
         store.setBoolForKey("isAdColonyAdAvailable", false);
@@ -73,6 +79,43 @@ TEST_F(KeyValueStoreTest, DamagedFileIsLoggedAndTreatedAsEmpty)
         EXPECT_EQ(quiet.count(LogLevel::Error), 0);
         EXPECT_TRUE(again.hasKey("isAdColonyAdAvailable"));
     }
+}
+
+// A hand-edited file may hold numbers far outside what a reader asks for:
+// they saturate at the type's limits instead of wrapping or overflowing.
+TEST_F(KeyValueStoreTest, OutOfRangeNumbersSaturate)
+{
+    testsupport::writeBytes(storePath(), R"({"big": 1e300, "small": -1e300, "wide": 99999999999,
+                                          "huge": 18446744073709551615, "low": -99999999999})");
+    KeyValueStore store(storePath());
+    struct Case {
+        const char* key;
+        int asInt;
+        float asFloat;
+    };
+    const float fmax = std::numeric_limits<float>::max();
+    const int imax = std::numeric_limits<int>::max(), imin = std::numeric_limits<int>::min();
+    const Case cases[] = {
+        {"big", imax, fmax},
+        {"small", imin, -fmax},
+        {"wide", imax, 99999999999.0f},
+        {"huge", imax, 18446744073709551615.0f},
+        {"low", imin, -99999999999.0f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(store.getIntegerForKey(c.key, 0), c.asInt) << c.key;
+        EXPECT_EQ(store.getFloatForKey(c.key, 0), c.asFloat) << c.key;
+    }
+}
+
+TEST_F(KeyValueStoreTest, TextThatIsNotUtf8IsStoredNotThrown)
+{
+    KeyValueStore store(storePath());
+    store.setStringForKey("name", "caf\xe9");
+    store.setBoolForKey("k\xff", true);
+    KeyValueStore again(storePath());
+    EXPECT_EQ(again.getStringForKey("name", ""), "caf\xef\xbf\xbd"); // U+FFFD in its place
+    EXPECT_EQ(again.getBoolForKey("k\xef\xbf\xbd", false), true);
 }
 
 TEST_F(KeyValueStoreTest, WritesAreAtomic)

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 using namespace engine;
 
@@ -81,6 +83,74 @@ TEST(ImageTest, MissingOrDamagedFileIsALoggedErrorAndNull)
     EXPECT_FALSE(Image::createFromFile(dir.file("bad.png")));
     EXPECT_EQ(log.count(LogLevel::Error, "absent.png"), 1);
     EXPECT_EQ(log.count(LogLevel::Error, "bad.png"), 1);
+}
+
+std::string readBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A picture cut short anywhere (an interrupted copy or download) loads as a
+// logged error and null, never a crash; cut only after its pixels it may load.
+TEST(ImageTest, TruncatedFilesAreALoggedErrorAndNull)
+{
+    testsupport::TempDir dir;
+    ASSERT_TRUE(gradient(6, 5)->saveToFile(dir.file("whole.png")));
+    const std::string png = readBytes(dir.file("whole.png"));
+    const std::string iend("IEND");
+    const size_t pixelsEnd = png.rfind(iend) - 4; // before the end chunk's length
+    for (size_t cut : {size_t(0), size_t(4), size_t(8), size_t(20), size_t(33), size_t(40), pixelsEnd - 1}) {
+        SCOPED_TRACE(cut);
+        testsupport::writeBytes(dir.file("cut.png"), png.substr(0, cut));
+        LogCapture log;
+        EXPECT_FALSE(Image::createFromFile(dir.file("cut.png")));
+        EXPECT_EQ(log.count(LogLevel::Error, "cut.png"), 1);
+    }
+}
+
+// A few bytes whose header claims an enormous picture must not make us
+// allocate for it: refused before decoding.
+TEST(ImageTest, AHeaderClaimingAHugePictureIsRefused)
+{
+    auto crc = [](const std::string& bytes) {
+        uint32_t c = 0xffffffffu;
+        for (unsigned char b : bytes) {
+            c ^= b;
+            for (int k = 0; k < 8; ++k)
+                c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+        }
+        return c ^ 0xffffffffu;
+    };
+    auto be32 = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+    auto be16 = [](uint32_t v) { return std::string{char(v >> 8), char(v)}; };
+    auto chunk = [&](const std::string& type, const std::string& data) {
+        return be32(uint32_t(data.size())) + type + data + be32(crc(type + data));
+    };
+    auto png = [&](uint32_t w, uint32_t h) {
+        const std::string ihdr = be32(w) + be32(h) + std::string("\x08\x06\x00\x00\x00", 5);
+        return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", "x^garbage") +
+               chunk("IEND", "");
+    };
+    auto jpeg = [&](uint32_t w, uint32_t h) {
+        const std::string app0 =
+            std::string("\xff\xe0", 2) + be16(16) + std::string("JFIF\0\1\1\0\0\1\0\1\0\0", 14);
+        const std::string sof = std::string("\xff\xc0", 2) + be16(11) + "\x08" + be16(h) + be16(w) +
+                                std::string("\x01\x01\x11\x00", 4);
+        return std::string("\xff\xd8", 2) + app0 + sof + std::string("\xff\xd9", 2);
+    };
+    const std::pair<const char*, std::string> cases[] = {
+        {"square.png", png(60000, 60000)},
+        {"long.png", png(20000, 1)},
+        {"square.jpg", jpeg(60000, 60000)},
+    };
+    testsupport::TempDir dir;
+    for (const auto& [name, bytes] : cases) {
+        testsupport::writeBytes(dir.file(name), bytes);
+        LogCapture log;
+        EXPECT_FALSE(Image::createFromFile(dir.file(name)));
+        EXPECT_EQ(log.count(LogLevel::Error, "header claims"), 1) << name;
+    }
 }
 
 TEST(ImageTest, SaveIntoAMissingDirectoryFailsCleanly)

@@ -1,5 +1,6 @@
 #include "engine/render/RenderTexture.hpp"
 
+#include "engine/base/Log.hpp"
 #include "engine/platform/FileUtils.hpp"
 #include "engine/render/Image.hpp"
 #include "engine/render/SdlRenderer.hpp"
@@ -208,6 +209,36 @@ TEST_P(RenderTextureTest, ItsTextureDrawsTheResultUpright)
     auto img = check->readImage();
     EXPECT_EQ(img->pixelRGBA(4, 0), kRed);
     EXPECT_EQ(img->pixelRGBA(4, 7), kClear);
+}
+
+// Sizes computed at run time can come out empty, negative or absurd: the
+// target is clamped to a usable one, reported once, and still works end to end.
+TEST_P(RenderTextureTest, BadSizesAreAnErrorAndAClampedTarget)
+{
+    struct Case {
+        int w, h, wantW, wantH;
+    };
+    const Case cases[] = {
+        {0, 0, 1, 1},
+        {-5, 10, 1, 10},
+        {10, 0, 10, 1},
+        {100000, 4, RenderTexture::kMaxSide, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+        LogCapture log;
+        auto rt = RenderTexture::create(c.w, c.h);
+        ASSERT_TRUE(rt);
+        EXPECT_EQ(log.count(LogLevel::Error, "render texture"), 1);
+        EXPECT_EQ(rt->width(), c.wantW);
+        EXPECT_EQ(rt->height(), c.wantH);
+        rt->visit(solidSprite(2, 2, kRed, {0, 0}));
+        auto img = rt->readImage();
+        EXPECT_EQ(img->width(), c.wantW);
+        EXPECT_EQ(img->height(), c.wantH);
+        EXPECT_EQ(at(*img, 0, 0), kRed);
+        EXPECT_TRUE(rt->saveToFile("bad_size.png", true));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, RenderTextureTest,

@@ -5,6 +5,9 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/support/SceneSupport.hpp"
 
+#include <cmath>
+#include <limits>
+
 using namespace engine;
 using testsupport::RecordingRenderer;
 using testsupport::SceneTest;
@@ -116,6 +119,21 @@ TEST_F(DirectorTest, ReplaceFromInsideAFrameSwapsInThatFrame)
     first->scheduleOnce("go", [&](float) { d().replaceScene(next); }, 0);
     d().tick(0.1f);
     EXPECT_EQ(d().getRunningScene(), next.get());
+}
+
+TEST_F(DirectorTest, FrameTimesThatAreNoTimeAtAllCountAsZero)
+{
+    auto s = ProbeScene::create();
+    d().runWithScene(s);
+    auto n = Node::create();
+    s->addChild(n);
+    n->runAction(MoveBy::create(1, Vec2(60, 0)));
+    for (float bad : {-1.0f, std::nanf(""), std::numeric_limits<float>::infinity()})
+        d().tick(bad);
+    EXPECT_EQ(d().getTotalTime(), 0);
+    EXPECT_EQ(n->getPositionX(), 0);
+    for (int i = 0; i < 60; ++i) d().tick(1.0f / 60);
+    EXPECT_EQ(n->getPositionX(), 60); // the action went on as if nothing happened
 }
 
 TEST_F(DirectorTest, StoppedAnimationTicksNothing)

@@ -114,6 +114,61 @@ TEST_F(ParticleSystemTest, MissingOrDamagedDescriptionGivesADefaultEmitter)
     }
 }
 
+std::string plist(const std::string& body) { return "<plist><dict>" + body + "</dict></plist>"; }
+
+struct PlistCase {
+    const char* name;
+    std::string body;
+    bool loads;
+    int maxParticles; // when it loads
+};
+
+// Descriptions a tool or a damaged download may produce: each loads with sane
+// values or is refused as damaged; none may crash, overflow or exhaust memory.
+TEST_F(ParticleSystemTest, OddDescriptionsLoadSanelyOrAreRefused)
+{
+    const PlistCase cases[] = {
+        {"huge count", "<key>maxParticles</key><integer>1000000000000</integer>", true, 10000},
+        {"negative count", "<key>maxParticles</key><integer>-5</integer>", true, 1},
+        {"count past a float", "<key>maxParticles</key><real>1e300</real>", false, 0},
+        {"rate past a float", "<key>emissionRate</key><real>1e300</real>", false, 0},
+        {"blend past an int", "<key>blendFuncDestination</key><real>1e20</real>", true, 60},
+        {"not a number", "<key>speed</key><real>fast</real>", false, 0},
+        {"empty number", "<key>speed</key><real></real>", false, 0},
+        {"infinite", "<key>speed</key><real>inf</real>", false, 0},
+        {"key without value", "<key>maxParticles</key><integer>7</integer><key>speed</key>", true, 7},
+        {"unknown kinds ignored", "<key>maxParticles</key><integer>9</integer><key>x</key><array/>", true, 9},
+        {"no keys", "", false, 0},
+    };
+    for (const PlistCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParticleConfig config;
+        std::string why;
+        EXPECT_EQ(ParticleConfig::parse(plist(c.body), config, &why), c.loads) << why;
+        if (c.loads) {
+            EXPECT_EQ(config.maxParticles, c.maxParticles);
+        } else {
+            EXPECT_FALSE(why.empty());
+        }
+    }
+    ParticleConfig spare;
+    EXPECT_FALSE(ParticleConfig::parse("<plist/>", spare, nullptr)); // no error text asked for
+}
+
+TEST_F(ParticleSystemTest, AHugeRequestedCountIsCappedAndWarned)
+{
+    testsupport::writeBytes(m_dir.file("flood.plist"),
+                            plist("<key>maxParticles</key><integer>999999999999</integer>"
+                                  "<key>emissionRate</key><real>100000000</real>"
+                                  "<key>particleLifespan</key><real>100</real>"));
+    LogCapture log;
+    auto ps = ParticleSystem::create("flood.plist");
+    EXPECT_TRUE(ps->loadedFromFile());
+    EXPECT_EQ(log.count(LogLevel::Warning, "particles"), 1);
+    ps->update(1.0f);
+    EXPECT_EQ(ps->particleCount(), 10000);
+}
+
 TEST_F(ParticleSystemTest, ParticlesStayWhereTheyWereEmittedWhenTheEmitterMoves)
 {
     auto parent = Node::create();

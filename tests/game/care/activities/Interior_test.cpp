@@ -199,3 +199,41 @@ TEST_F(Interior, APartlyCleanedInteriorReopensWithNoDustAndNoVacuum)
     EXPECT_EQ(care->Inside_Clean_State, 1) << "not clean, only out of reach";
     EXPECT_EQ(care->Dust_Cleaned_Count, 1);
 }
+
+// Re-opening an interior that was cleaned before, fully or partly, runs its
+// celebration and stops it in the same press: nothing is seen, but its random
+// star points are drawn, so later random choices (the tank sparkles) stay in step.
+TEST_F(Interior, AReopenedCleanedInteriorCelebratesOutOfSight)
+{
+    struct Case {
+        int pieces; // taken before closing
+        int draws;  // random numbers the re-opening press takes
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 20}}) {
+        SCOPED_TRACE("pieces taken " + std::to_string(c.pieces));
+        open(1);
+        press(care->Inside_Clean_Button, 3);
+        if (c.pieces > 0) dragPipeTo(care->Dust_Sprites[4]->getPosition() - kTipOffset);
+        ASSERT_EQ(care->Dust_Cleaned_Count, c.pieces);
+        game.tap(care->Inside_Back_Button);
+        ASSERT_EQ(care->Panel_State, 1);
+
+        // Straight through the dispatcher: no frame runs, nothing else draws.
+        int draws = 0;
+        engine::Random::setGenerator([&draws] {
+            ++draws;
+            return 0u;
+        });
+        const Vec2 button = GameHarness::centreOf(care->Inside_Clean_Button);
+        care->CV_Touch_Began(button);
+        care->CV_Touch_Ended(button);
+        engine::Random::setSeed(1);
+
+        EXPECT_EQ(care->Current_Activity, 3);
+        EXPECT_EQ(draws, c.draws);
+        for (Sprite* star : care->Star_Sprites) {
+            EXPECT_TRUE(parked(star));
+            EXPECT_EQ(star->getNumberOfRunningActions(), 0);
+        }
+    }
+}

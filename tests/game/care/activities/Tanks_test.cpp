@@ -188,3 +188,109 @@ TEST_F(Tanks, BothTanksCanBeFilledInOneVisitAndStayFull)
     EXPECT_TRUE(spinning(care->Oil_Gears[0]));
     EXPECT_TRUE(spinning(care->Fuel_Gears[0]));
 }
+
+// Every picture of both overlays, in drawing order, where opening puts it.
+struct Tank_Piece {
+    const char* file;
+    Vec2 at;
+    Vec2 anchor;
+    Vec2 scale; // {0, 0}: pulsing, not checked
+};
+
+TEST_F(Tanks, EachOverlayLaysOutItsPicturesInOrderAtOneDepth)
+{
+    constexpr Vec2 c{0.5f, 0.5f}, foot{0.5f, 0}, one{1, 1}, pulsing{0, 0};
+    const std::vector<Tank_Piece> oil = {
+        {"CV_OF_BG_SCALEBLE.jpg", {512, 384}, c, one},
+        {"CV_OF_ACCE_DESIGN1.png", {430, 391}, c, one},
+        {"CV_OF_ACCE_DESIGN2.png", {406, 526}, c, one},
+        {"CV_OF_SHADOW2.png", {178, 243}, c, one},
+        {"CV_OF_OBJECT_2.png", {173, 243}, c, one},
+        {"CV_OF_SHADOW.png", {540, 209}, c, one},
+        {"CV_OF_OBJECT.png", {535, 209}, c, one},
+        {"CV_OF_ACCE_DESIGN5.png", {459, 376}, c, one},
+        {"CV_OF_ACCE_DESIGN7.png", {749, 441}, c, one},
+        {"Main_Oil.png", {891, 80}, foot, {1, 0.05f}},
+        {"CV_Oil_Fill_Animation35.png", {750, 450}, c, one},
+        {"CV_OV_ACCE_DESIGN77.png", {749, 441}, c, one},
+        {"CV_OV_ACCE_DESIGN777.png", {749, 441}, c, one},
+        {"CV_OF_SCALE_LINE.png", {754, 250}, c, one},
+        {"CV_OF_SCALE_BUTTON.png", {762, 150}, c, one},
+        {"CV_OF_ACCE_DESIGN6.png", {708, 492}, c, one},
+        {"CV_OF_BUTTON_ON.png", {715, 619}, c, one},
+        {"CV_OF_ACCE_DESIGN10-YELLOW-BAR.png", {512, 384}, c, one},
+        {"BACK_BUTTON.png", {105, 650}, c, pulsing},
+        {"OIL_TAP_TO_FILL.png", {524, 514}, c, pulsing},
+    };
+    const std::vector<Tank_Piece> fuel = {
+        {"CV_FF_FLAT_SCALABLE.jpg", {512, 384}, c, one},
+        {"CV_FF_DESIGN1.png", {400, 363}, c, one},
+        {"CV_FF_DEISIGN2.png", {452, 513}, c, one},
+        {"CV_FF_DEISIGN3.png", {617, 461}, c, one},
+        {"CV_FF_fuel_start_buytton.png", {340, 460}, c, one},
+        {"CV_FF_Tank1.png", {581, 410}, c, one},
+        {"CV_FF_Main_Fual_2.png", {765, 37}, foot, {1, 0.25f}},
+        {"CV_Fual_Fill_Animations30.png", {587, 403}, c, one},
+        {"CV_FF_Tank2.png", {581, 410}, c, one},
+        {"CV_FF_Tank3.png", {581, 410}, c, one},
+        {"CV_FF_DESIGN5.png", {595, 120}, c, one},
+        {"CV_FF_DESIGN6.png", {25, 365}, c, one},
+        {"CV_FF_DESIGN7.png", {20, 361}, c, one},
+        {"CV_FF_DESIGN8.png", {792, 654}, c, one},
+        {"CV_FF_DESIGN9.png", {805, 680}, c, one},
+        {"CV_FF_DESIGN10.png", {816, 630}, foot, one},
+        {"CV_FF_DESIGN11.png", {958, 677}, c, one},
+        {"BACK_BUTTON.png", {107, 650}, c, pulsing},
+        {"Fual_TAP_TO_FILL.png", {523, 323}, c, pulsing},
+    };
+    struct Overlay {
+        const char* name;
+        Sprite* button;
+        int activity;
+        const std::vector<Tank_Piece>* pieces;
+        const std::vector<Sprite*>* sprites;
+        const std::array<Sprite*, 5>* stars;
+    };
+    const Overlay overlays[] = {
+        {"oil", care->Oil_Button, 5, &oil, &care->Oil_View_Sprites, &care->Oil_Star_Effects},
+        {"fuel", care->Fuel_Button, 6, &fuel, &care->Fuel_View_Sprites, &care->Fuel_Star_Effects},
+    };
+    auto childIndex = [this](const Sprite* s) {
+        const auto& children = care->getChildren();
+        for (size_t i = 0; i < children.size(); ++i)
+            if (children[i].get() == s) return int(i);
+        return -1;
+    };
+    for (const Overlay& o : overlays) {
+        SCOPED_TRACE(o.name);
+        press(o.button, o.activity);
+        const std::vector<Sprite*>& sprites = *o.sprites;
+        ASSERT_EQ(sprites.size(), o.pieces->size());
+        int previous = -1;
+        for (size_t i = 0; i < sprites.size(); ++i) {
+            const Tank_Piece& want = (*o.pieces)[i];
+            SCOPED_TRACE(want.file);
+            Sprite* s = sprites[i];
+            EXPECT_EQ(s->textureFileName(), want.file);
+            EXPECT_EQ(s->getPosition(), want.at);
+            EXPECT_EQ(s->getAnchorPoint(), want.anchor);
+            EXPECT_EQ(s->getZOrder(), 25);
+            if (want.scale != pulsing) {
+                EXPECT_FLOAT_EQ(s->getScaleX(), want.scale.x * avg());
+                EXPECT_FLOAT_EQ(s->getScaleY(), want.scale.y * avg());
+            }
+            const int index = childIndex(s);
+            EXPECT_GT(index, previous) << "drawn above the row before";
+            previous = index;
+        }
+        // The sparkles wait out of sight until the tank is full.
+        for (Sprite* star : *o.stars) {
+            EXPECT_EQ(star->getZOrder(), 25);
+            EXPECT_GT(childIndex(star), previous);
+            EXPECT_TRUE(parked(star));
+            EXPECT_GT(star->getNumberOfRunningActions(), 0) << "its frames loop from the start";
+        }
+        game.tap(o.pieces == &oil ? care->Oil_Back_Button : care->Fuel_Back_Button);
+        ASSERT_EQ(care->Panel_State, 1);
+    }
+}

@@ -105,3 +105,40 @@ TEST_F(Tyre, AnotherActivityPutsThePumpAwayUntilTheAirButtonAgain)
     EXPECT_EQ(care->Air_Pump_Sprite->getPosition(), at);
     EXPECT_EQ(care->Pump_Handle_Area->getPosition(), at + Vec2(-60, 110));
 }
+
+// Where the air pump button brings the pump, for every car and flat tyre: a
+// bare care layer with only the car, the pump and the button panel.
+TEST(TyrePumpPoints, ThePumpStandsAtItsCarsPointAndTheHandleBoxAboveLeftOfIt)
+{
+    GameHarness game{GameHarness::Options{.launch = false}};
+    struct Case {
+        int car;
+        Vec2 rightFlat; // Tyre_Style 1
+        Vec2 leftFlat;  // Tyre_Style 2
+    };
+    const Case cases[] = {
+        {1, {607, 254}, {227, 262}},  {2, {633, 255}, {227, 266}}, {3, {582, 268}, {228, 265}},
+        {4, {578, 270}, {231, 267}},  {5, {668, 271}, {229, 266}}, {6, {666, 271}, {227, 269}},
+        {7, {657, 272}, {225, 271}},  {8, {630, 266}, {228, 270}}, {9, {630, 270}, {228, 269}},
+        {10, {590, 267}, {223, 269}},
+    };
+    for (const Case& c : cases) {
+        for (int style = 1; style <= 2; ++style) {
+            SCOPED_TRACE("car " + std::to_string(c.car) + " style " + std::to_string(style));
+            Which_Car = c.car;
+            engine::Random::setGenerator([style] { return style == 2 ? 1u : 0u; });
+            engine::RefPtr<Car_CareView> view(new Car_CareView());
+            view->Create_Default_Car();
+            view->Create_AirPump_View();
+            view->CV_Create_All_Button_Panel();
+            engine::Random::setSeed(1);
+            ASSERT_EQ(view->Tyre_Style, style);
+
+            view->Current_Activity = 4;
+            view->Tyre_Touch_Ended(GameHarness::centreOf(view->Air_Pump_Button));
+            const Vec2 want = style == 1 ? c.rightFlat : c.leftFlat;
+            EXPECT_EQ(view->Air_Pump_Sprite->getPosition(), want);
+            EXPECT_EQ(view->Pump_Handle_Area->getPosition(), want + Vec2(-60, 110));
+        }
+    }
+}
