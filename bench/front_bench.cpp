@@ -24,23 +24,6 @@ void runScreen(Scene* scene)
     game().advanceFrames(2);
 }
 
-void reportFrames(benchmark::State& state, int64_t frames, const std::function<void()>& keepBusy)
-{
-    std::vector<RawQuad> quads;
-    collect(Director::instance().getRunningScene(), AffineTransform::identity(), quads);
-    const double raw = millisecondsPer(frames, [&] { rawFrame(quads); });
-    const double frame = millisecondsPer(frames, [&] {
-        keepBusy();
-        gameFrame();
-    });
-    state.counters["frame_ms"] = frame;
-    state.counters["raw_ms"] = raw;
-    state.counters["ratio"] = raw > 0 ? frame / raw : 0;
-    state.counters["draw_calls"] = game().renderer()->drawCalls();
-    state.counters["sprites"] = double(quads.size());
-    machineCounters(state);
-}
-
 // Start screen: the shutter rolls for 3 s while everything else swings; a new
 // start screen every 2.5 s keeps it rolling.
 void BM_StartScreenFrame(benchmark::State& state)

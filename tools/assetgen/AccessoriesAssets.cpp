@@ -24,34 +24,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kThumbW = 200, kThumbH = 136;
 
-// The hanging button of a category (same shape as the care screen's).
-Canvas categoryButton(const Color& base, const std::function<void(cairo_t*, double, double, double)>& icon) {
-    Canvas c(150, 150);
-    cairo_t* cr = c.cr();
-    const double cx = 75, cy = 88, r = 58;
-    circle(cr, cx, 30, 14);
-    setColor(cr, palette::ink);
-    cairo_set_line_width(cr, 10);
-    cairo_stroke(cr);
-    circle(cr, cx, 30, 14);
-    setColor(cr, palette::steel.lighter(0.2));
-    cairo_set_line_width(cr, 5);
-    cairo_stroke(cr);
-    circle(cr, cx, cy + 4, r);
-    setColor(cr, palette::ink.alpha(0.35));
-    cairo_fill(cr);
-    circle(cr, cx, cy, r);
-    fillRadial(cr, base, cx - r * 0.3, cy - r * 0.45, r * 1.5, 0.4);
-    outline(cr, 6);
-    circle(cr, cx, cy, r * 0.86);
-    setColor(cr, palette::white.alpha(0.55));
-    cairo_set_line_width(cr, 4);
-    cairo_stroke(cr);
-    if (icon) icon(cr, cx, cy + 2, r * 1.6);
-    gloss(cr, cx - r * 0.55, cy - r * 0.86, r * 1.1, r * 0.34, 0.4);
-    return c;
-}
-
 // Pictograms for the categories.
 void tailLight(cairo_t* cr, double cx, double cy, double s, const Color& lens) {
     roundedRect(cr, cx - s * 0.32, cy - s * 0.22, s * 0.64, s * 0.44, s * 0.16);
@@ -294,19 +266,19 @@ void registerAccessoriesAssets(Studio& studio) {
         out.png("AV_BUTTON_GO_BTN.png", goButton());
     });
     studio.add("accessories category buttons", [](Output& out) {
-        out.png("AV_BUTTON_TYRES.png", categoryButton(palette::blue, [](cairo_t* cr, double x, double y, double s) {
+        out.png("AV_BUTTON_TYRES.png", hangingButton(palette::blue, [](cairo_t* cr, double x, double y, double s) {
                     cars::drawTyreDesign(cr, 2, x, y, s * 0.34);
                 }));
-        out.png("AV_BUTTON_BACK_LIGHT.png", categoryButton(palette::pink, [](cairo_t* cr, double x, double y, double s) {
+        out.png("AV_BUTTON_BACK_LIGHT.png", hangingButton(palette::pink, [](cairo_t* cr, double x, double y, double s) {
                     tailLight(cr, x, y, s, palette::red.lighter(0.2));
                 }));
-        out.png("AV_BUTTON_WINDOW_GLASS.png", categoryButton(palette::teal, [](cairo_t* cr, double x, double y, double s) {
+        out.png("AV_BUTTON_WINDOW_GLASS.png", hangingButton(palette::teal, [](cairo_t* cr, double x, double y, double s) {
                     windowPane(cr, x, y, s, palette::glass);
                 }));
-        out.png("AV_BUTTON_COLOR.png", categoryButton(palette::orange, [](cairo_t* cr, double x, double y, double s) {
+        out.png("AV_BUTTON_COLOR.png", hangingButton(palette::orange, [](cairo_t* cr, double x, double y, double s) {
                     sprayCan(cr, x, y, s, palette::pink);
                 }));
-        out.png("AV_Object_Button_Anim_STATIC.png", categoryButton(palette::purple, nullptr));
+        out.png("AV_Object_Button_Anim_STATIC.png", hangingButton(palette::purple, nullptr));
         // The animated layer sits 14 left and 1 up of the still button: its wand
         // is drawn 14 right so the two line up.
         for (int f = 1; f <= 5; ++f) {

@@ -40,34 +40,6 @@ void chain(Canvas& c) {
     }
 }
 
-// A hanging activity button: a ring on the chain and a big glossy disc.
-Canvas activityButton(const Color& base, const std::function<void(cairo_t*, double, double, double)>& icon) {
-    Canvas c(150, 150);
-    cairo_t* cr = c.cr();
-    const double cx = 75, cy = 88, r = 58;
-    // The ring that holds it on the chain (picture y 60 is the chain's line).
-    circle(cr, cx, 30, 14);
-    setColor(cr, palette::ink);
-    cairo_set_line_width(cr, 10);
-    cairo_stroke(cr);
-    circle(cr, cx, 30, 14);
-    setColor(cr, palette::steel.lighter(0.2));
-    cairo_set_line_width(cr, 5);
-    cairo_stroke(cr);
-    circle(cr, cx, cy + 4, r);
-    setColor(cr, palette::ink.alpha(0.35));
-    cairo_fill(cr);
-    circle(cr, cx, cy, r);
-    fillRadial(cr, base, cx - r * 0.3, cy - r * 0.45, r * 1.5, 0.4);
-    outline(cr, 6);
-    circle(cr, cx, cy, r * 0.86);
-    setColor(cr, palette::white.alpha(0.55));
-    cairo_set_line_width(cr, 4);
-    cairo_stroke(cr);
-    icon(cr, cx, cy + 2, r * 1.6);
-    gloss(cr, cx - r * 0.55, cy - r * 0.86, r * 1.1, r * 0.34, 0.4);
-    return c;
-}
 
 void nextSign(Canvas& c) {
     cairo_t* cr = c.cr();
@@ -118,12 +90,12 @@ void registerCareAssets(Studio& studio) {
         out.png("CHAIN_FOR-BUTTONS.png", c);
     });
     studio.add("care activity buttons", [](Output& out) {
-        out.png("CV_MB_WASH.png", activityButton(palette::sky, tools::washIcon));
-        out.png("CV_MB_DENT_REMOVER.png", activityButton(palette::orange, tools::dentIcon));
-        out.png("CV_MB_INSIDE_CLEAN.png", activityButton(palette::purple, tools::vacuumIcon));
-        out.png("CV_MB_AIR_PUMP.png", activityButton(palette::green, tools::pumpIcon));
-        out.png("CV_MB_OIL_FILL.png", activityButton(palette::yellow.darker(0.05), tools::oilIcon));
-        out.png("CV_MB_FUEL_FILL.png", activityButton(palette::red, tools::fuelIcon));
+        out.png("CV_MB_WASH.png", hangingButton(palette::sky, tools::washIcon));
+        out.png("CV_MB_DENT_REMOVER.png", hangingButton(palette::orange, tools::dentIcon));
+        out.png("CV_MB_INSIDE_CLEAN.png", hangingButton(palette::purple, tools::vacuumIcon));
+        out.png("CV_MB_AIR_PUMP.png", hangingButton(palette::green, tools::pumpIcon));
+        out.png("CV_MB_OIL_FILL.png", hangingButton(palette::yellow.darker(0.05), tools::oilIcon));
+        out.png("CV_MB_FUEL_FILL.png", hangingButton(palette::red, tools::fuelIcon));
     });
     studio.add("care next sign", [](Output& out) {
         Canvas c(140, 190);

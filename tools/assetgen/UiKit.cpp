@@ -396,4 +396,33 @@ void gear(cairo_t* cr, double cx, double cy, double outer, double inner, int tee
     }
 }
 
+
+Canvas hangingButton(const Color& base, const std::function<void(cairo_t*, double, double, double)>& icon) {
+    Canvas c(150, 150);
+    cairo_t* cr = c.cr();
+    const double cx = 75, cy = 88, r = 58;
+    // The ring that holds it on the chain (picture y 60 is the chain's line).
+    circle(cr, cx, 30, 14);
+    setColor(cr, palette::ink);
+    cairo_set_line_width(cr, 10);
+    cairo_stroke(cr);
+    circle(cr, cx, 30, 14);
+    setColor(cr, palette::steel.lighter(0.2));
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
+    circle(cr, cx, cy + 4, r);
+    setColor(cr, palette::ink.alpha(0.35));
+    cairo_fill(cr);
+    circle(cr, cx, cy, r);
+    fillRadial(cr, base, cx - r * 0.3, cy - r * 0.45, r * 1.5, 0.4);
+    outline(cr, 6);
+    circle(cr, cx, cy, r * 0.86);
+    setColor(cr, palette::white.alpha(0.55));
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    if (icon) icon(cr, cx, cy + 2, r * 1.6);
+    gloss(cr, cx - r * 0.55, cy - r * 0.86, r * 1.1, r * 0.34, 0.4);
+    return c;
+}
+
 }  // namespace assetgen

@@ -30,6 +30,9 @@ void pillButton(cairo_t* cr, double x, double y, double w, double h, const Color
 
 // A canvas of w x h with one round button filling it (margin for the outline).
 Canvas roundButtonCanvas(int size, const Color& base, Icon icon, double iconScale = 1.0);
+// A 150 x 150 button hanging from a chain (the ring at picture y 30): a big
+// glossy disc with an optional pictogram drawn by `icon(cr, cx, cy, size)`.
+Canvas hangingButton(const Color& base, const std::function<void(cairo_t*, double, double, double)>& icon);
 
 // A rounded tag with a label, e.g. "TAP TO FILL", filling a w x h canvas.
 Canvas labelSign(int w, int h, const std::string& text, const Color& base,
