@@ -90,7 +90,9 @@ TEST(PageCurl, ShadesAndDrawingOrder)
     const auto& tris = c.triangles();
     for (size_t i = 1; i < tris.size(); ++i) {
         ASSERT_FALSE(tris[i - 1].back && !tris[i].back) << "every front triangle before every back one";
-        if (tris[i - 1].back == tris[i].back) ASSERT_LE(tris[i - 1].depth, tris[i].depth);
+        if (tris[i - 1].back == tris[i].back) {
+            ASSERT_LE(tris[i - 1].depth, tris[i].depth);
+        }
         anyBack = anyBack || tris[i].back;
     }
     EXPECT_TRUE(anyBack);
