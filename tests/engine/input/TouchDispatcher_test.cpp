@@ -18,7 +18,10 @@ struct Log {
     void add(const std::string& who, const char* phase, const std::vector<Touch*>& ts)
     {
         std::string s = who + ":" + phase + ":";
-        for (size_t i = 0; i < ts.size(); ++i) s += (i ? "," : "") + std::to_string(ts[i]->getId());
+        for (size_t i = 0; i < ts.size(); ++i) {
+            if (i) s += ",";
+            s += std::to_string(ts[i]->getId());
+        }
         lines.push_back(s);
     }
 };
