@@ -99,29 +99,13 @@ Vec2 Car_Select::Touch_Point(const std::vector<Touch*>& touches) const
     return Director::instance().convertToGL(touches.front()->getLocationInView());
 }
 
-void Car_Select::touchesBegan(const std::vector<Touch*>& touches)
-{
-    for (const Touch* t : touches)
-        Touches_Began_Here.insert(t->getId());
-    Touch_Location = Touch_Point(touches);
-}
+void Car_Select::touchesBegan(const std::vector<Touch*>& touches) { Touch_Location = Touch_Point(touches); }
 
 void Car_Select::touchesMoved(const std::vector<Touch*>& touches) { Touch_Location = Touch_Point(touches); }
 
-void Car_Select::touchesEnded(const std::vector<Touch*>& touches)
-{
-    const Touch* ours = nullptr;
-    for (const Touch* t : touches)
-        if (Touches_Began_Here.erase(t->getId()) && !ours) ours = t;
-    Touch_Location = Touch_Point(touches);
-    if (ours) Touch_Ended(Director::instance().convertToGL(ours->getLocationInView()));
-}
-
-void Car_Select::touchesCancelled(const std::vector<Touch*>& touches)
-{
-    for (const Touch* t : touches)
-        Touches_Began_Here.erase(t->getId());
-}
+// The dispatcher only hands this screen the ends of touches that began on it,
+// so the finger that pressed play on the start screen never picks a car here.
+void Car_Select::touchesEnded(const std::vector<Touch*>& touches) { Touch_Ended(Touch_Point(touches)); }
 
 void Car_Select::Touch_Ended(Vec2 p)
 {

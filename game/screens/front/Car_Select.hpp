@@ -19,7 +19,6 @@
 
 #include <array>
 #include <cstdint>
-#include <set>
 
 namespace engine
 {
@@ -40,10 +39,7 @@ class Car_Select : public engine::Layer
     // [Engine hooks] began and moved only record the location; ended acts.
     void touchesBegan(const std::vector<engine::Touch*>& touches) override;
     void touchesMoved(const std::vector<engine::Touch*>& touches) override;
-    // Acts only on a touch that also began on this screen: the finger that
-    // pressed play on the start screen is lifted here, over the car.
     void touchesEnded(const std::vector<engine::Touch*>& touches) override;
-    void touchesCancelled(const std::vector<engine::Touch*>& touches) override;
     void backKeyPressed() override;
 
     // Touch ended at a design point (the hook converts and calls this).
@@ -74,7 +70,6 @@ class Car_Select : public engine::Layer
     Car_Select() = default; // use create() or scene()
 
   private:
-    std::set<int> Touches_Began_Here; // ids of the fingers that went down on this screen
     engine::Vec2 Design(float x, float y) const { return {x * Scale_X, y * Scale_Y}; }
     engine::Sprite* Add_Sprite(const char* picture, float x, float y);
     void Slide(engine::Sprite* car, engine::Vec2 to);
