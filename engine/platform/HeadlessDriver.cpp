@@ -14,6 +14,7 @@
 #include "engine/scene/Scene.hpp"
 
 #include <cmath>
+#include <filesystem>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -88,6 +89,11 @@ std::string quoted(const std::string& line)
 HeadlessDriver::HeadlessDriver(HeadlessOptions options) : m_options(std::move(options))
 {
     if (m_options.outDir.empty()) m_options.outDir.assign(1, '.');
+    // Every output goes to one folder: the file layer would send a relative
+    // path to the writable folder, so fix it against the working folder now.
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(m_options.outDir, ec);
+    if (!ec) m_options.outDir = absolute.lexically_normal().string();
 }
 
 HeadlessDriver::~HeadlessDriver()

@@ -252,6 +252,24 @@ TEST_F(HeadlessDriverTest, StepModeAnswersEveryLine)
     EXPECT_FALSE(readFile(opt.outDir + "/s.json").empty());
 }
 
+// A relative output folder holds every output, whatever the writable folder is.
+TEST_F(HeadlessDriverTest, ARelativeOutputFolderKeepsDumpsAndShotsTogether)
+{
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::current_path(m_out.file(""));
+    HeadlessOptions opt;
+    opt.outDir = "rel/out";
+    {
+        HeadlessDriver driver(opt);
+        ASSERT_TRUE(driver.start([&](int, int) { Director::instance().runWithScene(Scene::create().get()); }));
+        EXPECT_TRUE(driver.step("dump d"));
+        EXPECT_TRUE(driver.step("shot s"));
+    }
+    std::filesystem::current_path(cwd);
+    EXPECT_FALSE(readFile(m_out.file("rel/out/d.json")).empty());
+    EXPECT_FALSE(readFile(m_out.file("rel/out/s.png")).empty());
+}
+
 TEST_F(HeadlessDriverTest, LifecycleCommandsReachTheApplication)
 {
     RecordingApp app;
