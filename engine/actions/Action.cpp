@@ -5,13 +5,15 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <string>
 
-namespace engine {
+namespace engine
+{
 
-namespace {
+namespace
+{
 std::string demangle(const char* name)
 {
     int status = 0;
@@ -47,8 +49,8 @@ void Action::update(float) {}
 void Action::checkClonedType(const std::type_info& engineType) const
 {
     if (typeid(*this) != engineType)
-        logError("%s does not override clone(): its copy is a plain %s", demangle(typeid(*this).name()).c_str(),
-                 demangle(engineType.name()).c_str());
+        logError("%s does not override clone(): its copy is a plain %s",
+                 demangle(typeid(*this).name()).c_str(), demangle(engineType.name()).c_str());
 }
 
 // [Follow]

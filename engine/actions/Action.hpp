@@ -15,16 +15,16 @@
 
 #include <typeinfo>
 
-namespace engine {
-
-
+namespace engine
+{
 
 // Time tolerance for "has this duration elapsed" tests: absorbs float rounding
 // of frame times (3 x 0.1f does not reach 0.3f exactly).
 constexpr double kActionTimeEpsilon = 1e-5;
 
-class Action : public Ref {
-public:
+class Action : public Ref
+{
+  public:
     ~Action() override;
 
     // An independent copy, not running, with the same parameters and tag.
@@ -51,7 +51,7 @@ public:
     // composed actions forget their inner actions' targets too.
     virtual void forgetTarget() { m_target = nullptr; }
 
-protected:
+  protected:
     Action() = default;
     Action(const Action& other);
     // Copies tag, for clone() implementations.
@@ -69,12 +69,13 @@ protected:
 };
 
 // An action with a duration in seconds (0 for instant actions).
-class FiniteTimeAction : public Action {
-public:
+class FiniteTimeAction : public Action
+{
+  public:
     float getDuration() const { return m_duration; }
     void setDuration(float d) { m_duration = d; }
 
-protected:
+  protected:
     FiniteTimeAction() = default;
     explicit FiniteTimeAction(float duration) : m_duration(duration) {}
     float m_duration = 0;
@@ -86,8 +87,9 @@ protected:
 // target's space) the target never scrolls past the rectangle's edges; a
 // rectangle smaller than the window is centred. Never finishes on its own; done
 // when the followed node has left the running scene. Holds the followed node.
-class Follow : public Action {
-public:
+class Follow : public Action
+{
+  public:
     static RefPtr<Follow> create(Node* followed, const Rect& boundary = Rect());
     RefPtr<Action> clone() const override;
     bool isDone() const override;
@@ -96,7 +98,7 @@ public:
     Node* getFollowedNode() const { return m_followed.get(); }
     bool hasBoundary() const { return m_boundarySet; }
 
-protected:
+  protected:
     Follow(Node* followed, const Rect& boundary);
     RefPtr<Node> m_followed;
     Rect m_boundary;

@@ -3,9 +3,11 @@
 #include <cassert>
 #include <cmath>
 
-namespace engine {
+namespace engine
+{
 
-namespace ease {
+namespace ease
+{
 
 float bounceOut(float t)
 {
@@ -75,7 +77,8 @@ float inOut(float t, float rate)
 
 } // namespace ease
 
-ActionEase::ActionEase(ActionInterval* inner) : ActionInterval(inner ? inner->getDuration() : 0), m_inner(inner)
+ActionEase::ActionEase(ActionInterval* inner)
+    : ActionInterval(inner ? inner->getDuration() : 0), m_inner(inner)
 {
     assert(inner && "ease: null inner action");
 }
@@ -104,15 +107,15 @@ void ActionEase::update(float t)
     if (m_target) m_inner->update(ease(t));
 }
 
-#define ENGINE_DEFINE_EASE(Name, curve)                                                    \
-    RefPtr<Name> Name::create(ActionInterval* inner) { return RefPtr<Name>(new Name(inner)); } \
-    RefPtr<Action> Name::clone() const                                                    \
-    {                                                                                     \
-        checkClonedType(typeid(Name));                                                    \
-        auto a = create(refCast<ActionInterval>(m_inner->clone()).get());                 \
-        a->setTag(m_tag);                                                                 \
-        return a;                                                                         \
-    }                                                                                     \
+#define ENGINE_DEFINE_EASE(Name, curve)                                                                      \
+    RefPtr<Name> Name::create(ActionInterval* inner) { return RefPtr<Name>(new Name(inner)); }               \
+    RefPtr<Action> Name::clone() const                                                                       \
+    {                                                                                                        \
+        checkClonedType(typeid(Name));                                                                       \
+        auto a = create(refCast<ActionInterval>(m_inner->clone()).get());                                    \
+        a->setTag(m_tag);                                                                                    \
+        return a;                                                                                            \
+    }                                                                                                        \
     float Name::ease(float t) const { return curve(t); }
 
 ENGINE_DEFINE_EASE(EaseBounceOut, ease::bounceOut)
@@ -123,18 +126,18 @@ ENGINE_DEFINE_EASE(EaseBackOut, ease::backOut)
 ENGINE_DEFINE_EASE(EaseSineInOut, ease::sineInOut)
 #undef ENGINE_DEFINE_EASE
 
-#define ENGINE_DEFINE_RATE_EASE(Name, curve)                                                      \
-    RefPtr<Name> Name::create(ActionInterval* inner, float rate)                                  \
-    {                                                                                             \
-        return RefPtr<Name>(new Name(inner, rate));                                               \
-    }                                                                                             \
-    RefPtr<Action> Name::clone() const                                                            \
-    {                                                                                             \
-        checkClonedType(typeid(Name));                                                            \
-        auto a = create(refCast<ActionInterval>(m_inner->clone()).get(), m_rate);                 \
-        a->setTag(m_tag);                                                                         \
-        return a;                                                                                 \
-    }                                                                                             \
+#define ENGINE_DEFINE_RATE_EASE(Name, curve)                                                                 \
+    RefPtr<Name> Name::create(ActionInterval* inner, float rate)                                             \
+    {                                                                                                        \
+        return RefPtr<Name>(new Name(inner, rate));                                                          \
+    }                                                                                                        \
+    RefPtr<Action> Name::clone() const                                                                       \
+    {                                                                                                        \
+        checkClonedType(typeid(Name));                                                                       \
+        auto a = create(refCast<ActionInterval>(m_inner->clone()).get(), m_rate);                            \
+        a->setTag(m_tag);                                                                                    \
+        return a;                                                                                            \
+    }                                                                                                        \
     float Name::ease(float t) const { return curve(t, m_rate); }
 
 ENGINE_DEFINE_RATE_EASE(EaseIn, ease::in)

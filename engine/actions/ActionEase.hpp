@@ -7,23 +7,26 @@
 // time (a running one is copied at start).
 #include "engine/actions/ActionInterval.hpp"
 
-namespace engine {
+namespace engine
+{
 
 // The curves themselves, for tests and custom actions. Standard formulas.
-namespace ease {
+namespace ease
+{
 float bounceOut(float t);
 float bounceIn(float t);
 float backInOut(float t); // overshoot 1.70158 x 1.525
 float backIn(float t);    // overshoot 1.70158
 float backOut(float t);
 float sineInOut(float t);
-float in(float t, float rate);    // t^rate
-float out(float t, float rate);   // t^(1/rate)
+float in(float t, float rate);  // t^rate
+float out(float t, float rate); // t^(1/rate)
 float inOut(float t, float rate);
 } // namespace ease
 
-class ActionEase : public ActionInterval {
-public:
+class ActionEase : public ActionInterval
+{
+  public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void forgetTarget() override;
@@ -32,20 +35,21 @@ public:
     // The easing curve.
     virtual float ease(float t) const = 0;
 
-protected:
+  protected:
     explicit ActionEase(ActionInterval* inner);
     RefPtr<ActionInterval> m_inner;
 };
 
-#define ENGINE_DECLARE_EASE(Name)                                  \
-    class Name : public ActionEase {                               \
-    public:                                                        \
-        static RefPtr<Name> create(ActionInterval* inner);         \
-        RefPtr<Action> clone() const override;                     \
-        float ease(float t) const override;                        \
-                                                                   \
-    protected:                                                     \
-        explicit Name(ActionInterval* inner) : ActionEase(inner) {} \
+#define ENGINE_DECLARE_EASE(Name)                                                                            \
+    class Name : public ActionEase                                                                           \
+    {                                                                                                        \
+      public:                                                                                                \
+        static RefPtr<Name> create(ActionInterval* inner);                                                   \
+        RefPtr<Action> clone() const override;                                                               \
+        float ease(float t) const override;                                                                  \
+                                                                                                             \
+      protected:                                                                                             \
+        explicit Name(ActionInterval* inner) : ActionEase(inner) {}                                          \
     };
 
 ENGINE_DECLARE_EASE(EaseBounceOut)
@@ -57,42 +61,46 @@ ENGINE_DECLARE_EASE(EaseSineInOut)
 #undef ENGINE_DECLARE_EASE
 
 // Rate curves: t^rate (in), t^(1/rate) (out), and the in-out pair.
-class EaseRate : public ActionEase {
-public:
+class EaseRate : public ActionEase
+{
+  public:
     float getRate() const { return m_rate; }
 
-protected:
+  protected:
     EaseRate(ActionInterval* inner, float rate) : ActionEase(inner), m_rate(rate) {}
     float m_rate;
 };
 
-class EaseIn : public EaseRate {
-public:
+class EaseIn : public EaseRate
+{
+  public:
     static RefPtr<EaseIn> create(ActionInterval* inner, float rate);
     RefPtr<Action> clone() const override;
     float ease(float t) const override;
 
-protected:
+  protected:
     using EaseRate::EaseRate;
 };
 
-class EaseOut : public EaseRate {
-public:
+class EaseOut : public EaseRate
+{
+  public:
     static RefPtr<EaseOut> create(ActionInterval* inner, float rate);
     RefPtr<Action> clone() const override;
     float ease(float t) const override;
 
-protected:
+  protected:
     using EaseRate::EaseRate;
 };
 
-class EaseInOut : public EaseRate {
-public:
+class EaseInOut : public EaseRate
+{
+  public:
     static RefPtr<EaseInOut> create(ActionInterval* inner, float rate);
     RefPtr<Action> clone() const override;
     float ease(float t) const override;
 
-protected:
+  protected:
     using EaseRate::EaseRate;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/actions/ActionInstant.hpp"
 
-namespace engine {
+namespace engine
+{
 
 void ActionInstant::startWithTarget(Node* target)
 {
@@ -15,7 +16,10 @@ void ActionInstant::step(float)
     if (gen == m_generation) m_done = true;
 }
 
-RefPtr<CallFunc> CallFunc::create(std::function<void()> fn) { return RefPtr<CallFunc>(new CallFunc(std::move(fn))); }
+RefPtr<CallFunc> CallFunc::create(std::function<void()> fn)
+{
+    return RefPtr<CallFunc>(new CallFunc(std::move(fn)));
+}
 
 RefPtr<Action> CallFunc::clone() const
 {
@@ -35,7 +39,10 @@ void CallFunc::update(float)
     if (fn) fn();
 }
 
-RefPtr<CallFuncN> CallFuncN::create(std::function<void(Node*)> fn) { return RefPtr<CallFuncN>(new CallFuncN(std::move(fn))); }
+RefPtr<CallFuncN> CallFuncN::create(std::function<void(Node*)> fn)
+{
+    return RefPtr<CallFuncN>(new CallFuncN(std::move(fn)));
+}
 
 RefPtr<Action> CallFuncN::clone() const
 {

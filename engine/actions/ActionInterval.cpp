@@ -4,17 +4,18 @@
 #include <cassert>
 #include <cmath>
 
-namespace engine {
+namespace engine
+{
 
-namespace {
+namespace
+{
 
 // Exactly b at t = 1, so an action ends exactly where it was told to.
 float lerp(float a, float b, float t) { return t == 1.0f ? b : a + (b - a) * t; }
 
 uint8_t toByte(float v) { return uint8_t(std::clamp(v, 0.0f, 255.0f)); }
 
-template <class T>
-RefPtr<T> withTag(RefPtr<T> a, const Action& from)
+template <class T> RefPtr<T> withTag(RefPtr<T> a, const Action& from)
 {
     a->setTag(from.getTag());
     return a;
@@ -29,8 +30,7 @@ std::vector<RefPtr<FiniteTimeAction>> collect(const std::vector<FiniteTimeAction
 }
 
 // A copy of an inner action when it is running elsewhere (shared by mistake).
-template <class T>
-void ensureOwn(RefPtr<T>& inner)
+template <class T> void ensureOwn(RefPtr<T>& inner)
 {
     if (inner && inner->isRunning()) inner = refCast<T>(inner->clone());
 }
@@ -63,7 +63,10 @@ void ActionInterval::step(float dt)
 
 // [MoveTo / MoveBy]
 
-RefPtr<MoveTo> MoveTo::create(float duration, Vec2 position) { return RefPtr<MoveTo>(new MoveTo(duration, position)); }
+RefPtr<MoveTo> MoveTo::create(float duration, Vec2 position)
+{
+    return RefPtr<MoveTo>(new MoveTo(duration, position));
+}
 RefPtr<Action> MoveTo::clone() const
 {
     checkClonedType(typeid(MoveTo));
@@ -79,7 +82,10 @@ void MoveTo::update(float t)
     if (m_target) m_target->setPosition(Vec2(lerp(m_start.x, m_end.x, t), lerp(m_start.y, m_end.y, t)));
 }
 
-RefPtr<MoveBy> MoveBy::create(float duration, Vec2 delta) { return RefPtr<MoveBy>(new MoveBy(duration, delta)); }
+RefPtr<MoveBy> MoveBy::create(float duration, Vec2 delta)
+{
+    return RefPtr<MoveBy>(new MoveBy(duration, delta));
+}
 RefPtr<Action> MoveBy::clone() const
 {
     checkClonedType(typeid(MoveBy));
@@ -103,7 +109,10 @@ void MoveBy::update(float t)
 // [ScaleTo / ScaleBy]
 
 RefPtr<ScaleTo> ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
-RefPtr<ScaleTo> ScaleTo::create(float duration, float sx, float sy) { return RefPtr<ScaleTo>(new ScaleTo(duration, sx, sy)); }
+RefPtr<ScaleTo> ScaleTo::create(float duration, float sx, float sy)
+{
+    return RefPtr<ScaleTo>(new ScaleTo(duration, sx, sy));
+}
 RefPtr<Action> ScaleTo::clone() const
 {
     checkClonedType(typeid(ScaleTo));
@@ -123,7 +132,10 @@ void ScaleTo::update(float t)
 }
 
 RefPtr<ScaleBy> ScaleBy::create(float duration, float scale) { return create(duration, scale, scale); }
-RefPtr<ScaleBy> ScaleBy::create(float duration, float sx, float sy) { return RefPtr<ScaleBy>(new ScaleBy(duration, sx, sy)); }
+RefPtr<ScaleBy> ScaleBy::create(float duration, float sx, float sy)
+{
+    return RefPtr<ScaleBy>(new ScaleBy(duration, sx, sy));
+}
 RefPtr<Action> ScaleBy::clone() const
 {
     checkClonedType(typeid(ScaleBy));
@@ -138,7 +150,10 @@ void ScaleBy::startWithTarget(Node* target)
 
 // [RotateTo / RotateBy]
 
-RefPtr<RotateTo> RotateTo::create(float duration, float degrees) { return RefPtr<RotateTo>(new RotateTo(duration, degrees)); }
+RefPtr<RotateTo> RotateTo::create(float duration, float degrees)
+{
+    return RefPtr<RotateTo>(new RotateTo(duration, degrees));
+}
 RefPtr<Action> RotateTo::clone() const
 {
     checkClonedType(typeid(RotateTo));
@@ -155,7 +170,10 @@ void RotateTo::update(float t)
     if (m_target) m_target->setRotation(t == 1.0f ? m_end : m_start + m_turn * t);
 }
 
-RefPtr<RotateBy> RotateBy::create(float duration, float degrees) { return RefPtr<RotateBy>(new RotateBy(duration, degrees)); }
+RefPtr<RotateBy> RotateBy::create(float duration, float degrees)
+{
+    return RefPtr<RotateBy>(new RotateBy(duration, degrees));
+}
 RefPtr<Action> RotateBy::clone() const
 {
     checkClonedType(typeid(RotateBy));
@@ -195,7 +213,10 @@ void FadeOut::update(float t)
     if (m_target && m_target->supportsOpacity()) m_target->setOpacity(toByte(255.0f * (1.0f - t)));
 }
 
-RefPtr<FadeTo> FadeTo::create(float duration, uint8_t opacity) { return RefPtr<FadeTo>(new FadeTo(duration, opacity)); }
+RefPtr<FadeTo> FadeTo::create(float duration, uint8_t opacity)
+{
+    return RefPtr<FadeTo>(new FadeTo(duration, opacity));
+}
 RefPtr<Action> FadeTo::clone() const
 {
     checkClonedType(typeid(FadeTo));
@@ -208,10 +229,14 @@ void FadeTo::startWithTarget(Node* target)
 }
 void FadeTo::update(float t)
 {
-    if (m_target && m_target->supportsOpacity()) m_target->setOpacity(toByte(lerp(float(m_from), float(m_to), t)));
+    if (m_target && m_target->supportsOpacity())
+        m_target->setOpacity(toByte(lerp(float(m_from), float(m_to), t)));
 }
 
-RefPtr<TintTo> TintTo::create(float duration, Color3B color) { return RefPtr<TintTo>(new TintTo(duration, color)); }
+RefPtr<TintTo> TintTo::create(float duration, Color3B color)
+{
+    return RefPtr<TintTo>(new TintTo(duration, color));
+}
 RefPtr<Action> TintTo::clone() const
 {
     checkClonedType(typeid(TintTo));
@@ -264,7 +289,8 @@ RefPtr<Action> Sequence::clone() const
 {
     checkClonedType(typeid(Sequence));
     std::vector<RefPtr<FiniteTimeAction>> copies;
-    for (auto& a : m_actions) copies.push_back(refCast<FiniteTimeAction>(a->clone()));
+    for (auto& a : m_actions)
+        copies.push_back(refCast<FiniteTimeAction>(a->clone()));
     auto s = RefPtr<Sequence>(new Sequence(std::move(copies)));
     s->setTag(m_tag);
     return s;
@@ -273,7 +299,8 @@ RefPtr<Action> Sequence::clone() const
 void Sequence::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
-    for (auto& a : m_actions) ensureOwn(a);
+    for (auto& a : m_actions)
+        ensureOwn(a);
     m_current = 0;
     m_currentStarted = false;
 }
@@ -315,7 +342,8 @@ void Sequence::update(float t)
 
 void Sequence::forgetTarget()
 {
-    for (auto& a : m_actions) a->forgetTarget();
+    for (auto& a : m_actions)
+        a->forgetTarget();
     m_currentStarted = false;
     ActionInterval::forgetTarget();
 }
@@ -335,7 +363,8 @@ RefPtr<Spawn> Spawn::createWithVector(const std::vector<FiniteTimeAction*>& acti
 Spawn::Spawn(std::vector<RefPtr<FiniteTimeAction>> actions) : m_actions(std::move(actions))
 {
     float d = 0;
-    for (auto& a : m_actions) d = std::max(d, a->getDuration());
+    for (auto& a : m_actions)
+        d = std::max(d, a->getDuration());
     m_duration = d;
     m_finished.assign(m_actions.size(), false);
 }
@@ -344,7 +373,8 @@ RefPtr<Action> Spawn::clone() const
 {
     checkClonedType(typeid(Spawn));
     std::vector<RefPtr<FiniteTimeAction>> copies;
-    for (auto& a : m_actions) copies.push_back(refCast<FiniteTimeAction>(a->clone()));
+    for (auto& a : m_actions)
+        copies.push_back(refCast<FiniteTimeAction>(a->clone()));
     auto s = RefPtr<Spawn>(new Spawn(std::move(copies)));
     s->setTag(m_tag);
     return s;
@@ -393,7 +423,8 @@ void Spawn::update(float t)
 
 void Spawn::forgetTarget()
 {
-    for (auto& a : m_actions) a->forgetTarget();
+    for (auto& a : m_actions)
+        a->forgetTarget();
     ActionInterval::forgetTarget();
 }
 

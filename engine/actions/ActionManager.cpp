@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <cassert>
 
-namespace engine {
+namespace engine
+{
 
 ActionManager::~ActionManager()
 {
@@ -60,8 +61,10 @@ void ActionManager::removeEntry(Element& element, size_t index)
 void ActionManager::removeAllActions()
 {
     std::vector<Node*> targets;
-    for (auto& e : m_elements) targets.push_back(e.target);
-    for (Node* t : targets) removeAllActionsFromTarget(t);
+    for (auto& e : m_elements)
+        targets.push_back(e.target);
+    for (Node* t : targets)
+        removeAllActionsFromTarget(t);
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target)
@@ -139,7 +142,8 @@ int ActionManager::numberOfRunningActionsInTarget(Node* target) const
 {
     Element* e = find(target);
     if (!e) return 0;
-    return int(std::count_if(e->actions.begin(), e->actions.end(), [](const Entry& a) { return !a.removed; }));
+    return int(
+        std::count_if(e->actions.begin(), e->actions.end(), [](const Entry& a) { return !a.removed; }));
 }
 
 int ActionManager::totalRunningActions() const
@@ -204,7 +208,8 @@ void ActionManager::update(float dt)
     --m_updating;
     if (m_updating == 0)
         for (auto& e : m_elements)
-            for (auto& a : e.actions) a.fresh = false;
+            for (auto& a : e.actions)
+                a.fresh = false;
     compact();
 }
 

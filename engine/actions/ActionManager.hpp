@@ -14,13 +14,15 @@
 #include <unordered_map>
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 
 class Action;
 class Node;
 
-class ActionManager {
-public:
+class ActionManager
+{
+  public:
     ActionManager() = default;
     ~ActionManager();
     ActionManager(const ActionManager&) = delete;
@@ -51,7 +53,7 @@ public:
     // One frame of dt seconds.
     void update(float dt);
 
-private:
+  private:
     struct Entry {
         RefPtr<Action> action;
         bool removed = false;

@@ -6,7 +6,8 @@
 #include <cassert>
 #include <cmath>
 
-namespace engine {
+namespace engine
+{
 
 RefPtr<Animation> Animation::create(std::vector<std::string> frames, float delayPerFrame, unsigned loops)
 {

@@ -6,15 +6,16 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 
 // The frames (picture file names as the game names them, loaded through the
 // texture cache) and the delay per frame in seconds. loops > 1 plays the list
 // that many times within one Animate.
-class Animation : public Ref {
-public:
-    static RefPtr<Animation> create(std::vector<std::string> frames, float delayPerFrame,
-                                    unsigned loops = 1);
+class Animation : public Ref
+{
+  public:
+    static RefPtr<Animation> create(std::vector<std::string> frames, float delayPerFrame, unsigned loops = 1);
     const std::vector<std::string>& frames() const { return m_frames; }
     float delayPerFrame() const { return m_delay; }
     unsigned loops() const { return m_loops; }
@@ -25,9 +26,11 @@ public:
     void setRestoreOriginalFrame(bool restore) { m_restore = restore; }
     bool restoreOriginalFrame() const { return m_restore; }
 
-private:
+  private:
     Animation(std::vector<std::string> frames, float delay, unsigned loops)
-        : m_frames(std::move(frames)), m_delay(delay), m_loops(loops == 0 ? 1 : loops) {}
+        : m_frames(std::move(frames)), m_delay(delay), m_loops(loops == 0 ? 1 : loops)
+    {
+    }
     std::vector<std::string> m_frames;
     float m_delay;
     unsigned m_loops;
@@ -39,8 +42,9 @@ private:
 // swapped through Sprite::setTextureFile, so dumps name the frame's file. The
 // first frame shows in the first step; the last frame stays at the end (unless
 // the animation restores the original picture).
-class Animate : public ActionInterval {
-public:
+class Animate : public ActionInterval
+{
+  public:
     static RefPtr<Animate> create(Animation* animation);
     RefPtr<Action> clone() const override;
     void startWithTarget(Node* target) override;
@@ -50,7 +54,7 @@ public:
     // Index of the frame shown last (-1 before the first).
     int currentFrame() const { return m_shown; }
 
-protected:
+  protected:
     explicit Animate(Animation* animation);
     RefPtr<Animation> m_animation;
     int m_shown = -1;

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <utility>
 
-namespace engine {
+namespace engine
+{
 
-namespace {
+namespace
+{
 
 struct SinkEntry {
     int id;
@@ -44,10 +46,14 @@ std::string vformat(const char* fmt, va_list args)
 const char* logLevelName(LogLevel level)
 {
     switch (level) {
-    case LogLevel::Debug: return "DEBUG";
-    case LogLevel::Info: return "INFO";
-    case LogLevel::Warning: return "WARNING";
-    case LogLevel::Error: return "ERROR";
+    case LogLevel::Debug:
+        return "DEBUG";
+    case LogLevel::Info:
+        return "INFO";
+    case LogLevel::Warning:
+        return "WARNING";
+    case LogLevel::Error:
+        return "ERROR";
     }
     return "?";
 }
@@ -92,18 +98,18 @@ void Log::setMinLevel(LogLevel level) { state().minLevel = level; }
 LogLevel Log::minLevel() { return state().minLevel; }
 void Log::setStderrEnabled(bool enabled) { state().toStderr = enabled; }
 
-#define ENGINE_LOG_BODY(level)                    \
-    va_list args;                                 \
-    va_start(args, fmt);                          \
-    std::string text = vformat(fmt, args);        \
-    va_end(args);                                 \
+#define ENGINE_LOG_BODY(level)                                                                               \
+    va_list args;                                                                                            \
+    va_start(args, fmt);                                                                                     \
+    std::string text = vformat(fmt, args);                                                                   \
+    va_end(args);                                                                                            \
     Log::write(level, text);
 
 void logDebug(const char* fmt, ...) { ENGINE_LOG_BODY(LogLevel::Debug) }
 void logInfo(const char* fmt, ...) { ENGINE_LOG_BODY(LogLevel::Info) }
 void logWarning(const char* fmt, ...) { ENGINE_LOG_BODY(LogLevel::Warning) }
 void logError(const char* fmt, ...) { ENGINE_LOG_BODY(LogLevel::Error) }
-void logMessage(LogLevel level, const char* fmt, ...) { ENGINE_LOG_BODY(level) }
+void logMessage(LogLevel level, const char* fmt, ...){ENGINE_LOG_BODY(level)}
 
 #undef ENGINE_LOG_BODY
 

@@ -7,15 +7,17 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 
 enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
 
 // "DEBUG", "INFO", "WARNING", "ERROR".
 const char* logLevelName(LogLevel level);
 
-class Log {
-public:
+class Log
+{
+  public:
     using Sink = std::function<void(LogLevel, const std::string&)>;
 
     // Writes one line at a level (lines below the minimum level are dropped).
@@ -41,8 +43,9 @@ void logError(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void logMessage(LogLevel level, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 
 // Collects log lines while alive (RAII sink), for tests.
-class LogCapture {
-public:
+class LogCapture
+{
+  public:
     struct Line {
         LogLevel level;
         std::string text;
@@ -58,7 +61,7 @@ public:
     bool contains(const std::string& needle) const;
     void clear() { m_lines.clear(); }
 
-private:
+  private:
     int m_sinkId = -1;
     std::vector<Line> m_lines;
 };

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-namespace engine {
+namespace engine
+{
 
 NotificationCenter& NotificationCenter::instance()
 {
@@ -33,7 +34,8 @@ void NotificationCenter::removeAllObservers(const void* owner)
 
 void NotificationCenter::clear()
 {
-    for (auto& o : m_observers) o.removed = true;
+    for (auto& o : m_observers)
+        o.removed = true;
     if (m_posting == 0) m_observers.clear();
     m_postCounts.clear();
 }
@@ -43,7 +45,10 @@ void NotificationCenter::postNotification(const std::string& name, Ref* object)
     RefPtr<Ref> hold(object);
     bool counted = false;
     for (auto& pc : m_postCounts)
-        if (pc.first == name) { ++pc.second; counted = true; }
+        if (pc.first == name) {
+            ++pc.second;
+            counted = true;
+        }
     if (!counted) m_postCounts.emplace_back(name, 1);
 
     ++m_posting;

@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 
-class NotificationCenter {
-public:
+class NotificationCenter
+{
+  public:
     using Callback = std::function<void(Ref* object)>;
 
     static NotificationCenter& instance();
@@ -34,7 +36,7 @@ public:
     // Number of posts of each name since the last clear (tests, dumps).
     int postCount(const std::string& name) const;
 
-private:
+  private:
     struct Observer {
         int id;
         std::string name;

@@ -5,9 +5,11 @@
 #include <memory>
 #include <random>
 
-namespace engine {
+namespace engine
+{
 
-namespace {
+namespace
+{
 
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 36))
 #define ENGINE_HAVE_ARC4RANDOM 1

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <functional>
 
-namespace engine {
+namespace engine
+{
 
-class Random {
-public:
+class Random
+{
+  public:
     // Next uniform 32-bit value from the current source.
     static uint32_t next32();
     // Uniform in [0, 1): next32() scaled by 2^-32.

@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+namespace engine
+{
 
 struct Scheduler::UpdateEntry {
     Ref* target;
@@ -117,9 +118,8 @@ void Scheduler::unschedule(Ref* target, const std::string& key)
 
 bool Scheduler::isScheduled(Ref* target, const std::string& key) const
 {
-    return std::any_of(m_timers.begin(), m_timers.end(), [&](const auto& t) {
-        return t->target == target && t->key == key && !t->removed;
-    });
+    return std::any_of(m_timers.begin(), m_timers.end(),
+                       [&](const auto& t) { return t->target == target && t->key == key && !t->removed; });
 }
 
 void Scheduler::unscheduleAllForTarget(Ref* target)
@@ -134,8 +134,10 @@ void Scheduler::unscheduleAllForTarget(Ref* target)
 
 void Scheduler::unscheduleAll()
 {
-    for (auto& e : m_updates) e->removed = true;
-    for (auto& t : m_timers) t->removed = true;
+    for (auto& e : m_updates)
+        e->removed = true;
+    for (auto& t : m_timers)
+        t->removed = true;
     compactIfIdle();
 }
 
@@ -210,8 +212,10 @@ void Scheduler::update(float dt)
     }
     --m_updating;
     if (m_updating == 0) {
-        for (auto& e : m_updates) e->fresh = false;
-        for (auto& t : m_timers) t->fresh = false;
+        for (auto& e : m_updates)
+            e->fresh = false;
+        for (auto& t : m_timers)
+            t->fresh = false;
     }
     compactIfIdle();
 }

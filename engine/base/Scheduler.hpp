@@ -21,11 +21,12 @@
 #include <unordered_map>
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 
-
-class Scheduler {
-public:
+class Scheduler
+{
+  public:
     using Callback = std::function<void(float dt)>;
 
     Scheduler();
@@ -43,8 +44,8 @@ public:
     // Custom call `key` of `target` (see the header comment for timing).
     // Re-scheduling an existing key replaces callback, interval, repeat and delay
     // and restarts its clock. target may be null (global calls; never paused).
-    void schedule(Ref* target, const std::string& key, Callback callback, float interval,
-                  unsigned repeat, float delay, bool paused = false);
+    void schedule(Ref* target, const std::string& key, Callback callback, float interval, unsigned repeat,
+                  float delay, bool paused = false);
     // One call after `delay` seconds (0: in the next frame).
     void scheduleOnce(Ref* target, const std::string& key, Callback callback, float delay,
                       bool paused = false);
@@ -69,7 +70,7 @@ public:
     // Number of live entries (update + custom) of a target (null: all targets).
     int entryCount(Ref* target = nullptr) const;
 
-private:
+  private:
     struct UpdateEntry;
     struct Timer;
     struct TargetState {

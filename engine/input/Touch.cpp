@@ -2,7 +2,8 @@
 
 #include "engine/scene/Director.hpp"
 
-namespace engine {
+namespace engine
+{
 
 RefPtr<Touch> Touch::create(int id, Vec2 viewPoint) { return RefPtr<Touch>(new Touch(id, viewPoint)); }
 

@@ -8,10 +8,12 @@
 #include "engine/base/Ref.hpp"
 #include "engine/math/Math.hpp"
 
-namespace engine {
+namespace engine
+{
 
-class Touch : public Ref {
-public:
+class Touch : public Ref
+{
+  public:
     static RefPtr<Touch> create(int id, Vec2 viewPoint);
 
     // The platform's id of the finger (the mouse is 0).
@@ -31,7 +33,7 @@ public:
     // A new view position; the current one becomes the previous.
     void setTouchInfo(int id, Vec2 viewPoint);
 
-private:
+  private:
     Touch(int id, Vec2 p) : m_id(id), m_point(p), m_previous(p), m_start(p) {}
     int m_id;
     Vec2 m_point;

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-namespace engine {
+namespace engine
+{
 
 struct TouchDispatcher::Handler {
     TargetedTouchDelegate* targeted = nullptr;
@@ -16,10 +17,10 @@ struct TouchDispatcher::Handler {
     bool removed = false;
 };
 
-namespace {
+namespace
+{
 
-template <class H>
-void insertSorted(std::vector<std::shared_ptr<H>>& list, std::shared_ptr<H> h)
+template <class H> void insertSorted(std::vector<std::shared_ptr<H>>& list, std::shared_ptr<H> h)
 {
     auto pos = std::upper_bound(list.begin(), list.end(), h, [](const auto& a, const auto& b) {
         if (a->priority != b->priority) return a->priority < b->priority;
@@ -86,7 +87,8 @@ void TouchDispatcher::removeHandler(const void* identity, bool targeted)
 {
     auto& list = targeted ? m_targeted : m_standard;
     for (auto it = list.begin(); it != list.end(); ++it) {
-        const void* id = targeted ? static_cast<const void*>((*it)->targeted) : static_cast<const void*>((*it)->standard);
+        const void* id =
+            targeted ? static_cast<const void*>((*it)->targeted) : static_cast<const void*>((*it)->standard);
         if (id == identity) {
             (*it)->removed = true; // a dispatch in progress skips it from now on
             list.erase(it);
@@ -100,9 +102,12 @@ void TouchDispatcher::removeDelegate(StandardTouchDelegate* delegate) { removeHa
 
 void TouchDispatcher::removeAllDelegates()
 {
-    for (auto& h : m_targeted) h->removed = true;
-    for (auto& h : m_standard) h->removed = true;
-    for (auto& k : m_keypad) k->removed = true;
+    for (auto& h : m_targeted)
+        h->removed = true;
+    for (auto& h : m_standard)
+        h->removed = true;
+    for (auto& k : m_keypad)
+        k->removed = true;
     m_targeted.clear();
     m_standard.clear();
     m_keypad.clear();
@@ -110,12 +115,14 @@ void TouchDispatcher::removeAllDelegates()
 
 bool TouchDispatcher::isRegistered(const TargetedTouchDelegate* delegate) const
 {
-    return std::any_of(m_targeted.begin(), m_targeted.end(), [&](const auto& h) { return h->targeted == delegate; });
+    return std::any_of(m_targeted.begin(), m_targeted.end(),
+                       [&](const auto& h) { return h->targeted == delegate; });
 }
 
 bool TouchDispatcher::isRegistered(const StandardTouchDelegate* delegate) const
 {
-    return std::any_of(m_standard.begin(), m_standard.end(), [&](const auto& h) { return h->standard == delegate; });
+    return std::any_of(m_standard.begin(), m_standard.end(),
+                       [&](const auto& h) { return h->standard == delegate; });
 }
 
 void TouchDispatcher::addKeypadDelegate(KeypadDelegate* delegate)
@@ -137,7 +144,8 @@ void TouchDispatcher::removeKeypadDelegate(KeypadDelegate* delegate)
 
 bool TouchDispatcher::isRegistered(const KeypadDelegate* delegate) const
 {
-    return std::any_of(m_keypad.begin(), m_keypad.end(), [&](const auto& k) { return k->delegate == delegate; });
+    return std::any_of(m_keypad.begin(), m_keypad.end(),
+                       [&](const auto& k) { return k->delegate == delegate; });
 }
 
 // [Dispatch]
@@ -157,7 +165,10 @@ std::vector<std::shared_ptr<TouchDispatcher::Handler>> TouchDispatcher::snapshot
 void TouchDispatcher::handleTouchesBegan(const std::vector<TouchPoint>& t) { dispatch(Phase::Began, t); }
 void TouchDispatcher::handleTouchesMoved(const std::vector<TouchPoint>& t) { dispatch(Phase::Moved, t); }
 void TouchDispatcher::handleTouchesEnded(const std::vector<TouchPoint>& t) { dispatch(Phase::Ended, t); }
-void TouchDispatcher::handleTouchesCancelled(const std::vector<TouchPoint>& t) { dispatch(Phase::Cancelled, t); }
+void TouchDispatcher::handleTouchesCancelled(const std::vector<TouchPoint>& t)
+{
+    dispatch(Phase::Cancelled, t);
+}
 
 void TouchDispatcher::dispatch(Phase phase, const std::vector<TouchPoint>& points)
 {
@@ -192,7 +203,8 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<TouchPoint>& point
     }
     if (!held.empty()) {
         std::vector<Touch*> touches;
-        for (auto& t : held) touches.push_back(t.get());
+        for (auto& t : held)
+            touches.push_back(t.get());
         dispatchPhase(phase, touches);
     }
     if (phase == Phase::Ended || phase == Phase::Cancelled) {
@@ -238,10 +250,17 @@ void TouchDispatcher::dispatchPhase(Phase phase, std::vector<Touch*>& touches)
                 if (std::find(claimants.begin(), claimants.end(), h) == claimants.end()) continue;
                 RefPtr<Ref> hold(h->owner);
                 switch (phase) {
-                case Phase::Moved: h->targeted->touchMoved(t); break;
-                case Phase::Ended: h->targeted->touchEnded(t); break;
-                case Phase::Cancelled: h->targeted->touchCancelled(t); break;
-                case Phase::Began: break;
+                case Phase::Moved:
+                    h->targeted->touchMoved(t);
+                    break;
+                case Phase::Ended:
+                    h->targeted->touchEnded(t);
+                    break;
+                case Phase::Cancelled:
+                    h->targeted->touchCancelled(t);
+                    break;
+                case Phase::Began:
+                    break;
                 }
             }
         }
@@ -266,10 +285,18 @@ void TouchDispatcher::dispatchPhase(Phase phase, std::vector<Touch*>& touches)
         if (mine.empty()) continue;
         RefPtr<Ref> hold(h->owner);
         switch (phase) {
-        case Phase::Began: h->standard->touchesBegan(mine); break;
-        case Phase::Moved: h->standard->touchesMoved(mine); break;
-        case Phase::Ended: h->standard->touchesEnded(mine); break;
-        case Phase::Cancelled: h->standard->touchesCancelled(mine); break;
+        case Phase::Began:
+            h->standard->touchesBegan(mine);
+            break;
+        case Phase::Moved:
+            h->standard->touchesMoved(mine);
+            break;
+        case Phase::Ended:
+            h->standard->touchesEnded(mine);
+            break;
+        case Phase::Cancelled:
+            h->standard->touchesCancelled(mine);
+            break;
         }
     }
 }
@@ -281,7 +308,8 @@ void TouchDispatcher::cancelAllTouches()
         if (!a.dead) held.push_back(a.touch);
     if (!held.empty() && !blocked()) {
         std::vector<Touch*> touches;
-        for (auto& t : held) touches.push_back(t.get());
+        for (auto& t : held)
+            touches.push_back(t.get());
         dispatchPhase(Phase::Cancelled, touches);
     }
     m_active.clear();

@@ -33,7 +33,8 @@
 #include <memory>
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 
 // One touch of a platform event.
 struct TouchPoint {
@@ -41,8 +42,9 @@ struct TouchPoint {
     Vec2 view; // window points, origin top left
 };
 
-class TargetedTouchDelegate {
-public:
+class TargetedTouchDelegate
+{
+  public:
     virtual ~TargetedTouchDelegate() = default;
     // True claims the touch.
     virtual bool touchBegan(Touch* touch) = 0;
@@ -51,8 +53,9 @@ public:
     virtual void touchCancelled(Touch* touch) {}
 };
 
-class StandardTouchDelegate {
-public:
+class StandardTouchDelegate
+{
+  public:
     virtual ~StandardTouchDelegate() = default;
     // Never called with an empty set.
     virtual void touchesBegan(const std::vector<Touch*>& touches) {}
@@ -61,15 +64,17 @@ public:
     virtual void touchesCancelled(const std::vector<Touch*>& touches) {}
 };
 
-class KeypadDelegate {
-public:
+class KeypadDelegate
+{
+  public:
     virtual ~KeypadDelegate() = default;
     virtual void backKeyPressed() {}
     virtual void menuKeyPressed() {}
 };
 
-class TouchDispatcher {
-public:
+class TouchDispatcher
+{
+  public:
     TouchDispatcher();
     ~TouchDispatcher();
     TouchDispatcher(const TouchDispatcher&) = delete;
@@ -113,7 +118,7 @@ public:
     // Cancels every tracked touch (handlers that claimed one get cancelled).
     void cancelAllTouches();
 
-private:
+  private:
     enum class Phase { Began, Moved, Ended, Cancelled };
     struct Handler;
     struct Active {

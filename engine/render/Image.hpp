@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 
-class Image : public Ref {
-public:
+class Image : public Ref
+{
+  public:
     static RefPtr<Image> create(int width, int height); // transparent black
     // PNG or JPEG by content. Logs an error and returns null on failure.
     static RefPtr<Image> createFromFile(const std::string& path);
@@ -25,7 +27,7 @@ public:
     // Writes a PNG; withAlpha false drops the alpha channel (RGB PNG).
     bool saveToFile(const std::string& path, bool withAlpha = true) const;
 
-private:
+  private:
     Image() = default;
     int m_width = 0;
     int m_height = 0;

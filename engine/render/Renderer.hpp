@@ -9,7 +9,8 @@
 
 #include <cstdint>
 
-namespace engine {
+namespace engine
+{
 
 class Texture;
 class RenderTexture;
@@ -22,15 +23,15 @@ struct Vertex {
 
 enum class BlendMode { Alpha, Additive, None };
 
-class Renderer {
-public:
+class Renderer
+{
+  public:
     virtual ~Renderer() = default;
 
     // Consecutive calls with the same texture and blend mode are batched.
     // texture may be null (flat colour triangles).
-    virtual void drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount,
-                               const int* indices, int indexCount,
-                               BlendMode blend = BlendMode::Alpha) = 0;
+    virtual void drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                               int indexCount, BlendMode blend = BlendMode::Alpha) = 0;
     // Quad corners in order: bottom-left, bottom-right, top-left, top-right.
     void drawQuad(Texture* texture, const Vertex quad[4], BlendMode blend = BlendMode::Alpha)
     {

@@ -8,12 +8,14 @@
 
 struct SDL_Texture;
 
-namespace engine {
+namespace engine
+{
 
 class Image;
 
-class Texture : public Ref {
-public:
+class Texture : public Ref
+{
+  public:
     // Uploads the image through the current renderer. Without a renderer (pure
     // logic tests) the texture keeps only its size and draws nothing.
     static RefPtr<Texture> createFromImage(const Image& image, const std::string& name);
@@ -41,7 +43,7 @@ public:
     // Takes ownership of an SDL texture (render textures, renderer internals).
     void adoptHandle(SDL_Texture* handle, int width, int height);
 
-private:
+  private:
     Texture() = default;
     SDL_Texture* m_handle = nullptr;
     int m_width = 0;

@@ -9,12 +9,14 @@
 #include <set>
 #include <string>
 
-namespace engine {
+namespace engine
+{
 
 class Image;
 
-class TextureCache {
-public:
+class TextureCache
+{
+  public:
     static TextureCache& instance();
 
     // By file name as the game asks for it (resolved against the asset root).
@@ -31,7 +33,7 @@ public:
     void removeUnusedTextures();
     size_t count() const { return m_textures.size(); }
 
-private:
+  private:
     std::map<std::string, RefPtr<Texture>> m_textures;
     std::set<std::string> m_missing; // keys whose file was missing (placeholder cached)
 };

@@ -8,9 +8,11 @@
 #include <cassert>
 #include <cmath>
 
-namespace engine {
+namespace engine
+{
 
-namespace {
+namespace
+{
 Director* s_director = nullptr;
 } // namespace
 

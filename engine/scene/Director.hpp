@@ -31,7 +31,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 
 class Renderer;
 class Scene;
@@ -39,8 +40,9 @@ class TransitionScene;
 
 enum class ResolutionPolicy { ExactFit = 0 };
 
-class Director {
-public:
+class Director
+{
+  public:
     static Director& instance();
     // The director if it exists (no creation); for destructors.
     static Director* current();
@@ -116,7 +118,7 @@ public:
     // Leaves and releases every scene now (shutting down).
     void end();
 
-private:
+  private:
     Director();
     ~Director();
     Director(const Director&) = delete;

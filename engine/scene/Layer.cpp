@@ -3,7 +3,8 @@
 #include "engine/render/Renderer.hpp"
 #include "engine/scene/Director.hpp"
 
-namespace engine {
+namespace engine
+{
 
 RefPtr<Layer> Layer::create()
 {

@@ -13,15 +13,14 @@
 #include "engine/input/TouchDispatcher.hpp"
 #include "engine/scene/Node.hpp"
 
-namespace engine {
+namespace engine
+{
 
 enum class TouchMode { AllAtOnce, OneByOne };
 
-class Layer : public Node,
-              public TargetedTouchDelegate,
-              public StandardTouchDelegate,
-              public KeypadDelegate {
-public:
+class Layer : public Node, public TargetedTouchDelegate, public StandardTouchDelegate, public KeypadDelegate
+{
+  public:
     static RefPtr<Layer> create();
     ~Layer() override;
     const char* typeName() const override { return "Layer"; }
@@ -63,7 +62,7 @@ public:
     void onEnter() override;
     void onExit() override;
 
-protected:
+  protected:
     Layer();
     bool m_touchEnabled = false;
     bool m_keypadEnabled = false;
@@ -73,15 +72,16 @@ protected:
 };
 
 // A layer filled with one colour (opacity from the colour's alpha).
-class LayerColor : public Layer {
-public:
+class LayerColor : public Layer
+{
+  public:
     static RefPtr<LayerColor> create(Color4B color);
     static RefPtr<LayerColor> create(Color4B color, float width, float height);
     const char* typeName() const override { return "LayerColor"; }
     bool supportsOpacity() const override { return true; }
     void draw(Renderer& renderer, const AffineTransform& nodeToTarget) override;
 
-protected:
+  protected:
     LayerColor() = default;
 };
 

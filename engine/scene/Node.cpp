@@ -10,9 +10,11 @@
 #include <cassert>
 #include <cmath>
 
-namespace engine {
+namespace engine
+{
 
-namespace {
+namespace
+{
 // Order of arrival for equal z: global so that reordering puts a child on top.
 unsigned g_nextArrival = 1;
 } // namespace
@@ -28,12 +30,16 @@ Node::~Node()
         d->getActionManager().purgeTarget(this);
         d->getScheduler().purgeTarget(this);
     }
-    for (auto& c : m_children) c->setParent(nullptr);
+    for (auto& c : m_children)
+        c->setParent(nullptr);
 }
 
 // [Hierarchy]
 
-void Node::addChild(Node* child) { addChild(child, child ? child->m_zOrder : 0, child ? child->m_tag : kTagInvalid); }
+void Node::addChild(Node* child)
+{
+    addChild(child, child ? child->m_zOrder : 0, child ? child->m_tag : kTagInvalid);
+}
 
 void Node::addChild(Node* child, int z) { addChild(child, z, child ? child->m_tag : kTagInvalid); }
 
@@ -113,7 +119,8 @@ std::vector<Node*> Node::sortedChildren() const
 {
     std::vector<Node*> out;
     out.reserve(m_children.size());
-    for (auto& c : m_children) out.push_back(c.get());
+    for (auto& c : m_children)
+        out.push_back(c.get());
     std::stable_sort(out.begin(), out.end(), [](const Node* a, const Node* b) {
         if (a->m_zOrder != b->m_zOrder) return a->m_zOrder < b->m_zOrder;
         return a->m_orderOfArrival < b->m_orderOfArrival;
@@ -168,7 +175,8 @@ AffineTransform Node::nodeToParentTransform() const
 AffineTransform Node::nodeToWorldTransform() const
 {
     AffineTransform t = nodeToParentTransform();
-    for (const Node* p = m_parent; p; p = p->m_parent) t = p->nodeToParentTransform().concat(t);
+    for (const Node* p = m_parent; p; p = p->m_parent)
+        t = p->nodeToParentTransform().concat(t);
     return t;
 }
 
@@ -228,7 +236,8 @@ void Node::cleanup()
     stopAllActions();
     unscheduleAllCallbacks();
     auto children = m_children;
-    for (auto& c : children) c->cleanup();
+    for (auto& c : children)
+        c->cleanup();
 }
 
 // [Actions]
@@ -287,8 +296,8 @@ void Node::unscheduleUpdate()
 
 void Node::update(float) {}
 
-void Node::schedule(const std::string& key, std::function<void(float)> fn, float interval,
-                    unsigned repeat, float delay)
+void Node::schedule(const std::string& key, std::function<void(float)> fn, float interval, unsigned repeat,
+                    float delay)
 {
     Director::instance().getScheduler().schedule(this, key, std::move(fn), interval, repeat, delay,
                                                  !m_running);
@@ -341,9 +350,11 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToTarget)
     std::vector<Node*> order = sortedChildren();
     std::vector<RefPtr<Node>> hold(order.begin(), order.end());
     size_t i = 0;
-    for (; i < order.size() && order[i]->m_zOrder < 0; ++i) order[i]->visit(renderer, toTarget);
+    for (; i < order.size() && order[i]->m_zOrder < 0; ++i)
+        order[i]->visit(renderer, toTarget);
     draw(renderer, toTarget);
-    for (; i < order.size(); ++i) order[i]->visit(renderer, toTarget);
+    for (; i < order.size(); ++i)
+        order[i]->visit(renderer, toTarget);
 }
 
 void Node::draw(Renderer&, const AffineTransform&) {}

@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 
 class Action;
 class Renderer;
@@ -21,8 +22,9 @@ class Renderer;
 constexpr int kTagInvalid = -1;
 constexpr unsigned kRepeatForever = 0xffffffffu;
 
-class Node : public Ref {
-public:
+class Node : public Ref
+{
+  public:
     static RefPtr<Node> create();
     Node();
     ~Node() override;
@@ -61,8 +63,16 @@ public:
     Vec2 getAnchorPointInPoints() const;
     virtual void setContentSize(Size s);
     Size getContentSize() const { return m_contentSize; }
-    void setScale(float s) { setScaleX(s); setScaleY(s); }
-    void setScale(float sx, float sy) { setScaleX(sx); setScaleY(sy); }
+    void setScale(float s)
+    {
+        setScaleX(s);
+        setScaleY(s);
+    }
+    void setScale(float sx, float sy)
+    {
+        setScaleX(sx);
+        setScaleY(sy);
+    }
     virtual void setScaleX(float s);
     virtual void setScaleY(float s);
     float getScaleX() const { return m_scaleX; }
@@ -141,7 +151,7 @@ public:
     // Draws only this node's own content, with its node-to-target transform.
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToTarget);
 
-protected:
+  protected:
     void setParent(Node* p) { m_parent = p; }
     virtual void onChildrenChanged() {}
 

@@ -4,9 +4,11 @@
 #include <cassert>
 #include <cmath>
 
-namespace engine {
+namespace engine
+{
 
-namespace {
+namespace
+{
 // Direction of travel of the fold: from the bottom-right corner towards the
 // left and a little up, so the fold line leans like a page lifted by its corner.
 constexpr float kDirX = -1.0f, kDirY = 0.45f;
@@ -43,12 +45,13 @@ void PageCurl::setProgress(float p)
     for (int j = 0; j <= m_rows; ++j) {
         for (int i = 0; i <= m_columns; ++i) {
             PageCurlVertex& v = m_vertices[size_t(j * (m_columns + 1) + i)];
-            const Vec2 flat(m_size.width * float(i) / float(m_columns), m_size.height * float(j) / float(m_rows));
+            const Vec2 flat(m_size.width * float(i) / float(m_columns),
+                            m_size.height * float(j) / float(m_rows));
             v.uv = Vec2(float(i) / float(m_columns), 1.0f - float(j) / float(m_rows));
             const Vec2 rel = flat - corner;
-            const float u = rel.dot(d);  // distance from the corner along the travel
-            const float w = rel.dot(n);  // position along the fold line
-            const float a = s - u;       // arc length already lifted
+            const float u = rel.dot(d); // distance from the corner along the travel
+            const float w = rel.dot(n); // position along the fold line
+            const float a = s - u;      // arc length already lifted
             float uProj = u;
             if (a <= 0) {
                 v.z = 0;
@@ -83,14 +86,16 @@ void PageCurl::setProgress(float p)
         const auto& vc = m_vertices[size_t(c)];
         // Seen from above, a triangle whose winding flipped shows its back.
         const float before = (fb.x - fa.x) * (fc.y - fa.y) - (fb.y - fa.y) * (fc.x - fa.x);
-        const float after = (vb.pos.x - va.pos.x) * (vc.pos.y - va.pos.y) - (vb.pos.y - va.pos.y) * (vc.pos.x - va.pos.x);
+        const float after =
+            (vb.pos.x - va.pos.x) * (vc.pos.y - va.pos.y) - (vb.pos.y - va.pos.y) * (vc.pos.x - va.pos.x);
         const bool back = (before > 0) != (after > 0) || (after == 0 && (va.back || vb.back || vc.back));
         const bool flat = va.z == 0 && vb.z == 0 && vc.z == 0 && !va.back && !vb.back && !vc.back;
         m_triangles.push_back({{a, b, c}, (va.z + vb.z + vc.z) / 3.0f, back, flat});
     };
     for (int j = 0; j < m_rows; ++j) {
         for (int i = 0; i < m_columns; ++i) {
-            const Vec2 f00(m_size.width * float(i) / float(m_columns), m_size.height * float(j) / float(m_rows));
+            const Vec2 f00(m_size.width * float(i) / float(m_columns),
+                           m_size.height * float(j) / float(m_rows));
             const Vec2 f10(m_size.width * float(i + 1) / float(m_columns), f00.y);
             const Vec2 f01(f00.x, m_size.height * float(j + 1) / float(m_rows));
             const Vec2 f11(f10.x, f01.y);
@@ -100,7 +105,8 @@ void PageCurl::setProgress(float p)
     }
     // The flat part: the page rectangle clipped to the far side of the fold.
     m_flat.clear();
-    const Vec2 rect[4] = {Vec2(0, 0), Vec2(m_size.width, 0), Vec2(m_size.width, m_size.height), Vec2(0, m_size.height)};
+    const Vec2 rect[4] = {Vec2(0, 0), Vec2(m_size.width, 0), Vec2(m_size.width, m_size.height),
+                          Vec2(0, m_size.height)};
     const auto side = [&](Vec2 q) { return (q - corner).dot(d) - s; }; // >= 0: flat
     for (int k = 0; k < 4; ++k) {
         const Vec2 a = rect[k], b = rect[(k + 1) % 4];
@@ -112,15 +118,13 @@ void PageCurl::setProgress(float p)
 
     // Painter's order: the front (the flat page and the rising curl) first,
     // then the back, lowest first; the back lies above the front wherever they overlap.
-    std::stable_sort(m_triangles.begin(), m_triangles.end(), [](const PageCurlTriangle& x, const PageCurlTriangle& y) {
-        if (x.back != y.back) return !x.back;
-        return x.depth < y.depth;
-    });
+    std::stable_sort(m_triangles.begin(), m_triangles.end(),
+                     [](const PageCurlTriangle& x, const PageCurlTriangle& y) {
+                         if (x.back != y.back) return !x.back;
+                         return x.depth < y.depth;
+                     });
 }
 
-Vec2 PageCurl::uvAt(Vec2 p) const
-{
-    return Vec2(p.x / m_size.width, 1.0f - p.y / m_size.height);
-}
+Vec2 PageCurl::uvAt(Vec2 p) const { return Vec2(p.x / m_size.width, 1.0f - p.y / m_size.height); }
 
 } // namespace engine

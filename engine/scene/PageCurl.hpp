@@ -13,25 +13,27 @@
 
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 
 struct PageCurlVertex {
-    Vec2 pos;      // seen from above, page units (origin bottom left)
-    float z = 0;   // height above the flat page
+    Vec2 pos;    // seen from above, page units (origin bottom left)
+    float z = 0; // height above the flat page
     float shade = 1;
     bool back = false;
-    Vec2 uv;       // texture coordinates of the page (v = 0 at the top row)
+    Vec2 uv; // texture coordinates of the page (v = 0 at the top row)
 };
 
 struct PageCurlTriangle {
     int v[3];
-    float depth;   // mean height, for back-to-front drawing
-    bool back;     // the back of the page shows
-    bool flat;     // all three corners still lie flat (covered by flatPolygon())
+    float depth; // mean height, for back-to-front drawing
+    bool back;   // the back of the page shows
+    bool flat;   // all three corners still lie flat (covered by flatPolygon())
 };
 
-class PageCurl {
-public:
+class PageCurl
+{
+  public:
     // A mesh of columns x rows cells over a page of `size`.
     PageCurl(Size size, int columns = 32, int rows = 24);
 
@@ -58,7 +60,7 @@ public:
     float radius() const { return m_radius; }
     Size pageSize() const { return m_size; }
 
-private:
+  private:
     Size m_size;
     int m_columns, m_rows;
     float m_progress = -1;

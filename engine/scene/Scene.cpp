@@ -2,7 +2,8 @@
 
 #include "engine/scene/Director.hpp"
 
-namespace engine {
+namespace engine
+{
 
 RefPtr<Scene> Scene::create()
 {

@@ -3,16 +3,18 @@
 // design size at creation, placed by its origin (anchor ignored for position).
 #include "engine/scene/Node.hpp"
 
-namespace engine {
+namespace engine
+{
 
-class Scene : public Node {
-public:
+class Scene : public Node
+{
+  public:
     static RefPtr<Scene> create();
     const char* typeName() const override { return "Scene"; }
     // Sets the size and placement; false stops a subclass's creation.
     virtual bool init();
 
-protected:
+  protected:
     Scene();
 };
 

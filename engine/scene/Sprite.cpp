@@ -2,7 +2,8 @@
 
 #include "engine/render/TextureCache.hpp"
 
-namespace engine {
+namespace engine
+{
 
 RefPtr<Sprite> Sprite::create()
 {

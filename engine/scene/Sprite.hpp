@@ -9,10 +9,12 @@
 
 #include <string>
 
-namespace engine {
+namespace engine
+{
 
-class Sprite : public Node {
-public:
+class Sprite : public Node
+{
+  public:
     // No texture (content size 0 until one is set).
     static RefPtr<Sprite> create();
     // The picture file, through TextureCache::instance().addImage (a missing
@@ -53,7 +55,7 @@ public:
     void quadVertices(const AffineTransform& nodeToTarget, Vertex out[4]) const;
     void draw(Renderer& renderer, const AffineTransform& nodeToTarget) override;
 
-protected:
+  protected:
     Sprite() = default;
     bool initWithTexture(Texture* texture, const Rect& rect, bool wholeTexture);
 

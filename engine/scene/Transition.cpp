@@ -9,7 +9,8 @@
 #include <cassert>
 #include <cmath>
 
-namespace engine {
+namespace engine
+{
 
 // [TransitionScene]
 
@@ -126,10 +127,11 @@ void TransitionPageTurn::drawTransition(Renderer& renderer, const AffineTransfor
         const float reach = win.width + win.height;    // long enough to cross the window
         const float width = r * 0.9f;
         const uint8_t a = uint8_t(110.0f * std::min(1.0f, curlProgress * 8.0f));
-        Vertex shadow[4] = {{parentToTarget.apply(edge - n * reach), Color4B{0, 0, 0, a}, Vec2()},
-                            {parentToTarget.apply(edge + n * reach), Color4B{0, 0, 0, a}, Vec2()},
-                            {parentToTarget.apply(edge - d * width - n * reach), Color4B{0, 0, 0, 0}, Vec2()},
-                            {parentToTarget.apply(edge - d * width + n * reach), Color4B{0, 0, 0, 0}, Vec2()}};
+        Vertex shadow[4] = {
+            {parentToTarget.apply(edge - n * reach), Color4B{0, 0, 0, a}, Vec2()},
+            {parentToTarget.apply(edge + n * reach), Color4B{0, 0, 0, a}, Vec2()},
+            {parentToTarget.apply(edge - d * width - n * reach), Color4B{0, 0, 0, 0}, Vec2()},
+            {parentToTarget.apply(edge - d * width + n * reach), Color4B{0, 0, 0, 0}, Vec2()}};
         renderer.drawQuad(nullptr, shadow);
     }
 
@@ -152,8 +154,10 @@ void TransitionPageTurn::drawTransition(Renderer& renderer, const AffineTransfor
     const auto& flat = m_curl->flatPolygon();
     if (flat.size() >= 3) {
         const int base = int(front.size());
-        for (const Vec2& p : flat) front.push_back({parentToTarget.apply(p), Color4B{255, 255, 255, 255}, m_curl->uvAt(p)});
-        for (int k = 1; k + 1 < int(flat.size()); ++k) frontIdx.insert(frontIdx.end(), {base, base + k, base + k + 1});
+        for (const Vec2& p : flat)
+            front.push_back({parentToTarget.apply(p), Color4B{255, 255, 255, 255}, m_curl->uvAt(p)});
+        for (int k = 1; k + 1 < int(flat.size()); ++k)
+            frontIdx.insert(frontIdx.end(), {base, base + k, base + k + 1});
     }
     for (const auto& t : tris) {
         if (t.flat) continue;

@@ -11,12 +11,14 @@
 
 #include <memory>
 
-namespace engine {
+namespace engine
+{
 
 class RenderTexture;
 
-class TransitionScene : public Scene {
-public:
+class TransitionScene : public Scene
+{
+  public:
     const char* typeName() const override { return "TransitionScene"; }
     Scene* getInScene() const { return m_inScene.get(); }
     Scene* getOutScene() const { return m_outScene.get(); }
@@ -28,7 +30,7 @@ public:
 
     void visit(Renderer& renderer, const AffineTransform& parentToTarget) override;
 
-protected:
+  protected:
     TransitionScene(float duration, Scene* inScene);
     // Shapes the frame for the progress (0..1): positions etc.
     virtual void apply(float progress) {}
@@ -43,7 +45,7 @@ protected:
     double m_elapsed = 0;
     bool m_finished = false;
 
-private:
+  private:
     friend class Director;
     // Director: the transition became the running scene; `out` was running.
     void begin(Scene* out);
@@ -53,12 +55,13 @@ private:
 
 // The incoming scene slides in from the right edge over the outgoing one, at
 // constant speed, and rests at the origin when done.
-class TransitionMoveInR : public TransitionScene {
-public:
+class TransitionMoveInR : public TransitionScene
+{
+  public:
     static RefPtr<TransitionMoveInR> create(float duration, Scene* scene);
     const char* typeName() const override { return "TransitionMoveInR"; }
 
-protected:
+  protected:
     using TransitionScene::TransitionScene;
     void apply(float progress) override;
     void drawTransition(Renderer& renderer, const AffineTransform& parentToTarget) override;
@@ -71,14 +74,15 @@ protected:
 // over the outgoing one. The page is the scene drawn into an off-screen texture
 // each frame and drawn as a deformed, shaded mesh (see PageCurl.hpp), with a
 // shadow on the scene beneath.
-class TransitionPageTurn : public TransitionScene {
-public:
+class TransitionPageTurn : public TransitionScene
+{
+  public:
     static RefPtr<TransitionPageTurn> create(float duration, Scene* scene, bool backwards = false);
     const char* typeName() const override { return "TransitionPageTurn"; }
     bool isBackwards() const { return m_backwards; }
     ~TransitionPageTurn() override;
 
-protected:
+  protected:
     TransitionPageTurn(float duration, Scene* scene, bool backwards);
     void drawTransition(Renderer& renderer, const AffineTransform& parentToTarget) override;
     bool m_backwards;

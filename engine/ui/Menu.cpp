@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-namespace engine {
+namespace engine
+{
 
 RefPtr<Menu> Menu::create() { return createWithArray({}); }
 
@@ -141,7 +142,8 @@ void Menu::removeChild(Node* child, bool cleanup)
 void Menu::alignItemsVertically(float padding)
 {
     float height = -padding;
-    for (auto& c : m_children) height += c->getContentSize().height * c->getScaleY() + padding;
+    for (auto& c : m_children)
+        height += c->getContentSize().height * c->getScaleY() + padding;
     float y = height / 2.0f;
     for (auto& c : m_children) {
         float h = c->getContentSize().height * c->getScaleY();
@@ -153,7 +155,8 @@ void Menu::alignItemsVertically(float padding)
 void Menu::alignItemsHorizontally(float padding)
 {
     float width = -padding;
-    for (auto& c : m_children) width += c->getContentSize().width * c->getScaleX() + padding;
+    for (auto& c : m_children)
+        width += c->getContentSize().width * c->getScaleX() + padding;
     float x = -width / 2.0f;
     for (auto& c : m_children) {
         float w = c->getContentSize().width * c->getScaleX();

@@ -19,19 +19,20 @@
 #include <initializer_list>
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 
 constexpr int kMenuHandlerPriority = -128;
 
 enum class MenuState { Waiting, TrackingTouch };
 
-class Menu : public Layer {
-public:
+class Menu : public Layer
+{
+  public:
     static RefPtr<Menu> create();
     static RefPtr<Menu> create(std::initializer_list<MenuItem*> items);
     // Raw pointers or RefPtrs of items; nullptr entries are skipped.
-    template <class... Ts>
-    static RefPtr<Menu> create(Ts&&... items)
+    template <class... Ts> static RefPtr<Menu> create(Ts&&... items)
     {
         return createWithArray({static_cast<MenuItem*>(items)...});
     }
@@ -63,7 +64,7 @@ public:
 
     void onExit() override;
 
-protected:
+  protected:
     Menu() = default;
     // First enabled, visible item (in the order added) whose rectangle holds
     // the touch; null if none.

@@ -2,7 +2,8 @@
 
 #include <cassert>
 
-namespace engine {
+namespace engine
+{
 
 RefPtr<MenuItem> MenuItem::create(Callback callback)
 {
@@ -22,7 +23,8 @@ void MenuItem::activate()
 
 // [MenuItemSprite]
 
-RefPtr<MenuItemSprite> MenuItemSprite::create(Sprite* normal, Sprite* selected, Sprite* disabled, Callback callback)
+RefPtr<MenuItemSprite> MenuItemSprite::create(Sprite* normal, Sprite* selected, Sprite* disabled,
+                                              Callback callback)
 {
     assert(normal && "MenuItemSprite: the normal image is required");
     RefPtr<MenuItemSprite> item(new MenuItemSprite());
@@ -38,7 +40,10 @@ RefPtr<MenuItemSprite> MenuItemSprite::create(Sprite* normal, Sprite* selected, 
     return create(normal, selected, nullptr, std::move(callback));
 }
 
-std::string MenuItemSprite::textureFileName() const { return m_normal ? m_normal->textureFileName() : std::string(); }
+std::string MenuItemSprite::textureFileName() const
+{
+    return m_normal ? m_normal->textureFileName() : std::string();
+}
 
 void MenuItemSprite::replaceImage(Sprite*& slot, Sprite* image, int z)
 {

@@ -7,10 +7,12 @@
 
 #include <functional>
 
-namespace engine {
+namespace engine
+{
 
-class MenuItem : public Node {
-public:
+class MenuItem : public Node
+{
+  public:
     using Callback = std::function<void(MenuItem* sender)>;
 
     static RefPtr<MenuItem> create(Callback callback = {});
@@ -29,7 +31,7 @@ public:
     // Bounding box in the parent's (menu's) space.
     Rect rect() const { return getBoundingBox(); }
 
-protected:
+  protected:
     MenuItem() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
     Callback m_callback;
     bool m_selected = false;
@@ -41,8 +43,9 @@ protected:
 // images are children at the item's origin; the item's content size is the
 // normal image's. Opacity and colour set on the item pass on to its images.
 // Dumps name the normal image's picture.
-class MenuItemSprite : public MenuItem {
-public:
+class MenuItemSprite : public MenuItem
+{
+  public:
     static RefPtr<MenuItemSprite> create(Sprite* normal, Sprite* selected = nullptr,
                                          Sprite* disabled = nullptr, Callback callback = {});
     static RefPtr<MenuItemSprite> create(Sprite* normal, Sprite* selected, Callback callback);
@@ -63,26 +66,26 @@ public:
     void setOpacity(uint8_t opacity) override;
     void setColor(Color3B color) override;
 
-protected:
+  protected:
     MenuItemSprite() = default;
     void replaceImage(Sprite*& slot, Sprite* image, int z);
     void updateImagesVisibility();
-    Sprite* m_normal = nullptr;        // children of this item
+    Sprite* m_normal = nullptr; // children of this item
     Sprite* m_selectedImage = nullptr;
     Sprite* m_disabled = nullptr;
 };
 
 // MenuItemSprite made from picture files.
-class MenuItemImage : public MenuItemSprite {
-public:
-    static RefPtr<MenuItemImage> create(const std::string& normalFile,
-                                        const std::string& selectedFile, Callback callback = {});
-    static RefPtr<MenuItemImage> create(const std::string& normalFile,
-                                        const std::string& selectedFile,
+class MenuItemImage : public MenuItemSprite
+{
+  public:
+    static RefPtr<MenuItemImage> create(const std::string& normalFile, const std::string& selectedFile,
+                                        Callback callback = {});
+    static RefPtr<MenuItemImage> create(const std::string& normalFile, const std::string& selectedFile,
                                         const std::string& disabledFile, Callback callback);
     const char* typeName() const override { return "MenuItemImage"; }
 
-protected:
+  protected:
     MenuItemImage() = default;
 };
 

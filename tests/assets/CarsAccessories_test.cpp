@@ -10,15 +10,18 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using namespace carstest;
 
 // The parts of one car laid out in the accessories layer (x 0..2048, y 0..1024, y up).
-class Strip {
-public:
+class Strip
+{
+  public:
     static constexpr int kW = 2048, kH = 1024;
-    explicit Strip(int car) {
+    explicit Strip(int car)
+    {
         for (Part part : kParts) {
             auto pic = std::make_unique<Picture>(partPictureName(car, part));
             EXPECT_TRUE(pic->ok()) << pic->name();
@@ -29,23 +32,27 @@ public:
     const Picture& pic(Part p) const { return *m_pics[size_t(p)]; }
     // Alpha of a part at a layer point.
     int alpha(Part p, Vec2 l) const { return pic(p).alpha(l - m_origin[size_t(p)]); }
-    int anyAlpha(Vec2 l) const {
+    int anyAlpha(Vec2 l) const
+    {
         int a = 0;
-        for (Part p : kParts) a = std::max(a, alpha(p, l));
+        for (Part p : kParts)
+            a = std::max(a, alpha(p, l));
         return a;
     }
 
-private:
+  private:
     std::array<std::unique_ptr<Picture>, 6> m_pics;
     std::array<Vec2, 6> m_origin{};
 };
 
-class AccessoriesCar : public ::testing::TestWithParam<int> {
-protected:
+class AccessoriesCar : public ::testing::TestWithParam<int>
+{
+  protected:
     int car() const { return GetParam(); }
 };
 
-TEST_P(AccessoriesCar, PartsComposeIntoOneCar) {
+TEST_P(AccessoriesCar, PartsComposeIntoOneCar)
+{
     const Strip strip(car());
     // Every opaque pixel of every part is reachable from every other one
     // through opaque pixels of the composed car.
@@ -77,7 +84,7 @@ TEST_P(AccessoriesCar, PartsComposeIntoOneCar) {
     EXPECT_EQ(reached, total) << "the parts fall apart into pieces";
     // The paint parts lie on the static body: their colour is laid over it.
     for (Part p : {Part::Front, Part::Centre, Part::Back}) {
-        if (car() == 9 && p == Part::Back) continue;  // its back part is the roof light bar
+        if (car() == 9 && p == Part::Back) continue; // its back part is the roof light bar
         size_t on = 0, all = 0;
         const Picture& pic = strip.pic(p);
         const Vec2 o = partPoint(car(), p) - Vec2{pic.width() / 2.0, pic.height() / 2.0};
@@ -92,17 +99,20 @@ TEST_P(AccessoriesCar, PartsComposeIntoOneCar) {
     }
 }
 
-TEST_P(AccessoriesCar, TyresSitInTheOpenings) {
+TEST_P(AccessoriesCar, TyresSitInTheOpenings)
+{
     const Strip strip(car());
     const AccessoriesRow& row = kAccessories[size_t(car() - 1)];
     for (Vec2 t : {row.backTyre, row.frontTyre}) {
         // The wheel well above the tyre, the hub free of body.
         EXPECT_GE(strip.alpha(Part::Static, t + Vec2{0, kMainTyreRadius + 4}), 250);
-        for (Part p : kParts) EXPECT_EQ(strip.alpha(p, t), 0) << partPictureName(car(), p);
+        for (Part p : kParts)
+            EXPECT_EQ(strip.alpha(p, t), 0) << partPictureName(car(), p);
     }
 }
 
-TEST_P(AccessoriesCar, TintedPartsAreLightSoTheTintShows) {
+TEST_P(AccessoriesCar, TintedPartsAreLightSoTheTintShows)
+{
     for (Part p : {Part::Front, Part::Centre, Part::Back, Part::Light, Part::Window}) {
         if (car() == 9 && p == Part::Back) continue;
         const Picture pic(partPictureName(car(), p));
@@ -117,13 +127,16 @@ TEST_P(AccessoriesCar, TintedPartsAreLightSoTheTintShows) {
     }
 }
 
-TEST_P(AccessoriesCar, RaceSkinCoversTheBodyBox) {
+TEST_P(AccessoriesCar, RaceSkinCoversTheBodyBox)
+{
     // The race shows the parts at half size; its 280 x 80 body box is the
     // layer rectangle below. The car's body must fill it.
     const Strip strip(car());
     size_t on = 0, all = 0;
-    for (double y = kRaceBodyCentre.y - kRaceBodyHalfExtent.y; y < kRaceBodyCentre.y + kRaceBodyHalfExtent.y; y += 4)
-        for (double x = kRaceBodyCentre.x - kRaceBodyHalfExtent.x; x < kRaceBodyCentre.x + kRaceBodyHalfExtent.x; x += 4) {
+    for (double y = kRaceBodyCentre.y - kRaceBodyHalfExtent.y; y < kRaceBodyCentre.y + kRaceBodyHalfExtent.y;
+         y += 4)
+        for (double x = kRaceBodyCentre.x - kRaceBodyHalfExtent.x;
+             x < kRaceBodyCentre.x + kRaceBodyHalfExtent.x; x += 4) {
             ++all;
             if (strip.anyAlpha({x, y}) > 128) ++on;
         }
@@ -132,7 +145,8 @@ TEST_P(AccessoriesCar, RaceSkinCoversTheBodyBox) {
 
 INSTANTIATE_TEST_SUITE_P(Cars, AccessoriesCar, ::testing::Range(1, 11));
 
-TEST(AccessoriesCarNine, BackPartIsTheLightBarInItsOwnColours) {
+TEST(AccessoriesCarNine, BackPartIsTheLightBarInItsOwnColours)
+{
     const Picture bar(partPictureName(9, Part::Back));
     ASSERT_TRUE(bar.ok());
     bool red = false, blue = false;
@@ -150,9 +164,11 @@ TEST(AccessoriesCarNine, BackPartIsTheLightBarInItsOwnColours) {
     EXPECT_GT(partPoint(9, Part::Back).y, partPoint(9, Part::Static).y);
 }
 
-TEST(AccessoriesTyres, AllShareOneSizeAndFillItAsTheRaceWheel) {
+TEST(AccessoriesTyres, AllShareOneSizeAndFillItAsTheRaceWheel)
+{
     std::vector<std::string> names = {"MAIN_TYRE_IPAD_DEFAULT.png"};
-    for (int d = 1; d <= kTyreDesigns; ++d) names.push_back("MAIN_TYRE" + std::to_string(d) + "_IPAD.png");
+    for (int d = 1; d <= kTyreDesigns; ++d)
+        names.push_back("MAIN_TYRE" + std::to_string(d) + "_IPAD.png");
     for (const std::string& n : names) {
         const Picture t(n);
         ASSERT_TRUE(t.ok()) << n;
@@ -169,4 +185,4 @@ TEST(AccessoriesTyres, AllShareOneSizeAndFillItAsTheRaceWheel) {
     }
 }
 
-}  // namespace
+} // namespace

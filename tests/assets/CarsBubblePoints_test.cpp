@@ -11,37 +11,46 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
+namespace
+{
 
 using namespace carstest;
 
-std::string readAll(const std::filesystem::path& p) {
+std::string readAll(const std::filesystem::path& p)
+{
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-TEST(BubblePoints, CommittedTableIsTheOneTheStudioComputes) {
+TEST(BubblePoints, CommittedTableIsTheOneTheStudioComputes)
+{
     const auto root = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
     const std::string committed = readAll(root / "game/screens/care/BubblePoints.hpp");
-    const std::string generated = readAll(std::filesystem::path(GARAGE_TEST_ASSETS) / "generated/BubblePoints.hpp");
+    const std::string generated =
+        readAll(std::filesystem::path(GARAGE_TEST_ASSETS) / "generated/BubblePoints.hpp");
     ASSERT_FALSE(generated.empty()) << "the studio did not write generated/BubblePoints.hpp";
     EXPECT_EQ(committed, generated) << "car art changed: copy <asset dir>/generated/BubblePoints.hpp to "
                                        "game/screens/care/BubblePoints.hpp";
 }
 
-TEST(BubblePoints, EachCarHasItsCountAndCarOneStartsWithTheFixedPoints) {
-    for (int car = 1; car <= kCarCount; ++car) EXPECT_EQ(Bubble_Count[size_t(car)], kBubbleArea[size_t(car - 1)].count);
+TEST(BubblePoints, EachCarHasItsCountAndCarOneStartsWithTheFixedPoints)
+{
+    for (int car = 1; car <= kCarCount; ++car)
+        EXPECT_EQ(Bubble_Count[size_t(car)], kBubbleArea[size_t(car - 1)].count);
     for (size_t i = 0; i < kCar1FirstBubbles.size(); ++i) {
         EXPECT_FLOAT_EQ(Bubble_Points[1][i].x, float(kCar1FirstBubbles[i].x));
         EXPECT_FLOAT_EQ(Bubble_Points[1][i].y, float(kCar1FirstBubbles[i].y));
     }
 }
 
-class BubbleCar : public ::testing::TestWithParam<int> {};
+class BubbleCar : public ::testing::TestWithParam<int>
+{
+};
 
-TEST_P(BubbleCar, PointsLieOnTheBodyInEveryPoseAndSpreadOverIt) {
+TEST_P(BubbleCar, PointsLieOnTheBodyInEveryPoseAndSpreadOverIt)
+{
     const int car = GetParam();
     const Picture body(careBodyName(car));
     ASSERT_TRUE(body.ok());
@@ -70,4 +79,4 @@ TEST_P(BubbleCar, PointsLieOnTheBodyInEveryPoseAndSpreadOverIt) {
 
 INSTANTIATE_TEST_SUITE_P(Cars, BubbleCar, ::testing::Range(1, 11));
 
-}  // namespace
+} // namespace

@@ -11,16 +11,19 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using namespace carstest;
 
-class CareCar : public ::testing::TestWithParam<int> {
-protected:
+class CareCar : public ::testing::TestWithParam<int>
+{
+  protected:
     int car() const { return GetParam(); }
 };
 
-TEST_P(CareCar, BodyPictureHasTheSolvedSizeAndTheOpeningsFitBothStyles) {
+TEST_P(CareCar, BodyPictureHasTheSolvedSizeAndTheOpeningsFitBothStyles)
+{
     const Picture body(careBodyName(car()));
     ASSERT_TRUE(body.ok());
     EXPECT_EQ(body.width(), careBodyWidth(car()));
@@ -30,7 +33,8 @@ TEST_P(CareCar, BodyPictureHasTheSolvedSizeAndTheOpeningsFitBothStyles) {
     EXPECT_LT(careBodyFit(car()).maxResidual, 10.0);
 }
 
-TEST_P(CareCar, AnchorIsAtTheWheelThatStaysFull) {
+TEST_P(CareCar, AnchorIsAtTheWheelThatStaysFull)
+{
     const CareFit fit = careBodyFit(car());
     for (int style : {kStyleFrontFlat, kStyleBackFlat}) {
         const Pose pose = careBodyPose(car(), style, kFillFlat);
@@ -43,7 +47,8 @@ TEST_P(CareCar, AnchorIsAtTheWheelThatStaysFull) {
     }
 }
 
-TEST_P(CareCar, EveryTyreSitsUnderItsOpening) {
+TEST_P(CareCar, EveryTyreSitsUnderItsOpening)
+{
     const Picture body(careBodyName(car()));
     ASSERT_TRUE(body.ok());
     for (const PoseCase& pc : kPoseCases) {
@@ -53,7 +58,8 @@ TEST_P(CareCar, EveryTyreSitsUnderItsOpening) {
                          (w == Wheel::Back ? " back" : " front"));
             const int fill = w == flatWheel(pc.style) ? pc.fill : kFillFull;
             // Just above the tyre there is body (the dark wheel well), never the background...
-            const Vec2 top = careTyre(pc.style, w) + Vec2{0, kCareTyreRadius - kCareTyreSag[size_t(fill)] + 3};
+            const Vec2 top =
+                careTyre(pc.style, w) + Vec2{0, kCareTyreRadius - kCareTyreSag[size_t(fill)] + 3};
             EXPECT_GE(body.alpha(toPicture(pose, body.width(), body.height(), top)), 250);
             // ...and the wheel's hub is in the opening, not behind paint.
             const Vec2 hub = toPicture(pose, body.width(), body.height(), careTyre(pc.style, w));
@@ -62,13 +68,14 @@ TEST_P(CareCar, EveryTyreSitsUnderItsOpening) {
     }
 }
 
-TEST_P(CareCar, EveryDentLiesOnTheBody) {
+TEST_P(CareCar, EveryDentLiesOnTheBody)
+{
     const Picture body(careBodyName(car()));
     ASSERT_TRUE(body.ok());
     for (const PoseCase& pc : kPoseCases)
         for (int e = 1; e <= 7; ++e) {
             const auto d = careDent(car(), pc.style, e);
-            if (!d) continue;  // waits off screen
+            if (!d) continue; // waits off screen
             EXPECT_TRUE(discOnPicture(body, careBodyPose(car(), pc.style, pc.fill), *d, 12))
                 << "dent " << e << " style " << pc.style << " fill " << pc.fill;
         }
@@ -76,7 +83,8 @@ TEST_P(CareCar, EveryDentLiesOnTheBody) {
 
 // A few stars of the table lie past the picture width that the wheel fit
 // allows (the front stars of cars 5 to 7), so "next to" allows a star's size.
-TEST_P(CareCar, StarsTwinkleOnOrRightNextToTheBody) {
+TEST_P(CareCar, StarsTwinkleOnOrRightNextToTheBody)
+{
     const Picture body(careBodyName(car()));
     ASSERT_TRUE(body.ok());
     for (const PoseCase& pc : kPoseCases) {
@@ -95,7 +103,8 @@ TEST_P(CareCar, StarsTwinkleOnOrRightNextToTheBody) {
 
 INSTANTIATE_TEST_SUITE_P(Cars, CareCar, ::testing::Range(1, 11));
 
-TEST(CareDirt, OverlayDirtLandsOnEveryBodyInEveryPose) {
+TEST(CareDirt, OverlayDirtLandsOnEveryBodyInEveryPose)
+{
     const Picture mask("MASK_CAR1_IPAD.png");
     ASSERT_TRUE(mask.ok());
     std::vector<Vec2> dirt;
@@ -107,7 +116,8 @@ TEST(CareDirt, OverlayDirtLandsOnEveryBodyInEveryPose) {
         const Picture body(careBodyName(car));
         ASSERT_TRUE(body.ok());
         for (const PoseCase& pc : kPoseCases) {
-            const Pose mp = careOverlayPose(car, pc.style, pc.fill), bp = careBodyPose(car, pc.style, pc.fill);
+            const Pose mp = careOverlayPose(car, pc.style, pc.fill),
+                       bp = careBodyPose(car, pc.style, pc.fill);
             int off = 0;
             for (const Vec2& q : dirt) {
                 const Vec2 s = toScreen(mp, mask.width(), mask.height(), q);
@@ -118,8 +128,10 @@ TEST(CareDirt, OverlayDirtLandsOnEveryBodyInEveryPose) {
     }
 }
 
-TEST(CareTyres, ShareOneSizeAndSagAsTheyLoseAir) {
-    const Picture full("AIRPUMP_TYRE1_IPAD.png"), half("AIRPUMP_TYRE2_IPAD.png"), flat("AIRPUMP_TYRE3_IPAD.png");
+TEST(CareTyres, ShareOneSizeAndSagAsTheyLoseAir)
+{
+    const Picture full("AIRPUMP_TYRE1_IPAD.png"), half("AIRPUMP_TYRE2_IPAD.png"),
+        flat("AIRPUMP_TYRE3_IPAD.png");
     ASSERT_TRUE(full.ok() && half.ok() && flat.ok());
     EXPECT_EQ(half.width(), full.width());
     EXPECT_EQ(flat.width(), full.width());
@@ -155,4 +167,4 @@ TEST(CareTyres, ShareOneSizeAndSagAsTheyLoseAir) {
     EXPECT_NEAR(fb - ft + 1, 2 * kCareTyreRadius, 3);
 }
 
-}  // namespace
+} // namespace

@@ -8,14 +8,16 @@
 #include <array>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using namespace carstest;
 
 int carOfPage(int page) { return page == 1 ? 3 : page == 3 ? 1 : page; }
 
 // A coarse colour histogram of the opaque pixels (4 levels per channel).
-std::array<double, 64> histogram(const Picture& p) {
+std::array<double, 64> histogram(const Picture& p)
+{
     std::array<double, 64> h{};
     double n = 0;
     for (int y = 0; y < p.height(); y += 2)
@@ -27,17 +29,21 @@ std::array<double, 64> histogram(const Picture& p) {
             h[size_t(r * 16 + g * 4 + b)] += 1;
             n += 1;
         }
-    for (double& v : h) v /= std::max(1.0, n);
+    for (double& v : h)
+        v /= std::max(1.0, n);
     return h;
 }
 
-double overlap(const std::array<double, 64>& a, const std::array<double, 64>& b) {
+double overlap(const std::array<double, 64>& a, const std::array<double, 64>& b)
+{
     double s = 0;
-    for (size_t i = 0; i < 64; ++i) s += std::min(a[i], b[i]);
+    for (size_t i = 0; i < 64; ++i)
+        s += std::min(a[i], b[i]);
     return s;
 }
 
-TEST(SelectionCars, EachPageShowsTheCarItChooses) {
+TEST(SelectionCars, EachPageShowsTheCarItChooses)
+{
     // The same car looks the same on every screen, so a page's picture is
     // closest in colour to the care picture of the car it chooses.
     std::array<std::array<double, 64>, kCarCount> care{};
@@ -52,7 +58,8 @@ TEST(SelectionCars, EachPageShowsTheCarItChooses) {
         const auto h = histogram(sel);
         int best = 0;
         for (int car = 1; car <= kCarCount; ++car)
-            if (best == 0 || overlap(h, care[size_t(car - 1)]) > overlap(h, care[size_t(best - 1)])) best = car;
+            if (best == 0 || overlap(h, care[size_t(car - 1)]) > overlap(h, care[size_t(best - 1)]))
+                best = car;
         EXPECT_EQ(best, carOfPage(page)) << "page " << page;
     }
 }
@@ -62,11 +69,13 @@ struct Box {
     bool intersects(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
     bool inside(const Box& o) const { return x0 >= o.x0 && x1 <= o.x1 && y0 >= o.y0 && y1 <= o.y1; }
 };
-Box boxAt(const Picture& p, Vec2 c) {
+Box boxAt(const Picture& p, Vec2 c)
+{
     return {c.x - p.width() / 2.0, c.y - p.height() / 2.0, c.x + p.width() / 2.0, c.y + p.height() / 2.0};
 }
 
-TEST(SelectionCars, MiddleCarStaysClearOfTheButtons) {
+TEST(SelectionCars, MiddleCarStaysClearOfTheButtons)
+{
     // A touch that ends on an arrow is also tested against the middle car's
     // box; overlapping boxes would choose the car instead of paging.
     struct Button {
@@ -89,10 +98,11 @@ TEST(SelectionCars, MiddleCarStaysClearOfTheButtons) {
     }
 }
 
-TEST(StartScreenCar, FitsTheGarageOpening) {
+TEST(StartScreenCar, FitsTheGarageOpening)
+{
     const Picture car("MAINSCREEN_Car.png");
     ASSERT_TRUE(car.ok());
     EXPECT_TRUE(boxAt(car, {525, 247}).inside({220, 95, 834, 695}));
 }
 
-}  // namespace
+} // namespace

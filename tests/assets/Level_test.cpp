@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using nlohmann::json;
 
@@ -20,11 +21,12 @@ constexpr double kPtm = 32;
 struct Level {
     json doc;
     double mapHeight = 0;
-    std::vector<b2Vec2> chain;  // metres, in document order
+    std::vector<b2Vec2> chain; // metres, in document order
     const json* boundaries = nullptr;
 };
 
-Level loadLevel() {
+Level loadLevel()
+{
     Level level;
     std::ifstream in(std::string(GARAGE_TEST_ASSETS) + "/Brashwheel_Level.plhs");
     EXPECT_TRUE(in.good());
@@ -35,8 +37,9 @@ Level loadLevel() {
             if (obj.value("type", "") == "ground" && obj.contains("polyline")) {
                 const double ox = obj.at("x"), oy = obj.at("y");
                 for (const json& p : obj.at("polyline"))
-                    level.chain.push_back(b2Vec2(float((ox + p.at("x").get<double>()) / kPtm),
-                                                 float((level.mapHeight - (oy + p.at("y").get<double>())) / kPtm)));
+                    level.chain.push_back(
+                        b2Vec2(float((ox + p.at("x").get<double>()) / kPtm),
+                               float((level.mapHeight - (oy + p.at("y").get<double>())) / kPtm)));
             }
             if (obj.value("type", "") == "boundaries") level.boundaries = &obj;
         }
@@ -44,12 +47,14 @@ Level loadLevel() {
     return level;
 }
 
-const Level& level() {
+const Level& level()
+{
     static const Level l = loadLevel();
     return l;
 }
 
-TEST(Level, IsATiledMapWithObjectLayers) {
+TEST(Level, IsATiledMapWithObjectLayers)
+{
     const json& d = level().doc;
     EXPECT_EQ(d.at("type"), "map");
     EXPECT_EQ(d.at("orientation"), "orthogonal");
@@ -66,7 +71,8 @@ TEST(Level, IsATiledMapWithObjectLayers) {
     }
 }
 
-TEST(Level, HasWorldBoundariesAroundTheWholeTrack) {
+TEST(Level, HasWorldBoundariesAroundTheWholeTrack)
+{
     ASSERT_NE(level().boundaries, nullptr);
     const json& b = *level().boundaries;
     EXPECT_LE(b.at("x").get<double>(), 0);
@@ -78,15 +84,18 @@ TEST(Level, HasWorldBoundariesAroundTheWholeTrack) {
     EXPECT_GE(top, 768);
 }
 
-TEST(Level, GroundIsContinuousFromStartToPastTheEndWall) {
+TEST(Level, GroundIsContinuousFromStartToPastTheEndWall)
+{
     const auto& c = level().chain;
     ASSERT_GE(c.size(), 2u);
     // Listed right to left so that the solid side of the one-sided chain faces up.
-    for (size_t i = 1; i < c.size(); ++i) ASSERT_LT(c[i].x, c[i - 1].x) << "at vertex " << i;
+    for (size_t i = 1; i < c.size(); ++i)
+        ASSERT_LT(c[i].x, c[i - 1].x) << "at vertex " << i;
     EXPECT_LE(c.back().x * kPtm, 0);
     EXPECT_GE(c.front().x * kPtm, 34592);
     const double wheel = 120;
-    for (size_t i = 1; i < c.size(); ++i) EXPECT_LE((c[i - 1].x - c[i].x) * kPtm, wheel);
+    for (size_t i = 1; i < c.size(); ++i)
+        EXPECT_LE((c[i - 1].x - c[i].x) * kPtm, wheel);
     // Inside the view and below the top of the screen, with slopes a car can climb.
     for (size_t i = 1; i < c.size(); ++i) {
         EXPECT_GT(c[i].y * kPtm, 40);
@@ -96,7 +105,8 @@ TEST(Level, GroundIsContinuousFromStartToPastTheEndWall) {
     }
 }
 
-TEST(Level, GroundLiesBelowTheWheelsAtTheStart) {
+TEST(Level, GroundLiesBelowTheWheelsAtTheStart)
+{
     // The car's wheels touch y 261 points at x 424 and 605.
     for (double x : {424.0, 605.0}) {
         const auto& c = level().chain;
@@ -111,13 +121,15 @@ TEST(Level, GroundLiesBelowTheWheelsAtTheStart) {
     }
 }
 
-TEST(Level, PicturesOfObjectsAreNamed) {
+TEST(Level, PicturesOfObjectsAreNamed)
+{
     for (const json& layer : level().doc.at("layers"))
         for (const json& obj : layer.at("objects"))
             if (obj.contains("properties")) {
                 for (const json& p : obj.at("properties"))
                     if (p.at("name") == "picture") {
-                        const std::string file = std::string(GARAGE_TEST_ASSETS) + "/" + p.at("value").get<std::string>();
+                        const std::string file =
+                            std::string(GARAGE_TEST_ASSETS) + "/" + p.at("value").get<std::string>();
                         EXPECT_TRUE(std::ifstream(file).good()) << file;
                     }
             }
@@ -125,18 +137,32 @@ TEST(Level, PicturesOfObjectsAreNamed) {
 
 // ------------------------------------------------------------------ driving
 
-struct CarGeometry { double d, f, r; double extraD; bool extra; };
-CarGeometry carGeometry(int car) {
+struct CarGeometry {
+    double d, f, r;
+    double extraD;
+    bool extra;
+};
+CarGeometry carGeometry(int car)
+{
     const double d0 = -0.19811706131736295, d1 = 0.11438293868263705;
     switch (car) {
-    case 2: return {d0, 0.546875, 0.78125, 0, false};
-    case 3: return {d0, 0.390625, 0.234375, d1, true};
-    case 4: return {d0, 0.390625, 0.234375, -0.04186706131736295, true};
-    case 5: return {d0, 0.546875, 1.015625, 0, false};
-    case 6: return {d1, 0.546875, 1.328125, 0, false};
-    case 7: return {d0, 0.546875, 1.328125, 0, false};
-    case 8: case 9: return {d0, 0.390625, 0.546875, 0, false};
-    default: return {d0, 0.390625, 0.234375, 0, false};
+    case 2:
+        return {d0, 0.546875, 0.78125, 0, false};
+    case 3:
+        return {d0, 0.390625, 0.234375, d1, true};
+    case 4:
+        return {d0, 0.390625, 0.234375, -0.04186706131736295, true};
+    case 5:
+        return {d0, 0.546875, 1.015625, 0, false};
+    case 6:
+        return {d1, 0.546875, 1.328125, 0, false};
+    case 7:
+        return {d0, 0.546875, 1.328125, 0, false};
+    case 8:
+    case 9:
+        return {d0, 0.390625, 0.546875, 0, false};
+    default:
+        return {d0, 0.390625, 0.234375, 0, false};
     }
 }
 
@@ -145,7 +171,8 @@ struct Race {
     b2Body* body = nullptr;
     b2RevoluteJoint* motors[2] = {nullptr, nullptr};
 
-    explicit Race(int car) {
+    explicit Race(int car)
+    {
         world.SetContinuousPhysics(true);
         world.SetAllowSleeping(true);
         const Level& lv = level();
@@ -163,9 +190,11 @@ struct Race {
             ground->CreateFixture(&fd);
             // The boundaries' edges and the end walls.
             const json& b = *lv.boundaries;
-            const float x0 = float(b.at("x").get<double>() / kPtm), x1 = float((b.at("x").get<double>() + b.at("width").get<double>()) / kPtm);
+            const float x0 = float(b.at("x").get<double>() / kPtm),
+                        x1 = float((b.at("x").get<double>() + b.at("width").get<double>()) / kPtm);
             const float y1 = float((lv.mapHeight - b.at("y").get<double>()) / kPtm);
-            const float y0 = float((lv.mapHeight - b.at("y").get<double>() - b.at("height").get<double>()) / kPtm);
+            const float y0 =
+                float((lv.mapHeight - b.at("y").get<double>() - b.at("height").get<double>()) / kPtm);
             const b2Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
             for (int i = 0; i < 4; ++i) {
                 b2EdgeShape e;
@@ -203,10 +232,12 @@ struct Race {
                 sd.allowSleep = false;
                 b2Body* s = world.CreateBody(&sd);
                 b2PolygonShape strut;
-                strut.SetAsBox(1.25f, 0.3125f, b2Vec2(side == 0 ? 2.5f : -2.5f, float(d)), side == 0 ? -1.0471976f : 1.0471976f);
+                strut.SetAsBox(1.25f, 0.3125f, b2Vec2(side == 0 ? 2.5f : -2.5f, float(d)),
+                               side == 0 ? -1.0471976f : 1.0471976f);
                 fixture(s, strut);
                 b2PrismaticJointDef pj;
-                pj.Initialize(body, s, s->GetWorldCenter(), side == 0 ? b2Vec2(-0.5f, 0.8660254f) : b2Vec2(0.5f, 0.8660254f));
+                pj.Initialize(body, s, s->GetWorldCenter(),
+                              side == 0 ? b2Vec2(-0.5f, 0.8660254f) : b2Vec2(0.5f, 0.8660254f));
                 pj.enableLimit = true;
                 pj.lowerTranslation = pj.upperTranslation = 0;
                 pj.enableMotor = true;
@@ -219,12 +250,14 @@ struct Race {
         b2Body* front = nullptr;
         b2Body* rear = nullptr;
         if (geo.extra) {
-            b2Body* a; b2Body* b;
+            b2Body* a;
+            b2Body* b;
             strutPair(geo.extraD, &a, &b);
         }
         strutPair(geo.d, &front, &rear);
         const b2Vec2 fc = front->GetWorldCenter(), rc = rear->GetWorldCenter();
-        const b2Vec2 wheelAt[2] = {{fc.x + float(geo.f), fc.y - 1.759114101437141f}, {rc.x - float(geo.r), rc.y - 1.759114101437141f}};
+        const b2Vec2 wheelAt[2] = {{fc.x + float(geo.f), fc.y - 1.759114101437141f},
+                                   {rc.x - float(geo.r), rc.y - 1.759114101437141f}};
         for (int i = 0; i < 2; ++i) {
             b2BodyDef wd;
             wd.type = b2_dynamicBody;
@@ -242,7 +275,8 @@ struct Race {
         }
     }
 
-    void pedal(float speed, float torque) {
+    void pedal(float speed, float torque)
+    {
         for (b2RevoluteJoint* m : motors) {
             m->SetMotorSpeed(speed);
             m->SetMaxMotorTorque(torque);
@@ -251,21 +285,30 @@ struct Race {
     void step() { world.Step(1.0f / 60.0f, 12, 3); }
     double x() const { return body->GetPosition().x * kPtm; }
     double angle() const { return body->GetAngle() * 180 / M_PI; }
-    bool down() const { const double r = angle(); return r > 200 || (r > -200 && r < -170); }
+    bool down() const
+    {
+        const double r = angle();
+        return r > 200 || (r > -200 && r < -170);
+    }
 };
 
-TEST(Level, CarSettlesOnTheGroundAtTheStart) {
+TEST(Level, CarSettlesOnTheGroundAtTheStart)
+{
     Race race(1);
-    for (int i = 0; i < 180; ++i) race.step();
+    for (int i = 0; i < 180; ++i)
+        race.step();
     EXPECT_NEAR(race.x(), 512, 40);
     EXPECT_GT(race.body->GetPosition().y * kPtm, 200);
     EXPECT_LT(std::fabs(race.angle()), 10);
 }
 
 // A child keeps the accelerator pressed: every car reaches the finish upright.
-class DriveToFinish : public ::testing::TestWithParam<int> {};
+class DriveToFinish : public ::testing::TestWithParam<int>
+{
+};
 
-TEST_P(DriveToFinish, WithTheAcceleratorAlone) {
+TEST_P(DriveToFinish, WithTheAcceleratorAlone)
+{
     Race race(GetParam());
     race.pedal(-314.15927f, 300);
     int frames = 0;
@@ -281,23 +324,31 @@ TEST_P(DriveToFinish, WithTheAcceleratorAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Cars, DriveToFinish, ::testing::Range(1, 11));
 
-}  // namespace
+} // namespace
 
-namespace {
+namespace
+{
 
 // A child lets go of the pedal now and then: pressing again, from a crawl or on
 // a slope, must not tip the car over either.
-struct Rhythm { double on, off; };
-class StopAndGo : public ::testing::TestWithParam<std::tuple<int, Rhythm>> {};
+struct Rhythm {
+    double on, off;
+};
+class StopAndGo : public ::testing::TestWithParam<std::tuple<int, Rhythm>>
+{
+};
 
-TEST_P(StopAndGo, ReachesTheFinish) {
+TEST_P(StopAndGo, ReachesTheFinish)
+{
     const auto [car, rhythm] = GetParam();
     Race race(car);
     int frame = 0;
     for (; frame < 60 * 240 && race.x() <= 33000 && !race.down(); ++frame) {
         const double phase = std::fmod(frame / 60.0, rhythm.on + rhythm.off);
-        if (phase < rhythm.on) race.pedal(-314.15927f, 300);
-        else race.pedal(0, 20);
+        if (phase < rhythm.on)
+            race.pedal(-314.15927f, 300);
+        else
+            race.pedal(0, 20);
         race.step();
     }
     EXPECT_FALSE(race.down()) << "rolled over at x " << race.x();
@@ -308,4 +359,4 @@ INSTANTIATE_TEST_SUITE_P(Cars, StopAndGo,
                          ::testing::Combine(::testing::Values(1, 3, 6, 9),
                                             ::testing::Values(Rhythm{0.5, 0.5}, Rhythm{2.0, 1.5})));
 
-}  // namespace
+} // namespace

@@ -17,18 +17,21 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using namespace assetgen;
 
 const std::string kDir = GARAGE_TEST_ASSETS;
 
-const std::vector<std::string>& manifest() {
+const std::vector<std::string>& manifest()
+{
     static const std::vector<std::string> m = readManifest(GARAGE_ASSET_MANIFEST);
     return m;
 }
 
-std::map<std::string, std::pair<int, int>> indexSizes() {
+std::map<std::string, std::pair<int, int>> indexSizes()
+{
     std::map<std::string, std::pair<int, int>> sizes;
     std::ifstream in(kDir + "/index.tsv");
     std::string line;
@@ -37,24 +40,28 @@ std::map<std::string, std::pair<int, int>> indexSizes() {
         // Tab-separated: names may contain spaces.
         std::vector<std::string> cols;
         std::istringstream ls(line);
-        for (std::string col; std::getline(ls, col, '\t');) cols.push_back(col);
+        for (std::string col; std::getline(ls, col, '\t');)
+            cols.push_back(col);
         if (cols.size() == 4) sizes[cols[0]] = {std::stoi(cols[2]), std::stoi(cols[3])};
     }
     return sizes;
 }
 
-PictureShelf& shelf() {
+PictureShelf& shelf()
+{
     static PictureShelf s(kDir);
     return s;
 }
 
-bool isPicture(const std::string& name) {
+bool isPicture(const std::string& name)
+{
     const auto ext = name.substr(name.rfind('.') + 1);
     return ext == "png" || ext == "jpg";
 }
 
 // Mean absolute difference of two same-size pictures, 0..255 per channel.
-double difference(cairo_surface_t* a, cairo_surface_t* b) {
+double difference(cairo_surface_t* a, cairo_surface_t* b)
+{
     cairo_surface_flush(a);
     cairo_surface_flush(b);
     const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
@@ -63,17 +70,21 @@ double difference(cairo_surface_t* a, cairo_surface_t* b) {
     const unsigned char* db = cairo_image_surface_get_data(b);
     double sum = 0;
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w * 4; ++x) sum += std::abs(int(da[y * sa + x]) - int(db[y * sb + x]));
+        for (int x = 0; x < w * 4; ++x)
+            sum += std::abs(int(da[y * sa + x]) - int(db[y * sb + x]));
     return sum / (double(w) * h * 4);
 }
 
-TEST(Manifest, ListsEveryNameOnce) {
+TEST(Manifest, ListsEveryNameOnce)
+{
     std::map<std::string, int> seen;
-    for (const std::string& n : manifest()) EXPECT_EQ(++seen[n], 1) << n;
+    for (const std::string& n : manifest())
+        EXPECT_EQ(++seen[n], 1) << n;
     EXPECT_GT(manifest().size(), 500u);
 }
 
-TEST(Manifest, EveryEntryIsWrittenAndValid) {
+TEST(Manifest, EveryEntryIsWrittenAndValid)
+{
     const auto sizes = indexSizes();
     ASSERT_FALSE(sizes.empty()) << "no index.tsv in " << kDir;
     for (const std::string& entry : manifest()) {
@@ -88,7 +99,8 @@ TEST(Manifest, EveryEntryIsWrittenAndValid) {
     }
 }
 
-TEST(Manifest, SoundsAreWavUnderTheSameStem) {
+TEST(Manifest, SoundsAreWavUnderTheSameStem)
+{
     for (const std::string& entry : manifest()) {
         if (!isSoundName(entry)) continue;
         const std::string name = writtenNameFor(entry);
@@ -103,7 +115,8 @@ TEST(Manifest, SoundsAreWavUnderTheSameStem) {
     EXPECT_GE(music.height, 30 * music.width) << "the background tune must last at least 30 s";
 }
 
-TEST(Manifest, EveryPictureDecodesAndIsNotEmpty) {
+TEST(Manifest, EveryPictureDecodesAndIsNotEmpty)
+{
     for (const std::string& entry : manifest()) {
         if (!isPicture(entry)) continue;
         cairo_surface_t* s = shelf().get(entry);
@@ -130,11 +143,16 @@ TEST(Manifest, EveryPictureDecodesAndIsNotEmpty) {
 
 // Frame sequences the game plays: one size per sequence, every frame differs
 // from the next, and neighbours differ less than frames far apart (smooth).
-struct Sequence { std::string name; std::vector<std::string> frames; bool loops; };
+struct Sequence {
+    std::string name;
+    std::vector<std::string> frames;
+    bool loops;
+};
 
 void PrintTo(const Sequence& s, std::ostream* os) { *os << s.name; }
 
-std::vector<std::string> numbered(const char* fmt, int a, int b) {
+std::vector<std::string> numbered(const char* fmt, int a, int b)
+{
     std::vector<std::string> v;
     for (int i = a; a <= b ? i <= b : i >= b; i += a <= b ? 1 : -1) {
         char buf[96];
@@ -144,7 +162,8 @@ std::vector<std::string> numbered(const char* fmt, int a, int b) {
     return v;
 }
 
-std::vector<Sequence> sequences() {
+std::vector<Sequence> sequences()
+{
     std::vector<Sequence> s;
     s.push_back({"pump", numbered("AIRPUMP%d_IPAD.png", 1, 8), false});
     s.back().frames.push_back("AIRPUMP10_IPAD.png");
@@ -152,7 +171,8 @@ std::vector<Sequence> sequences() {
     s.push_back({"fuel pour", numbered("CV_Fual_Fill_Animations%d.png", 30, 20), false});
     s.push_back({"star effect", numbered("Star_Animation_Effect%d.png", 1, 70), true});
     auto spray = numbered("Spray_Animation1 (%d).png", 1, 22);
-    for (const auto& f : numbered("Spray_Animation2 (%d).png", 1, 21)) spray.push_back(f);
+    for (const auto& f : numbered("Spray_Animation2 (%d).png", 1, 21))
+        spray.push_back(f);
     s.push_back({"spray", spray, true});
     s.push_back({"smoke", numbered("Smoke_Animation%d.png", 1, 20), true});
     s.push_back({"object button", numbered("AV_Object_Button_Anim_%d.png", 1, 5), true});
@@ -167,13 +187,18 @@ std::vector<Sequence> sequences() {
     s.push_back({"sword", {"AV_AOBJ_SWORD_IPAD.png", "AV_AOBJ_BLOOD_IPAD.png"}, true});
     s.push_back({"hands", numbered("AV_AOBJ_HAND%d_IPAD.png", 1, 3), true});
     s.push_back({"monster", numbered("AV_AOBJ_MONSTER%d_IPAD.png", 1, 3), true});
-    s.push_back({"scratch", {"AV_AOBJ_CAR SCRACH_IPAD3.png", "AV_AOBJ_HAND2_IPAD3.png", "AV_AOBJ_HAND_IPAD3.png"}, true});
+    s.push_back({"scratch",
+                 {"AV_AOBJ_CAR SCRACH_IPAD3.png", "AV_AOBJ_HAND2_IPAD3.png", "AV_AOBJ_HAND_IPAD3.png"},
+                 true});
     return s;
 }
 
-class Sequences : public ::testing::TestWithParam<Sequence> {};
+class Sequences : public ::testing::TestWithParam<Sequence>
+{
+};
 
-TEST_P(Sequences, KeepOneSizeAndMoveSmoothly) {
+TEST_P(Sequences, KeepOneSizeAndMoveSmoothly)
+{
     const Sequence& seq = GetParam();
     std::vector<cairo_surface_t*> f;
     for (const std::string& name : seq.frames) {
@@ -182,7 +207,8 @@ TEST_P(Sequences, KeepOneSizeAndMoveSmoothly) {
     }
     for (size_t i = 1; i < f.size(); ++i) {
         ASSERT_EQ(cairo_image_surface_get_width(f[i]), cairo_image_surface_get_width(f[0])) << seq.frames[i];
-        ASSERT_EQ(cairo_image_surface_get_height(f[i]), cairo_image_surface_get_height(f[0])) << seq.frames[i];
+        ASSERT_EQ(cairo_image_surface_get_height(f[i]), cairo_image_surface_get_height(f[0]))
+            << seq.frames[i];
     }
     const size_t n = f.size();
     // Pairs of neighbours: i and i + 1, and for loops of more than two frames
@@ -200,7 +226,8 @@ TEST_P(Sequences, KeepOneSizeAndMoveSmoothly) {
     if (n >= 6) {
         // Neighbours must be closer than frames a third of the sequence apart.
         double far = 0;
-        for (size_t i = 0; i + n / 3 < n; ++i) far += difference(f[i], f[i + n / 3]);
+        for (size_t i = 0; i + n / 3 < n; ++i)
+            far += difference(f[i], f[i + n / 3]);
         far /= double(n - n / 3);
         EXPECT_LT(step, far) << seq.name << " jumps between neighbouring frames";
     }
@@ -214,4 +241,4 @@ INSTANTIATE_TEST_SUITE_P(Assets, Sequences, ::testing::ValuesIn(sequences()),
                              return n;
                          });
 
-}  // namespace
+} // namespace

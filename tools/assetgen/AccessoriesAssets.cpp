@@ -18,21 +18,25 @@
 #include <cmath>
 #include <functional>
 
-namespace assetgen {
+namespace assetgen
+{
 
-namespace {
+namespace
+{
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kThumbW = 200, kThumbH = 136;
 
 // Pictograms for the categories.
-void tailLight(cairo_t* cr, double cx, double cy, double s, const Color& lens) {
+void tailLight(cairo_t* cr, double cx, double cy, double s, const Color& lens)
+{
     roundedRect(cr, cx - s * 0.32, cy - s * 0.22, s * 0.64, s * 0.44, s * 0.16);
     part(cr, palette::darkGrey);
     roundedRect(cr, cx - s * 0.24, cy - s * 0.15, s * 0.48, s * 0.3, s * 0.1);
     part(cr, lens, 3);
     gloss(cr, cx - s * 0.18, cy - s * 0.12, s * 0.24, s * 0.07, 0.6);
 }
-void windowPane(cairo_t* cr, double cx, double cy, double s, const Color& glass) {
+void windowPane(cairo_t* cr, double cx, double cy, double s, const Color& glass)
+{
     cairo_new_path(cr);
     cairo_move_to(cr, cx - s * 0.36, cy + s * 0.22);
     cairo_line_to(cr, cx - s * 0.2, cy - s * 0.22);
@@ -51,7 +55,8 @@ void windowPane(cairo_t* cr, double cx, double cy, double s, const Color& glass)
     cairo_line_to(cr, cx + s * 0.04, cy - s * 0.1);
     outline(cr, s * 0.04, palette::white.alpha(0.8));
 }
-void sprayCan(cairo_t* cr, double cx, double cy, double s, const Color& paint) {
+void sprayCan(cairo_t* cr, double cx, double cy, double s, const Color& paint)
+{
     roundedRect(cr, cx - s * 0.16, cy - s * 0.2, s * 0.32, s * 0.5, s * 0.08);
     part(cr, palette::steel);
     roundedRect(cr, cx - s * 0.16, cy - s * 0.04, s * 0.32, s * 0.18, s * 0.03);
@@ -59,12 +64,14 @@ void sprayCan(cairo_t* cr, double cx, double cy, double s, const Color& paint) {
     roundedRect(cr, cx - s * 0.1, cy - s * 0.32, s * 0.2, s * 0.14, s * 0.04);
     part(cr, paint, 3);
     for (int i = 0; i < 4; ++i) {
-        circle(cr, cx + s * (0.2 + 0.06 * i), cy - s * (0.38 - 0.04 * ((i % 2) ? 1 : -1)), s * (0.03 + 0.01 * i));
+        circle(cr, cx + s * (0.2 + 0.06 * i), cy - s * (0.38 - 0.04 * ((i % 2) ? 1 : -1)),
+               s * (0.03 + 0.01 * i));
         fillFlat(cr, i % 2 ? palette::pink : palette::sky);
         cairo_new_path(cr);
     }
 }
-void magicWand(cairo_t* cr, double cx, double cy, double s, double t) {
+void magicWand(cairo_t* cr, double cx, double cy, double s, double t)
+{
     // Used by the animated object button: a wand with a star that bounces and spins.
     const double bounce = std::sin(t * 2 * kPi) * s * 0.05;
     cairo_move_to(cr, cx - s * 0.28, cy + s * 0.3);
@@ -77,13 +84,15 @@ void magicWand(cairo_t* cr, double cx, double cy, double s, double t) {
     part(cr, palette::yellow, 3);
     for (int k = 0; k < 3; ++k) {
         const double a = t * 2 * kPi + k * 2 * kPi / 3;
-        sparkle(cr, cx + s * 0.12 + s * 0.32 * std::cos(a), cy - s * 0.12 + bounce + s * 0.28 * std::sin(a), s * 0.07);
+        sparkle(cr, cx + s * 0.12 + s * 0.32 * std::cos(a), cy - s * 0.12 + bounce + s * 0.28 * std::sin(a),
+                s * 0.07);
         fillFlat(cr, palette::white);
         outline(cr, 2);
     }
 }
 
-void thumbsPanel(Canvas& c) {
+void thumbsPanel(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     roundedRect(cr, 6, 16, w - 12, h - 24, 30);
@@ -107,14 +116,16 @@ void thumbsPanel(Canvas& c) {
     }
 }
 
-void thumbTile(cairo_t* cr, const Color& base) {
+void thumbTile(cairo_t* cr, const Color& base)
+{
     roundedRect(cr, 6, 6, kThumbW - 12, kThumbH - 12, 24);
     fillShaded(cr, base, 6, kThumbH - 6, 0.15);
     outline(cr, line::normal);
     gloss(cr, 20, 12, kThumbW - 40, 12, 0.4);
 }
 
-void tyreStand(Canvas& c) {
+void tyreStand(Canvas& c)
+{
     cairo_t* cr = c.cr();
     // A cradle under the tyre's lower edge (tyre radius 52 at the centre).
     const double cx = kThumbW / 2.0, cy = kThumbH / 2.0;
@@ -132,7 +143,8 @@ void tyreStand(Canvas& c) {
 // Spray thumbnail layers. The game turns them 40 degrees; drawn upright here.
 // Layer 1: the can (metal, nozzle); 2: the paint parts (tinted: light);
 // 3: pattern (shine, lines) on top.
-void sprayLayer(Canvas& c, int layer) {
+void sprayLayer(Canvas& c, int layer)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height(), cx = w / 2;
     const double top = 40, bottom = h - 10;
@@ -171,12 +183,13 @@ void sprayLayer(Canvas& c, int layer) {
 // One frame of the painting spray: white mist puffs (the sprite is tinted with
 // the paint colour) turning round the hit point at the centre. The 43 frames
 // make one seamless loop; frame k of 43.
-void sprayMist(Canvas& c, int k) {
+void sprayMist(Canvas& c, int k)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), cx = w / 2, cy = w / 2;
     const double t = k / 43.0;
     for (int i = 0; i < 9; ++i) {
-        const double u = std::fmod(t * 3 + i / 9.0, 1.0);  // each puff's own life
+        const double u = std::fmod(t * 3 + i / 9.0, 1.0); // each puff's own life
         const double a = i * 2.39996 + t * 2 * kPi;
         const double d = w * (0.05 + 0.3 * u);
         const double r = w * (0.07 + 0.1 * u);
@@ -203,7 +216,8 @@ void sprayMist(Canvas& c, int k) {
     }
 }
 
-Canvas hint(const std::string& text, const Color& base, bool drag) {
+Canvas hint(const std::string& text, const Color& base, bool drag)
+{
     Canvas c(380, 110);
     cairo_t* cr = c.cr();
     pillButton(cr, 8, 8, 364, 90, base);
@@ -224,7 +238,8 @@ Canvas hint(const std::string& text, const Color& base, bool drag) {
     return c;
 }
 
-Canvas goButton() {
+Canvas goButton()
+{
     Canvas c(160, 160);
     cairo_t* cr = c.cr();
     const double cx = 80, cy = 82, r = 72;
@@ -254,28 +269,37 @@ Canvas goButton() {
     return c;
 }
 
-}  // namespace
+} // namespace
 
-void registerAccessoriesAssets(Studio& studio) {
+void registerAccessoriesAssets(Studio& studio)
+{
     registerAddOnAssets(studio);
     studio.add("accessories panel", [](Output& out) {
-        { Canvas c(1024, 150); thumbsPanel(c); out.png("THUMBS_PANEL.png", c); }
+        {
+            Canvas c(1024, 150);
+            thumbsPanel(c);
+            out.png("THUMBS_PANEL.png", c);
+        }
         out.png("Panel_CLOSE.png", roundButtonCanvas(96, palette::red, Icon::Close, 0.9));
         out.png("PREV&NEXT_BTNS.png", roundButtonCanvas(104, palette::orange, Icon::Next, 0.95));
         out.png("NEXT&PREV_BTNS.png", roundButtonCanvas(104, palette::orange, Icon::Prev, 0.95));
         out.png("AV_BUTTON_GO_BTN.png", goButton());
     });
     studio.add("accessories category buttons", [](Output& out) {
-        out.png("AV_BUTTON_TYRES.png", hangingButton(palette::blue, [](cairo_t* cr, double x, double y, double s) {
+        out.png("AV_BUTTON_TYRES.png",
+                hangingButton(palette::blue, [](cairo_t* cr, double x, double y, double s) {
                     cars::drawTyreDesign(cr, 2, x, y, s * 0.34);
                 }));
-        out.png("AV_BUTTON_BACK_LIGHT.png", hangingButton(palette::pink, [](cairo_t* cr, double x, double y, double s) {
+        out.png("AV_BUTTON_BACK_LIGHT.png",
+                hangingButton(palette::pink, [](cairo_t* cr, double x, double y, double s) {
                     tailLight(cr, x, y, s, palette::red.lighter(0.2));
                 }));
-        out.png("AV_BUTTON_WINDOW_GLASS.png", hangingButton(palette::teal, [](cairo_t* cr, double x, double y, double s) {
+        out.png("AV_BUTTON_WINDOW_GLASS.png",
+                hangingButton(palette::teal, [](cairo_t* cr, double x, double y, double s) {
                     windowPane(cr, x, y, s, palette::glass);
                 }));
-        out.png("AV_BUTTON_COLOR.png", hangingButton(palette::orange, [](cairo_t* cr, double x, double y, double s) {
+        out.png("AV_BUTTON_COLOR.png",
+                hangingButton(palette::orange, [](cairo_t* cr, double x, double y, double s) {
                     sprayCan(cr, x, y, s, palette::pink);
                 }));
         out.png("AV_Object_Button_Anim_STATIC.png", hangingButton(palette::purple, nullptr));
@@ -288,8 +312,16 @@ void registerAccessoriesAssets(Studio& studio) {
         }
     });
     studio.add("accessories tyre thumbnails", [](Output& out) {
-        { Canvas c(kThumbW, kThumbH); thumbTile(c.cr(), palette::sky.lighter(0.4)); out.png("AV_TYRE_THUMB_MAIN.png", c); }
-        { Canvas c(kThumbW, kThumbH); tyreStand(c); out.png("tyre_stand_up.png", c); }
+        {
+            Canvas c(kThumbW, kThumbH);
+            thumbTile(c.cr(), palette::sky.lighter(0.4));
+            out.png("AV_TYRE_THUMB_MAIN.png", c);
+        }
+        {
+            Canvas c(kThumbW, kThumbH);
+            tyreStand(c);
+            out.png("tyre_stand_up.png", c);
+        }
         for (int i = 1; i <= 15; ++i) {
             Canvas c(kThumbW, kThumbH);
             cars::drawTyreDesign(c.cr(), i, kThumbW / 2.0, kThumbH / 2.0 - 4, 52);
@@ -321,7 +353,10 @@ void registerAccessoriesAssets(Studio& studio) {
             thumbTile(c.cr(), palette::teal.lighter(0.55));
             cairo_t* cr = c.cr();
             cairo_new_path(cr);
-            cairo_move_to(cr, 28, 110); cairo_line_to(cr, 62, 24); cairo_line_to(cr, 150, 24); cairo_line_to(cr, 174, 110);
+            cairo_move_to(cr, 28, 110);
+            cairo_line_to(cr, 62, 24);
+            cairo_line_to(cr, 150, 24);
+            cairo_line_to(cr, 174, 110);
             cairo_close_path(cr);
             part(cr, palette::darkGrey, line::thick);
             out.png("CHANGE_WINDOW_GLASS_THUM.png", c);
@@ -330,12 +365,17 @@ void registerAccessoriesAssets(Studio& studio) {
             Canvas c(kThumbW, kThumbH);
             cairo_t* cr = c.cr();
             cairo_new_path(cr);
-            cairo_move_to(cr, 44, 100); cairo_line_to(cr, 70, 36); cairo_line_to(cr, 143, 36); cairo_line_to(cr, 160, 100);
+            cairo_move_to(cr, 44, 100);
+            cairo_line_to(cr, 70, 36);
+            cairo_line_to(cr, 143, 36);
+            cairo_line_to(cr, 160, 100);
             cairo_close_path(cr);
             fillShaded(cr, palette::white, 36, 100, 0.0);
             outline(cr, 4);
-            cairo_move_to(cr, 90, 90); cairo_line_to(cr, 112, 46);
-            cairo_move_to(cr, 110, 90); cairo_line_to(cr, 124, 62);
+            cairo_move_to(cr, 90, 90);
+            cairo_line_to(cr, 112, 46);
+            cairo_move_to(cr, 110, 90);
+            cairo_line_to(cr, 124, 62);
             outline(cr, 6, palette::lightGrey);
             out.png("GRAYSCAL_WINDOW_THUM.png", c);
         }
@@ -344,7 +384,10 @@ void registerAccessoriesAssets(Studio& studio) {
         for (int layer = 1; layer <= 3; ++layer) {
             Canvas c(96, 170);
             sprayLayer(c, layer);
-            out.png(layer == 1 ? "AV_COLOR_SPRAY1_IPAD.png" : layer == 2 ? "AV_COLOR_SPRAY2_IPAD.png" : "AV_COLOR_PATTERN_IPAD.png", c);
+            out.png(layer == 1   ? "AV_COLOR_SPRAY1_IPAD.png"
+                    : layer == 2 ? "AV_COLOR_SPRAY2_IPAD.png"
+                                 : "AV_COLOR_PATTERN_IPAD.png",
+                    c);
         }
     });
     studio.add("accessories spray frames", [](Output& out) {
@@ -363,4 +406,4 @@ void registerAccessoriesAssets(Studio& studio) {
     });
 }
 
-}  // namespace assetgen
+} // namespace assetgen

@@ -10,12 +10,16 @@
 #include <string>
 #include <vector>
 
-namespace assetgen {
+namespace assetgen
+{
 
-namespace {
+namespace
+{
 constexpr double kPi = 3.14159265358979323846;
 
-void flame(cairo_t* cr, double x, double y, double len, double half, double t, const Color& outer, const Color& inner) {
+void flame(cairo_t* cr, double x, double y, double len, double half, double t, const Color& outer,
+           const Color& inner)
+{
     // A flame pointing left from (x, y): flickers with t (periodic).
     const double f = 1 + 0.18 * std::sin(t * 2 * kPi) + 0.08 * std::sin(t * 6 * kPi);
     const double l = len * f;
@@ -23,15 +27,18 @@ void flame(cairo_t* cr, double x, double y, double len, double half, double t, c
         const double k = pass ? 0.55 : 1.0;
         cairo_new_path(cr);
         cairo_move_to(cr, x, y - half * k);
-        cairo_curve_to(cr, x - l * 0.4 * k, y - half * k * 1.2, x - l * 0.7 * k, y - half * 0.4 * k + std::sin(t * 4 * kPi) * 3,
-                       x - l * k, y + std::sin(t * 2 * kPi) * half * 0.2);
-        cairo_curve_to(cr, x - l * 0.7 * k, y + half * 0.4 * k, x - l * 0.4 * k, y + half * k * 1.2, x, y + half * k);
+        cairo_curve_to(cr, x - l * 0.4 * k, y - half * k * 1.2, x - l * 0.7 * k,
+                       y - half * 0.4 * k + std::sin(t * 4 * kPi) * 3, x - l * k,
+                       y + std::sin(t * 2 * kPi) * half * 0.2);
+        cairo_curve_to(cr, x - l * 0.7 * k, y + half * 0.4 * k, x - l * 0.4 * k, y + half * k * 1.2, x,
+                       y + half * k);
         cairo_close_path(cr);
         part(cr, pass ? inner : outer, pass ? 3 : 4);
     }
 }
 
-void eye(cairo_t* cr, double x, double y, double r, double lookX, double lookY) {
+void eye(cairo_t* cr, double x, double y, double r, double lookX, double lookY)
+{
     circle(cr, x, y, r);
     fillRadial(cr, palette::white, x - r * 0.3, y - r * 0.3, r * 1.3, 0.05);
     outline(cr, std::max(3.0, r * 0.12));
@@ -53,7 +60,8 @@ struct AddOn {
 
 // ---------------------------------------------------------------- the drawings
 
-void rocket(cairo_t* cr, double w, double h, int f, int n) {
+void rocket(cairo_t* cr, double w, double h, int f, int n)
+{
     const double t = double(f) / n, cy = h / 2;
     flame(cr, 62, cy, 60, 18, t, palette::orange, palette::yellow);
     roundedRect(cr, 56, cy - 26, w - 110, 52, 26);
@@ -75,7 +83,8 @@ void rocket(cairo_t* cr, double w, double h, int f, int n) {
     part(cr, palette::glass, 4);
 }
 
-void jet(cairo_t* cr, double w, double h, int f, int n) {
+void jet(cairo_t* cr, double w, double h, int f, int n)
+{
     const double t = double(f) / n;
     for (double y : {h * 0.32, h * 0.68}) {
         flame(cr, 56, y, 50, 13, t + (y > h / 2 ? 0.5 : 0), palette::sky, palette::white);
@@ -88,7 +97,8 @@ void jet(cairo_t* cr, double w, double h, int f, int n) {
     part(cr, palette::darkGrey);
 }
 
-void turbo(cairo_t* cr, double w, double h, int f, int n) {
+void turbo(cairo_t* cr, double w, double h, int f, int n)
+{
     const double t = double(f) / n, cx = w * 0.6, cy = h / 2, r = h * 0.38;
     flame(cr, cx - r + 6, cy, 48, 22, t, palette::red, palette::yellow);
     circle(cr, cx, cy, r);
@@ -100,8 +110,9 @@ void turbo(cairo_t* cr, double w, double h, int f, int n) {
     for (int i = 0; i < 6; ++i) {
         const double a = i * kPi / 3 + t * kPi / 3;
         cairo_move_to(cr, cx, cy);
-        cairo_curve_to(cr, cx + r * 0.5 * std::cos(a - 0.3), cy + r * 0.5 * std::sin(a - 0.3), cx + r * 0.78 * std::cos(a - 0.2),
-                       cy + r * 0.78 * std::sin(a - 0.2), cx + r * 0.78 * std::cos(a + 0.25), cy + r * 0.78 * std::sin(a + 0.25));
+        cairo_curve_to(cr, cx + r * 0.5 * std::cos(a - 0.3), cy + r * 0.5 * std::sin(a - 0.3),
+                       cx + r * 0.78 * std::cos(a - 0.2), cy + r * 0.78 * std::sin(a - 0.2),
+                       cx + r * 0.78 * std::cos(a + 0.25), cy + r * 0.78 * std::sin(a + 0.25));
         cairo_close_path(cr);
         part(cr, palette::orange, 3);
     }
@@ -109,7 +120,8 @@ void turbo(cairo_t* cr, double w, double h, int f, int n) {
     part(cr, palette::yellow, 3);
 }
 
-void sword(cairo_t* cr, double w, double h, int f, int) {
+void sword(cairo_t* cr, double w, double h, int f, int)
+{
     const double cy = h / 2;
     // Blade.
     cairo_new_path(cr);
@@ -143,7 +155,8 @@ void sword(cairo_t* cr, double w, double h, int f, int) {
     }
 }
 
-void fireDecal(cairo_t* cr, double w, double h, int f, int n) {
+void fireDecal(cairo_t* cr, double w, double h, int f, int n)
+{
     const double t = double(f) / n;
     const Color outer[] = {palette::red, palette::orange, palette::yellow};
     for (int k = 0; k < 3; ++k) {
@@ -152,7 +165,8 @@ void fireDecal(cairo_t* cr, double w, double h, int f, int n) {
         cairo_move_to(cr, w * 0.1, h - 10);
         for (int i = 0; i <= 5; ++i) {
             const double x = w * (0.1 + 0.8 * i / 5.0);
-            const double tip = h - 10 - (h - 24) * s * (0.55 + 0.45 * std::fabs(std::sin(i * 1.7 + t * 2 * kPi)));
+            const double tip =
+                h - 10 - (h - 24) * s * (0.55 + 0.45 * std::fabs(std::sin(i * 1.7 + t * 2 * kPi)));
             cairo_line_to(cr, x - w * 0.06, h - 10 - (h - 24) * s * 0.3);
             cairo_line_to(cr, x, tip);
         }
@@ -162,7 +176,8 @@ void fireDecal(cairo_t* cr, double w, double h, int f, int n) {
     }
 }
 
-void glove(cairo_t* cr, double cx, double cy, double s, double angle, bool thumbUp) {
+void glove(cairo_t* cr, double cx, double cy, double s, double angle, bool thumbUp)
+{
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_rotate(cr, angle);
@@ -193,12 +208,14 @@ void glove(cairo_t* cr, double cx, double cy, double s, double angle, bool thumb
     cairo_restore(cr);
 }
 
-void wavingHand(cairo_t* cr, double w, double h, int f, int n) {
+void wavingHand(cairo_t* cr, double w, double h, int f, int n)
+{
     const double a = std::sin(double(f) / n * 2 * kPi) * 0.35;
     glove(cr, w / 2, h * 0.55, 1.0, a, false);
 }
 
-void thumbsUp(cairo_t* cr, double w, double h, int f, int) {
+void thumbsUp(cairo_t* cr, double w, double h, int f, int)
+{
     glove(cr, w / 2, h * 0.56 - (f == 1 ? 8 : 0), 1.0, f == 1 ? 0.1 : -0.05, true);
     if (f == 1) {
         sparkle(cr, w * 0.82, h * 0.2, 12);
@@ -207,7 +224,8 @@ void thumbsUp(cairo_t* cr, double w, double h, int f, int) {
     }
 }
 
-void horn(cairo_t* cr, double w, double h, int f, int) {
+void horn(cairo_t* cr, double w, double h, int f, int)
+{
     const double cy = h / 2;
     cairo_new_path(cr);
     cairo_move_to(cr, 20, cy - 10);
@@ -229,7 +247,8 @@ void horn(cairo_t* cr, double w, double h, int f, int) {
     }
 }
 
-void monster(cairo_t* cr, double w, double h, int f, int) {
+void monster(cairo_t* cr, double w, double h, int f, int)
+{
     const double cx = w / 2, cy = h * 0.58;
     // Horn and body.
     cairo_move_to(cr, cx - 10, cy - 50);
@@ -237,14 +256,17 @@ void monster(cairo_t* cr, double w, double h, int f, int) {
     cairo_line_to(cr, cx + 14, cy - 48);
     cairo_close_path(cr);
     part(cr, palette::yellow, 4);
-    const double xy[] = {cx - 58, cy + 50, cx - 62, cy - 10, cx - 30, cy - 56, cx + 30, cy - 56, cx + 62, cy - 10, cx + 58, cy + 50};
+    const double xy[] = {cx - 58, cy + 50, cx - 62, cy - 10, cx - 30, cy - 56,
+                         cx + 30, cy - 56, cx + 62, cy - 10, cx + 58, cy + 50};
     blob(cr, xy, 6);
     fillRadial(cr, palette::lime, cx - 20, cy - 30, 90, 0.35);
     outline(cr, line::normal);
     // Eyes blink on frame 2, the arm waves on frame 3.
     if (f == 1) {
-        cairo_move_to(cr, cx - 30, cy - 14); cairo_line_to(cr, cx - 10, cy - 14);
-        cairo_move_to(cr, cx + 10, cy - 14); cairo_line_to(cr, cx + 30, cy - 14);
+        cairo_move_to(cr, cx - 30, cy - 14);
+        cairo_line_to(cr, cx - 10, cy - 14);
+        cairo_move_to(cr, cx + 10, cy - 14);
+        cairo_line_to(cr, cx + 30, cy - 14);
         outline(cr, 5);
     } else {
         eye(cr, cx - 20, cy - 14, 14, 0.3, 0);
@@ -255,7 +277,9 @@ void monster(cairo_t* cr, double w, double h, int f, int) {
     cairo_close_path(cr);
     part(cr, palette::red.darker(0.2), 4);
     for (double x : {-8.0, 8.0}) {
-        cairo_move_to(cr, cx + x - 5, cy + 16); cairo_line_to(cr, cx + x, cy + 26); cairo_line_to(cr, cx + x + 5, cy + 16);
+        cairo_move_to(cr, cx + x - 5, cy + 16);
+        cairo_line_to(cr, cx + x, cy + 26);
+        cairo_line_to(cr, cx + x + 5, cy + 16);
         cairo_close_path(cr);
         fillFlat(cr, palette::white);
         cairo_new_path(cr);
@@ -269,25 +293,32 @@ void monster(cairo_t* cr, double w, double h, int f, int) {
     outline(cr, 8, palette::lime);
 }
 
-void googlyEyes(cairo_t* cr, double w, double h, int f, int) {
+void googlyEyes(cairo_t* cr, double w, double h, int f, int)
+{
     const double look = f == 0 ? -1 : 1;
     eye(cr, w * 0.3, h / 2, h * 0.4, look, 0.1);
     eye(cr, w * 0.72, h / 2, h * 0.4, look, 0.1);
 }
 
-void scratch(cairo_t* cr, double w, double h, int f, int) {
+void scratch(cairo_t* cr, double w, double h, int f, int)
+{
     // Frame 0: claw marks; 1: a tiger paw reaching in; 2: the paw scratching.
     auto marks = [&](double alpha) {
         for (int i = 0; i < 3; ++i) {
             cairo_move_to(cr, w * (0.3 + 0.15 * i), h * 0.2);
-            cairo_curve_to(cr, w * (0.34 + 0.15 * i), h * 0.45, w * (0.28 + 0.15 * i), h * 0.65, w * (0.22 + 0.15 * i), h * 0.85);
+            cairo_curve_to(cr, w * (0.34 + 0.15 * i), h * 0.45, w * (0.28 + 0.15 * i), h * 0.65,
+                           w * (0.22 + 0.15 * i), h * 0.85);
             outline(cr, 12, palette::ink.alpha(alpha));
             cairo_move_to(cr, w * (0.3 + 0.15 * i), h * 0.2);
-            cairo_curve_to(cr, w * (0.34 + 0.15 * i), h * 0.45, w * (0.28 + 0.15 * i), h * 0.65, w * (0.22 + 0.15 * i), h * 0.85);
+            cairo_curve_to(cr, w * (0.34 + 0.15 * i), h * 0.45, w * (0.28 + 0.15 * i), h * 0.65,
+                           w * (0.22 + 0.15 * i), h * 0.85);
             outline(cr, 5, palette::white.alpha(alpha));
         }
     };
-    if (f == 0) { marks(1.0); return; }
+    if (f == 0) {
+        marks(1.0);
+        return;
+    }
     marks(0.5);
     const double py = f == 1 ? h * 0.32 : h * 0.6;
     circle(cr, w * 0.5, py, 30);
@@ -307,7 +338,8 @@ void scratch(cairo_t* cr, double w, double h, int f, int) {
     }
 }
 
-void spikes(cairo_t* cr, double w, double h, int f, int) {
+void spikes(cairo_t* cr, double w, double h, int f, int)
+{
     roundedRect(cr, 8, h - 26, w - 16, 20, 8);
     part(cr, palette::darkGrey);
     const int n = 5;
@@ -327,7 +359,8 @@ void spikes(cairo_t* cr, double w, double h, int f, int) {
     }
 }
 
-void wing(cairo_t* cr, double w, double h, int f, int n) {
+void wing(cairo_t* cr, double w, double h, int f, int n)
+{
     // Flap: the wing tip swings up and down through one cycle over the frames.
     const double p = double(f) / n;
     const double a = std::sin(p * 2 * kPi) * 0.35;
@@ -343,7 +376,8 @@ void wing(cairo_t* cr, double w, double h, int f, int n) {
         const double len = w * (0.76 - 0.13 * k);
         cairo_new_path(cr);
         cairo_move_to(cr, 0, 0);
-        cairo_curve_to(cr, len * 0.3, -h * 0.5 + k * 12, len * 0.8, -h * 0.4 + k * 14, len, -h * 0.22 + k * 16);
+        cairo_curve_to(cr, len * 0.3, -h * 0.5 + k * 12, len * 0.8, -h * 0.4 + k * 14, len,
+                       -h * 0.22 + k * 16);
         cairo_curve_to(cr, len * 0.7, -h * 0.05 + k * 12, len * 0.4, 8, 0, 10);
         cairo_close_path(cr);
         part(cr, k % 2 ? palette::white : palette::sky.lighter(0.5), 4);
@@ -353,17 +387,20 @@ void wing(cairo_t* cr, double w, double h, int f, int n) {
     part(cr, palette::yellow, 4);
 }
 
-void spinner(cairo_t* cr, double w, double h, int f, int n) {
+void spinner(cairo_t* cr, double w, double h, int f, int n)
+{
     const double cx = w / 2, cy = h / 2, r = w * 0.44;
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
-    cairo_rotate(cr, double(f) / n * 2 * kPi / 6);  // six points: a sixth of a turn per loop
+    cairo_rotate(cr, double(f) / n * 2 * kPi / 6); // six points: a sixth of a turn per loop
     cairo_new_path(cr);
     for (int i = 0; i < 12; ++i) {
         const double a = i * kPi / 6;
         const double rr = i % 2 ? r * 0.45 : r;
-        if (i == 0) cairo_move_to(cr, rr * std::cos(a), rr * std::sin(a));
-        else cairo_line_to(cr, rr * std::cos(a), rr * std::sin(a));
+        if (i == 0)
+            cairo_move_to(cr, rr * std::cos(a), rr * std::sin(a));
+        else
+            cairo_line_to(cr, rr * std::cos(a), rr * std::sin(a));
     }
     cairo_close_path(cr);
     fillRadial(cr, palette::steel, -10, -10, r * 1.3, 0.4);
@@ -373,7 +410,8 @@ void spinner(cairo_t* cr, double w, double h, int f, int n) {
     cairo_restore(cr);
 }
 
-void cannon(cairo_t* cr, double w, double h, int f, int n) {
+void cannon(cairo_t* cr, double w, double h, int f, int n)
+{
     // A toy turret: the barrel recoils and puffs a star on frames 1-3.
     const double recoil = f == 1 ? 10 : f == 2 ? 6 : f == 3 ? 2 : 0;
     roundedRect(cr, 20, h * 0.55, w * 0.5, h * 0.35, 16);
@@ -405,7 +443,8 @@ void cannon(cairo_t* cr, double w, double h, int f, int n) {
     (void)n;
 }
 
-std::vector<std::string> seq(const std::string& fmt, int a, int b) {
+std::vector<std::string> seq(const std::string& fmt, int a, int b)
+{
     std::vector<std::string> v;
     for (int i = a; i <= b; ++i) {
         char buf[96];
@@ -415,18 +454,28 @@ std::vector<std::string> seq(const std::string& fmt, int a, int b) {
     return v;
 }
 
-std::vector<AddOn> catalogue() {
+std::vector<AddOn> catalogue()
+{
     return {
         {220, 120, seq("AV_AOBJ_BOOSTER%d_IPAD.png", 1, 5), rocket},
         {190, 110, seq("AV_AOBJ_BOOSTER%d_IPAD2.png", 1, 3), jet},
         {200, 160, seq("AV_AOBJ_BOOSTER%d_IPAD3.png", 1, 7), turbo},
         {240, 100, {"AV_AOBJ_SWORD_IPAD.png", "AV_AOBJ_BLOOD_IPAD.png"}, sword},
         {180, 140, seq("AV_AOBJ_FIRE%d_IPAD.png", 1, 5), fireDecal},
-        {150, 160, {"AV_AOBJ_HAND1_IPAD.png", "AV_AOBJ_HAND2_IPAD.png", "AV_AOBJ_HAND3_IPAD.png"}, wavingHand},
+        {150,
+         160,
+         {"AV_AOBJ_HAND1_IPAD.png", "AV_AOBJ_HAND2_IPAD.png", "AV_AOBJ_HAND3_IPAD.png"},
+         wavingHand},
         {190, 120, {"AV_AOBJ_HORN1_IPAD.png", "AV_AOBJ_HORN2_IPAD.png"}, horn},
-        {180, 180, {"AV_AOBJ_MONSTER1_IPAD.png", "AV_AOBJ_MONSTER2_IPAD.png", "AV_AOBJ_MONSTER3_IPAD.png"}, monster},
+        {180,
+         180,
+         {"AV_AOBJ_MONSTER1_IPAD.png", "AV_AOBJ_MONSTER2_IPAD.png", "AV_AOBJ_MONSTER3_IPAD.png"},
+         monster},
         {170, 90, {"AV_AOBJ_EYE1_IPAD.png", "AV_AOBJ_EYE2_IPAD.png"}, googlyEyes},
-        {170, 150, {"AV_AOBJ_CAR SCRACH_IPAD3.png", "AV_AOBJ_HAND2_IPAD3.png", "AV_AOBJ_HAND_IPAD3.png"}, scratch},
+        {170,
+         150,
+         {"AV_AOBJ_CAR SCRACH_IPAD3.png", "AV_AOBJ_HAND2_IPAD3.png", "AV_AOBJ_HAND_IPAD3.png"},
+         scratch},
         {140, 160, {"AV_AOBJ_HAND1_IPAD2.png", "AV_AOBJ_HAND2_IPAD2.png"}, thumbsUp},
         {210, 80, {"AV_AOBJ_NAIL1_IPAD.png", "AV_AOBJ_NAIL2_IPAD.png"}, spikes},
         {200, 160, seq("AV_AOBJ_WING%d_IPAD.png", 1, 6), wing},
@@ -435,9 +484,10 @@ std::vector<AddOn> catalogue() {
     };
 }
 
-}  // namespace
+} // namespace
 
-void registerAddOnAssets(Studio& studio) {
+void registerAddOnAssets(Studio& studio)
+{
     const auto all = catalogue();
     for (size_t k = 0; k < all.size(); ++k) {
         studio.add("accessories add-on " + std::to_string(k + 1), [k](Output& out) {
@@ -471,4 +521,4 @@ void registerAddOnAssets(Studio& studio) {
     }
 }
 
-}  // namespace assetgen
+} // namespace assetgen

@@ -11,14 +11,17 @@
 
 #include <cmath>
 
-namespace assetgen {
+namespace assetgen
+{
 
 void drawGarageBackground(Canvas& c);
 
-namespace {
+namespace
+{
 constexpr double kPi = 3.14159265358979323846;
 
-void chain(Canvas& c) {
+void chain(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double y = c.height() / 2.0;
     // Oval links, alternating face-on and edge-on.
@@ -40,8 +43,8 @@ void chain(Canvas& c) {
     }
 }
 
-
-void nextSign(Canvas& c) {
+void nextSign(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double w = c.width();
     // Hook and two strings.
@@ -72,9 +75,10 @@ void nextSign(Canvas& c) {
     gloss(cr, 24, 54, w - 48, 18, 0.35);
 }
 
-}  // namespace
+} // namespace
 
-void registerCareAssets(Studio& studio) {
+void registerCareAssets(Studio& studio)
+{
     registerCareToolAssets(studio);
     registerInteriorAssets(studio);
     registerSparkleAssets(studio);
@@ -118,4 +122,4 @@ void registerCareAssets(Studio& studio) {
     });
 }
 
-}  // namespace assetgen
+} // namespace assetgen

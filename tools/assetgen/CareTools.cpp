@@ -21,16 +21,20 @@
 
 #include <cmath>
 
-namespace assetgen {
+namespace assetgen
+{
 
-namespace {
+namespace
+{
 constexpr double kPi = 3.14159265358979323846;
 
-}  // namespace
+} // namespace
 
-namespace tools {
+namespace tools
+{
 
-void handShower(cairo_t* cr, double hx, double hy, double k) {
+void handShower(cairo_t* cr, double hx, double hy, double k)
+{
     const double lw = 5 * k;
     // Hose trailing from the handle's end.
     cairo_move_to(cr, hx - 150 * k, hy + 170 * k);
@@ -80,7 +84,8 @@ void handShower(cairo_t* cr, double hx, double hy, double k) {
     gloss(cr, hx - 14 * k, hy - 30 * k, 34 * k, 10 * k, 0.6);
 }
 
-void washIcon(cairo_t* cr, double cx, double cy, double s) {
+void washIcon(cairo_t* cr, double cx, double cy, double s)
+{
     // A bucket full of foam with a sponge: washing, at a glance.
     const double lw = std::max(2.5, s * 0.03);
     cairo_new_path(cr);
@@ -96,7 +101,10 @@ void washIcon(cairo_t* cr, double cx, double cy, double s) {
     roundedRect(cr, cx - s * 0.26, cy + s * 0.1, s * 0.52, s * 0.08, s * 0.03);
     fillFlat(cr, palette::sky.darker(0.1));
     cairo_new_path(cr);
-    for (auto [x, y, r] : {std::tuple{-0.2, -0.06, 0.1}, {-0.04, -0.12, 0.12}, {0.14, -0.07, 0.1}, {0.06, -0.26, 0.07},
+    for (auto [x, y, r] : {std::tuple{-0.2, -0.06, 0.1},
+                           {-0.04, -0.12, 0.12},
+                           {0.14, -0.07, 0.1},
+                           {0.06, -0.26, 0.07},
                            {-0.14, -0.22, 0.06}}) {
         circle(cr, cx + s * x, cy + s * y, s * r);
         fillRadial(cr, palette::white, cx + s * (x - r * 0.4), cy + s * (y - r * 0.4), s * r * 1.4, 0.1);
@@ -106,7 +114,8 @@ void washIcon(cairo_t* cr, double cx, double cy, double s) {
     part(cr, palette::yellow, lw * 0.8);
 }
 
-void dentIcon(cairo_t* cr, double cx, double cy, double s) {
+void dentIcon(cairo_t* cr, double cx, double cy, double s)
+{
     // A friendly hammer.
     const double lw = std::max(2.5, s * 0.03);
     cairo_save(cr);
@@ -124,7 +133,8 @@ void dentIcon(cairo_t* cr, double cx, double cy, double s) {
     outline(cr, lw * 0.7);
 }
 
-void vacuumIcon(cairo_t* cr, double cx, double cy, double s) {
+void vacuumIcon(cairo_t* cr, double cx, double cy, double s)
+{
     const double lw = std::max(2.5, s * 0.03);
     // Canister.
     roundedRect(cr, cx - s * 0.36, cy + s * 0.02, s * 0.42, s * 0.28, s * 0.12);
@@ -152,7 +162,8 @@ void vacuumIcon(cairo_t* cr, double cx, double cy, double s) {
     }
 }
 
-void pumpIcon(cairo_t* cr, double cx, double cy, double s) {
+void pumpIcon(cairo_t* cr, double cx, double cy, double s)
+{
     const double lw = std::max(2.5, s * 0.03);
     simpleTyre(cr, cx + s * 0.1, cy + s * 0.08, s * 0.28);
     // Up arrow of air above the tyre.
@@ -168,13 +179,15 @@ void pumpIcon(cairo_t* cr, double cx, double cy, double s) {
     part(cr, palette::white, lw);
 }
 
-void oilIcon(cairo_t* cr, double cx, double cy, double s) {
+void oilIcon(cairo_t* cr, double cx, double cy, double s)
+{
     const double lw = std::max(2.5, s * 0.03);
     // Classic oil can with a long spout and a golden drop.
     cairo_new_path(cr);
     cairo_move_to(cr, cx - s * 0.34, cy + s * 0.3);
     cairo_line_to(cr, cx - s * 0.34, cy - s * 0.02);
-    cairo_curve_to(cr, cx - s * 0.3, cy - s * 0.14, cx - s * 0.1, cy - s * 0.14, cx + s * 0.02, cy - s * 0.06);
+    cairo_curve_to(cr, cx - s * 0.3, cy - s * 0.14, cx - s * 0.1, cy - s * 0.14, cx + s * 0.02,
+                   cy - s * 0.06);
     cairo_line_to(cr, cx + s * 0.36, cy - s * 0.3);
     cairo_line_to(cr, cx + s * 0.4, cy - s * 0.24);
     cairo_line_to(cr, cx + s * 0.12, cy + s * 0.06);
@@ -187,7 +200,8 @@ void oilIcon(cairo_t* cr, double cx, double cy, double s) {
     part(cr, palette::oil.lighter(0.1), lw * 0.8);
 }
 
-void fuelIcon(cairo_t* cr, double cx, double cy, double s) {
+void fuelIcon(cairo_t* cr, double cx, double cy, double s)
+{
     const double lw = std::max(2.5, s * 0.03);
     // A fuel pump with its nozzle.
     roundedRect(cr, cx - s * 0.32, cy - s * 0.36, s * 0.38, s * 0.7, s * 0.08);
@@ -205,16 +219,19 @@ void fuelIcon(cairo_t* cr, double cx, double cy, double s) {
     part(cr, palette::fuel, lw * 0.8);
 }
 
-}  // namespace tools
+} // namespace tools
 
-namespace {
+namespace
+{
 
-void showerHead(Canvas& c) {
+void showerHead(Canvas& c)
+{
     // Anchor (0.8, 0.9) of 260 x 260 is picture (208, 26): the head's centre.
     tools::handShower(c.cr(), 208, 30, 1.0);
 }
 
-void showerButton(Canvas& c) {
+void showerButton(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double cx = c.width() / 2.0, cy = c.height() / 2.0, r = c.width() / 2.0 - 8;
     circle(cr, cx, cy + 4, r);
@@ -237,7 +254,8 @@ void showerButton(Canvas& c) {
     }
 }
 
-void showerTouch(Canvas& c) {
+void showerTouch(Canvas& c)
+{
     // Invisible in the game; drawn as a soft spray cone so a debug view shows it.
     cairo_t* cr = c.cr();
     ellipse(cr, c.width() / 2.0, c.height() / 2.0, c.width() / 2.0 - 2, c.height() / 2.0 - 2);
@@ -245,7 +263,8 @@ void showerTouch(Canvas& c) {
     cairo_fill(cr);
 }
 
-void brush(Canvas& c) {
+void brush(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double w = c.width();
     // Grip loop on top.
@@ -266,8 +285,11 @@ void brush(Canvas& c) {
     roundedRect(cr, 18, 98, w - 36, 36, 10);
     outline(cr, line::normal);
     // Soap foam on the bristles.
-    for (auto [x, y, r] : {std::tuple{40.0, 130.0, 14.0}, {70.0, 136.0, 12.0}, {110.0, 132.0, 16.0},
-                           {150.0, 137.0, 12.0}, {176.0, 130.0, 13.0}}) {
+    for (auto [x, y, r] : {std::tuple{40.0, 130.0, 14.0},
+                           {70.0, 136.0, 12.0},
+                           {110.0, 132.0, 16.0},
+                           {150.0, 137.0, 12.0},
+                           {176.0, 130.0, 13.0}}) {
         circle(cr, x, y, r);
         fillRadial(cr, palette::white, x - r * 0.4, y - r * 0.4, r * 1.4, 0.1);
         outline(cr, 2.5, palette::sky.darker(0.3));
@@ -275,11 +297,16 @@ void brush(Canvas& c) {
     gloss(cr, 30, 62, w - 60, 10, 0.5);
 }
 
-void shampooBubble(Canvas& c) {
+void shampooBubble(Canvas& c)
+{
     cairo_t* cr = c.cr();
-    const struct { double x, y, r; Color tint; } b[] = {
-        {24, 38, 17, palette::pink.lighter(0.6)}, {42, 26, 15, palette::sky.lighter(0.6)},
-        {44, 46, 13, palette::white}, {28, 20, 10, palette::white}};
+    const struct {
+        double x, y, r;
+        Color tint;
+    } b[] = {{24, 38, 17, palette::pink.lighter(0.6)},
+             {42, 26, 15, palette::sky.lighter(0.6)},
+             {44, 46, 13, palette::white},
+             {28, 20, 10, palette::white}};
     for (const auto& q : b) {
         circle(cr, q.x, q.y, q.r);
         fillRadial(cr, q.tint, q.x - q.r * 0.4, q.y - q.r * 0.4, q.r * 1.3, 0.1);
@@ -292,10 +319,11 @@ void shampooBubble(Canvas& c) {
 
 // The pump: barrel with a T-handle pushed down by `press` (0..1), foot plate,
 // hose to the right. Picture 300 x 300, centre = the pump point.
-void pumpFrame(Canvas& c, double press) {
+void pumpFrame(Canvas& c, double press)
+{
     cairo_t* cr = c.cr();
-    const double bx = 90;              // barrel axis; the handle is 60 left of the centre
-    const double handleY = 40 + 70 * press;  // the hit area is at picture y 40
+    const double bx = 90;                   // barrel axis; the handle is 60 left of the centre
+    const double handleY = 40 + 70 * press; // the hit area is at picture y 40
     // Hose from the barrel foot curling to the right to a valve clip.
     cairo_move_to(cr, bx + 20, 268);
     cairo_curve_to(cr, bx + 80, 290, bx + 150, 280, bx + 175, 232);
@@ -329,7 +357,8 @@ void pumpFrame(Canvas& c, double press) {
     gloss(cr, bx - 22, 140, 10, 100, 0.5);
     // Air puffs at the valve on the lowest frame.
     if (press >= 1.0) {
-        for (auto [x, y, r] : {std::tuple{bx + 205, 150.0, 14.0}, {bx + 186, 128.0, 10.0}, {bx + 214, 124.0, 8.0}}) {
+        for (auto [x, y, r] :
+             {std::tuple{bx + 205, 150.0, 14.0}, {bx + 186, 128.0, 10.0}, {bx + 214, 124.0, 8.0}}) {
             circle(cr, x, y, r);
             fillFlat(cr, palette::white.alpha(0.85));
             outline(cr, 3, palette::sky.darker(0.3));
@@ -337,7 +366,8 @@ void pumpFrame(Canvas& c, double press) {
     }
 }
 
-void dentRemover(Canvas& c) {
+void dentRemover(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double cx = c.width() / 2.0, cy = c.height() / 2.0;
     // Two grip handles left and right.
@@ -356,14 +386,17 @@ void dentRemover(Canvas& c) {
     gloss(cr, cx - 30, cy - 44, 44, 12, 0.5);
 }
 
-void dentBolt(Canvas& c) {
+void dentBolt(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double cx = c.width() / 2.0, cy = c.height() / 2.0, r = 25;
     cairo_new_path(cr);
     for (int i = 0; i < 6; ++i) {
         const double a = kPi / 6 + i * kPi / 3;
-        if (i == 0) cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
-        else cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+        if (i == 0)
+            cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+        else
+            cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
     }
     cairo_close_path(cr);
     fillRadial(cr, palette::steel, cx - 8, cy - 8, 34, 0.4);
@@ -377,17 +410,38 @@ void dentBolt(Canvas& c) {
     outline(cr, 3.5);
 }
 
-}  // namespace
+} // namespace
 
-void registerCareToolAssets(Studio& studio) {
+void registerCareToolAssets(Studio& studio)
+{
     studio.add("care shower", [](Output& out) {
-        { Canvas c(260, 260); showerHead(c); out.png("NEW_SHOWER_IPAD.png", c); }
-        { Canvas c(170, 170); showerButton(c); out.png("Shower_Button_New.png", c); }
-        { Canvas c(200, 220); showerTouch(c); out.png("Shower_Touch.png", c); }
+        {
+            Canvas c(260, 260);
+            showerHead(c);
+            out.png("NEW_SHOWER_IPAD.png", c);
+        }
+        {
+            Canvas c(170, 170);
+            showerButton(c);
+            out.png("Shower_Button_New.png", c);
+        }
+        {
+            Canvas c(200, 220);
+            showerTouch(c);
+            out.png("Shower_Touch.png", c);
+        }
     });
     studio.add("care brush and foam", [](Output& out) {
-        { Canvas c(210, 150); brush(c); out.png("WASHING_BRUSH_IPAD.png", c); }
-        { Canvas c(64, 64); shampooBubble(c); out.png("Shampoo_Bubble.png", c); }
+        {
+            Canvas c(210, 150);
+            brush(c);
+            out.png("WASHING_BRUSH_IPAD.png", c);
+        }
+        {
+            Canvas c(64, 64);
+            shampooBubble(c);
+            out.png("Shampoo_Bubble.png", c);
+        }
     });
     studio.add("care pump frames", [](Output& out) {
         // Frames 1..8 press the handle down step by step; 10 is the bottom with a puff.
@@ -407,9 +461,17 @@ void registerCareToolAssets(Studio& studio) {
         out.png("hero.png", h);
     });
     studio.add("care dent remover", [](Output& out) {
-        { Canvas c(180, 120); dentRemover(c); out.png("MAIN_DENT_REMOVER.png", c); }
-        { Canvas c(56, 56); dentBolt(c); out.png("Dent_Remover_Bolt.png", c); }
+        {
+            Canvas c(180, 120);
+            dentRemover(c);
+            out.png("MAIN_DENT_REMOVER.png", c);
+        }
+        {
+            Canvas c(56, 56);
+            dentBolt(c);
+            out.png("Dent_Remover_Bolt.png", c);
+        }
     });
 }
 
-}  // namespace assetgen
+} // namespace assetgen

@@ -7,9 +7,11 @@
 
 #include <cairo.h>
 
-namespace assetgen {
+namespace assetgen
+{
 
-namespace tools {
+namespace tools
+{
 // Pictograms for the activity buttons: centred on (cx, cy), about `s` across.
 void washIcon(cairo_t* cr, double cx, double cy, double s);
 void dentIcon(cairo_t* cr, double cx, double cy, double s);
@@ -21,11 +23,11 @@ void fuelIcon(cairo_t* cr, double cx, double cy, double s);
 // Hand shower seen from the side, head at (hx, hy) facing right, handle
 // running down-left; `scale` 1 = the care screen's size.
 void handShower(cairo_t* cr, double hx, double hy, double scale);
-}  // namespace tools
+} // namespace tools
 
-void registerCareToolAssets(Studio& studio);      // washing, pump, dent remover
-void registerInteriorAssets(Studio& studio);      // interior views, dust, vacuum
-void registerRefillAssets(Studio& studio);        // oil and fuel overlays
-void registerSparkleAssets(Studio& studio);       // stars and star effect frames
+void registerCareToolAssets(Studio& studio); // washing, pump, dent remover
+void registerInteriorAssets(Studio& studio); // interior views, dust, vacuum
+void registerRefillAssets(Studio& studio);   // oil and fuel overlays
+void registerSparkleAssets(Studio& studio);  // stars and star effect frames
 
-}  // namespace assetgen
+} // namespace assetgen

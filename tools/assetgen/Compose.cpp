@@ -6,18 +6,21 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
-namespace assetgen {
+namespace assetgen
+{
 
-namespace {
+namespace
+{
 constexpr double kPi = 3.14159265358979323846;
 
-cairo_surface_t* loadJpeg(const std::string& path) {
+cairo_surface_t* loadJpeg(const std::string& path)
+{
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return nullptr;
     jpeg_decompress_struct info{};
@@ -28,7 +31,8 @@ cairo_surface_t* loadJpeg(const std::string& path) {
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(info.output_width), int(info.output_height));
+    cairo_surface_t* s =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(info.output_width), int(info.output_height));
     unsigned char* data = cairo_image_surface_get_data(s);
     const int stride = cairo_image_surface_get_stride(s);
     std::vector<unsigned char> row(info.output_width * 3);
@@ -38,7 +42,8 @@ cairo_surface_t* loadJpeg(const std::string& path) {
         jpeg_read_scanlines(&info, rows, 1);
         auto* px = reinterpret_cast<uint32_t*>(data + y * stride);
         for (unsigned x = 0; x < info.output_width; ++x)
-            px[x] = 0xFF000000u | (uint32_t(row[x * 3]) << 16) | (uint32_t(row[x * 3 + 1]) << 8) | row[x * 3 + 2];
+            px[x] =
+                0xFF000000u | (uint32_t(row[x * 3]) << 16) | (uint32_t(row[x * 3 + 1]) << 8) | row[x * 3 + 2];
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
@@ -48,7 +53,8 @@ cairo_surface_t* loadJpeg(const std::string& path) {
 }
 
 // A copy of `src` multiplied by the tint colour, alpha kept.
-cairo_surface_t* tinted(cairo_surface_t* src, int rgb) {
+cairo_surface_t* tinted(cairo_surface_t* src, int rgb)
+{
     const int w = cairo_image_surface_get_width(src), h = cairo_image_surface_get_height(src);
     cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(out);
@@ -63,14 +69,16 @@ cairo_surface_t* tinted(cairo_surface_t* src, int rgb) {
     cairo_destroy(cr);
     return out;
 }
-}  // namespace
+} // namespace
 
-PictureShelf::~PictureShelf() {
+PictureShelf::~PictureShelf()
+{
     for (auto& [name, s] : m_cache)
         if (s) cairo_surface_destroy(s);
 }
 
-cairo_surface_t* PictureShelf::get(const std::string& name) {
+cairo_surface_t* PictureShelf::get(const std::string& name)
+{
     std::lock_guard lock(m_mutex);
     auto it = m_cache.find(name);
     if (it != m_cache.end()) return it->second;
@@ -92,7 +100,8 @@ cairo_surface_t* PictureShelf::get(const std::string& name) {
 }
 
 void drawPlacements(cairo_t* cr, PictureShelf& shelf, const std::vector<Placement>& items, double viewX,
-                    double viewH, std::vector<std::string>* missing) {
+                    double viewH, std::vector<std::string>* missing)
+{
     for (const Placement& p : items) {
         cairo_surface_t* s = shelf.get(p.picture);
         if (!s) {
@@ -117,7 +126,8 @@ void drawPlacements(cairo_t* cr, PictureShelf& shelf, const std::vector<Placemen
 
 // ---------------------------------------------------------------- layouts
 
-std::vector<Placement> startScreenLayout(bool shutterOpen) {
+std::vector<Placement> startScreenLayout(bool shutterOpen)
+{
     std::vector<Placement> v = {
         {"MAINSCREEN_Bg.png", 512, 384},
         {"MAINSCREEN_Car.png", 525, 247},
@@ -133,7 +143,8 @@ std::vector<Placement> startScreenLayout(bool shutterOpen) {
     return v;
 }
 
-std::vector<Placement> carSelectLayout() {
+std::vector<Placement> carSelectLayout()
+{
     return {
         {"LevelSelection_bg.png", 512, 384},
         {"LevelSelection_Car_1.png", 512, 320},
@@ -144,11 +155,18 @@ std::vector<Placement> carSelectLayout() {
     };
 }
 
-std::vector<Placement> careCarPlacements(int car, int style) {
+std::vector<Placement> careCarPlacements(int car, int style)
+{
     const CareBody& b = careBodies()[car - 1];
     const bool s1 = style == 1;
-    Placement body{"AIRPUMP_CAR" + std::to_string(car) + "_IPAD.png", s1 ? b.s1x : b.s2x, s1 ? b.s1y : b.s2y,
-                   s1 ? b.s1ax : b.s2ax, s1 ? b.s1ay : b.s2ay, 1, 1, s1 ? 2.0 : -2.0};
+    Placement body{"AIRPUMP_CAR" + std::to_string(car) + "_IPAD.png",
+                   s1 ? b.s1x : b.s2x,
+                   s1 ? b.s1y : b.s2y,
+                   s1 ? b.s1ax : b.s2ax,
+                   s1 ? b.s1ay : b.s2ay,
+                   1,
+                   1,
+                   s1 ? 2.0 : -2.0};
     Placement dirt = body;
     dirt.picture = "MASK_CAR1_IPAD.png";
     dirt.x = s1 ? b.s1ox : b.s2ox;
@@ -163,18 +181,22 @@ std::vector<Placement> careCarPlacements(int car, int style) {
     const auto dents = careDents(car, style);
     for (size_t i = 0; i < dents.size(); ++i)
         if (dents[i].first > 0)
-            v.push_back({"Main_Dent_" + std::to_string(int(i % 4) + 1) + ".png", dents[i].first, dents[i].second});
+            v.push_back(
+                {"Main_Dent_" + std::to_string(int(i % 4) + 1) + ".png", dents[i].first, dents[i].second});
     return v;
 }
 
-std::vector<Placement> careScreenLayout(int car, int tyreStyle) {
+std::vector<Placement> careScreenLayout(int car, int tyreStyle)
+{
     std::vector<Placement> v = {{"CARE_ACCE_VIEW_BG_LEVELED.png", 1024, 384}};
-    for (const Placement& p : careCarPlacements(car, tyreStyle)) v.push_back(p);
+    for (const Placement& p : careCarPlacements(car, tyreStyle))
+        v.push_back(p);
     v.push_back({"WASHING_BRUSH_IPAD.png", 800, 384});
     v.push_back({"CHAIN_FOR-BUTTONS.png", 512, 740});
-    const char* buttons[] = {"CV_MB_WASH.png", "CV_MB_DENT_REMOVER.png", "CV_MB_INSIDE_CLEAN.png",
-                             "CV_MB_AIR_PUMP.png", "CV_MB_OIL_FILL.png", "CV_MB_FUEL_FILL.png"};
-    for (int i = 0; i < 6; ++i) v.push_back({buttons[i], 80.0 + 175.0 * i, 725});
+    const char* buttons[] = {"CV_MB_WASH.png",     "CV_MB_DENT_REMOVER.png", "CV_MB_INSIDE_CLEAN.png",
+                             "CV_MB_AIR_PUMP.png", "CV_MB_OIL_FILL.png",     "CV_MB_FUEL_FILL.png"};
+    for (int i = 0; i < 6; ++i)
+        v.push_back({buttons[i], 80.0 + 175.0 * i, 725});
     v.push_back({"CV_MB_NEXT_BUTTON.png", 953, 311, 0.5, 1});
     v.push_back({"Shower_Button_New.png", 20, 105, 0.5, 0.5, 1, 1, 20});
     v.push_back({"MM_PANEL.png", -120, 515});
@@ -182,7 +204,8 @@ std::vector<Placement> careScreenLayout(int car, int tyreStyle) {
     return v;
 }
 
-std::vector<Placement> accessoriesCarPlacements(int car) {
+std::vector<Placement> accessoriesCarPlacements(int car)
+{
     const AcceCar& c = accessoriesCars()[car - 1];
     const std::string n = std::to_string(car);
     std::vector<Placement> v;
@@ -201,9 +224,11 @@ std::vector<Placement> accessoriesCarPlacements(int car) {
     return v;
 }
 
-std::vector<Placement> accessoriesLayout(int car, bool panelOpen, int category) {
+std::vector<Placement> accessoriesLayout(int car, bool panelOpen, int category)
+{
     std::vector<Placement> v = {{"CARE_ACCE_VIEW_BG_LEVELED.png", 1024, 384}};
-    for (const Placement& p : accessoriesCarPlacements(car)) v.push_back(p);
+    for (const Placement& p : accessoriesCarPlacements(car))
+        v.push_back(p);
     v.push_back({"CHAIN_FOR-BUTTONS.png", 1533, 742});
     if (panelOpen) {
         v.push_back({"THUMBS_PANEL.png", 1536, 696});
@@ -228,9 +253,11 @@ std::vector<Placement> accessoriesLayout(int car, bool panelOpen, int category) 
                 v.back().tint = lightPalette()[i];
                 break;
             case 4:
-                for (const char* layer : {"AV_COLOR_SPRAY1_IPAD.png", "AV_COLOR_SPRAY2_IPAD.png", "AV_COLOR_PATTERN_IPAD.png"}) {
+                for (const char* layer :
+                     {"AV_COLOR_SPRAY1_IPAD.png", "AV_COLOR_SPRAY2_IPAD.png", "AV_COLOR_PATTERN_IPAD.png"}) {
                     v.push_back({layer, x, y, 0.5, 0.5, 1, 1, 40});
-                    if (std::string(layer) == "AV_COLOR_SPRAY2_IPAD.png") v.back().tint = paintPalette()[i + 3];
+                    if (std::string(layer) == "AV_COLOR_SPRAY2_IPAD.png")
+                        v.back().tint = paintPalette()[i + 3];
                 }
                 break;
             default:
@@ -239,10 +266,13 @@ std::vector<Placement> accessoriesLayout(int car, bool panelOpen, int category) 
             }
         }
     } else {
-        const double pts[6][2] = {{1100, 675}, {1276, 675}, {1446, 675}, {1618, 676}, {1885, 686}, {1871, 687}};
-        const char* art[6] = {"AV_BUTTON_TYRES.png", "AV_BUTTON_BACK_LIGHT.png", "AV_BUTTON_WINDOW_GLASS.png",
-                              "AV_BUTTON_COLOR.png", "AV_Object_Button_Anim_STATIC.png", "AV_Object_Button_Anim_1.png"};
-        for (int i = 0; i < 6; ++i) v.push_back({art[i], pts[i][0], pts[i][1]});
+        const double pts[6][2] = {{1100, 675}, {1276, 675}, {1446, 675},
+                                  {1618, 676}, {1885, 686}, {1871, 687}};
+        const char* art[6] = {
+            "AV_BUTTON_TYRES.png", "AV_BUTTON_BACK_LIGHT.png",         "AV_BUTTON_WINDOW_GLASS.png",
+            "AV_BUTTON_COLOR.png", "AV_Object_Button_Anim_STATIC.png", "AV_Object_Button_Anim_1.png"};
+        for (int i = 0; i < 6; ++i)
+            v.push_back({art[i], pts[i][0], pts[i][1]});
     }
     v.push_back({"AV_BUTTON_GO_BTN.png", 1968, 246});
     Placement panel{"MM_PANEL.png", 2171, 515};
@@ -252,13 +282,15 @@ std::vector<Placement> accessoriesLayout(int car, bool panelOpen, int category) 
     return v;
 }
 
-namespace {
+namespace
+{
 
-std::vector<Placement> topMenuOpen(bool care) {
+std::vector<Placement> topMenuOpen(bool care)
+{
     if (care)
-        return {{"MM_PANEL.png", 280, 515},          {"CV_MM_PANEL_OPEN.png", 62, 574},
-                {"CV_MM_SHARE.png", 162, 574},       {"CV_MM_CAR_SELECTION.png", 262, 574},
-                {"CV_MM_HOME.png", 362, 574},        {"CV_MM_sound_ON.png", 462, 574}};
+        return {{"MM_PANEL.png", 280, 515},    {"CV_MM_PANEL_OPEN.png", 62, 574},
+                {"CV_MM_SHARE.png", 162, 574}, {"CV_MM_CAR_SELECTION.png", 262, 574},
+                {"CV_MM_HOME.png", 362, 574},  {"CV_MM_sound_ON.png", 462, 574}};
     Placement panel{"MM_PANEL.png", 1771, 515};
     panel.flipX = true;
     return {panel,
@@ -269,7 +301,8 @@ std::vector<Placement> topMenuOpen(bool care) {
             {"MM_sound_ON.png", 1582, 574}};
 }
 
-std::vector<Placement> interiorLayout(int variant) {
+std::vector<Placement> interiorLayout(int variant)
+{
     std::vector<Placement> v = {{"INSIDEVIEW_CAR" + std::to_string(variant) + "_IPAD.png", 512, 384}};
     for (int i = 0; i < 7; ++i) {
         const auto [x, y] = dustPoints()[i];
@@ -283,17 +316,24 @@ std::vector<Placement> interiorLayout(int variant) {
     return v;
 }
 
-std::vector<Placement> oilLayout(bool filled) {
+std::vector<Placement> oilLayout(bool filled)
+{
     std::vector<Placement> v = {
-        {"CV_OF_BG_SCALEBLE.jpg", 512, 384},     {"CV_OF_ACCE_DESIGN1.png", 430, 391},
-        {"CV_OF_ACCE_DESIGN2.png", 406, 526},    {"CV_OF_SHADOW2.png", 178, 243},
-        {"CV_OF_OBJECT_2.png", 173, 243},        {"CV_OF_SHADOW.png", 540, 209},
-        {"CV_OF_OBJECT.png", 535, 209},          {"CV_OF_ACCE_DESIGN5.png", 459, 376},
+        {"CV_OF_BG_SCALEBLE.jpg", 512, 384},
+        {"CV_OF_ACCE_DESIGN1.png", 430, 391},
+        {"CV_OF_ACCE_DESIGN2.png", 406, 526},
+        {"CV_OF_SHADOW2.png", 178, 243},
+        {"CV_OF_OBJECT_2.png", 173, 243},
+        {"CV_OF_SHADOW.png", 540, 209},
+        {"CV_OF_OBJECT.png", 535, 209},
+        {"CV_OF_ACCE_DESIGN5.png", 459, 376},
         {"CV_OF_ACCE_DESIGN7.png", 749, 441},
         {"Main_Oil.png", 891, 80, 0.5, 0, 1, filled ? 1.0 : 0.05},
         {filled ? "CV_Oil_Fill_Animation27.png" : "CV_Oil_Fill_Animation35.png", 750, 450},
-        {"CV_OV_ACCE_DESIGN77.png", 749, 441},   {"CV_OV_ACCE_DESIGN777.png", 749, 441},
-        {"CV_OF_SCALE_LINE.png", 754, 250},      {"CV_OF_SCALE_BUTTON.png", 762, filled ? 400.0 : 150.0},
+        {"CV_OV_ACCE_DESIGN77.png", 749, 441},
+        {"CV_OV_ACCE_DESIGN777.png", 749, 441},
+        {"CV_OF_SCALE_LINE.png", 754, 250},
+        {"CV_OF_SCALE_BUTTON.png", 762, filled ? 400.0 : 150.0},
         {"CV_OF_ACCE_DESIGN6.png", 708, 492},
         {filled ? "CV_OF_BUTTON_OFF.png" : "CV_OF_BUTTON_ON.png", 715, 619},
         {"CV_OF_ACCE_DESIGN10-YELLOW-BAR.png", 512, 384},
@@ -306,7 +346,8 @@ std::vector<Placement> oilLayout(bool filled) {
     return v;
 }
 
-std::vector<Placement> fuelLayout(bool filled) {
+std::vector<Placement> fuelLayout(bool filled)
+{
     std::vector<Placement> v = {
         {"CV_FF_FLAT_SCALABLE.jpg", 512, 384},
         {"CV_FF_DESIGN1.png", 400, 363},
@@ -331,23 +372,27 @@ std::vector<Placement> fuelLayout(bool filled) {
     return v;
 }
 
-std::vector<Placement> washingLayout(int car, int style) {
+std::vector<Placement> washingLayout(int car, int style)
+{
     std::vector<Placement> v = {{"CARE_ACCE_VIEW_BG_LEVELED.png", 1024, 384}};
-    for (const Placement& p : careCarPlacements(car, style)) v.push_back(p);
+    for (const Placement& p : careCarPlacements(car, style))
+        v.push_back(p);
     const auto& bubbles = bubblePointsFor(car);
     for (size_t i = 0; i < bubbles.size(); i += 2)
         v.push_back({"Shampoo_Bubble.png", bubbles[i].first, bubbles[i].second});
     v.push_back({"WASHING_BRUSH_IPAD.png", 640, 300});
-    const double px = 330, py = 420;  // the finger holding the shower
+    const double px = 330, py = 420; // the finger holding the shower
     v.push_back({"Shower_Touch.png", px + 110, py, 0.5, 0.5, 1, 1, 0, 0.35});
     v.push_back({"NEW_SHOWER_IPAD.png", px, py, 0.8, 0.9, 1, 1, 20});
-    v.push_back({"red_point.png", px + 50, py + 30, 0.5, 0.5, 0.4, 0.4});  // particle source
+    v.push_back({"red_point.png", px + 50, py + 30, 0.5, 0.5, 0.4, 0.4}); // particle source
     return v;
 }
 
-std::vector<Placement> pumpLayout(int car, int style) {
+std::vector<Placement> pumpLayout(int car, int style)
+{
     std::vector<Placement> v = {{"CARE_ACCE_VIEW_BG_LEVELED.png", 1024, 384}};
-    for (const Placement& p : careCarPlacements(car, style)) v.push_back(p);
+    for (const Placement& p : careCarPlacements(car, style))
+        v.push_back(p);
     const auto [x, y] = pumpPoint(car, style);
     v.push_back({"AIRPUMP1_IPAD.png", x, y});
     v.push_back({"hero.png", x - 60, y + 110, 0.5, 0.5, 1.8, 1, 0, 0.4});
@@ -356,10 +401,12 @@ std::vector<Placement> pumpLayout(int car, int style) {
     return v;
 }
 
-std::vector<Placement> raceLayout() {
+std::vector<Placement> raceLayout()
+{
     const double cx = 512;
     std::vector<Placement> v = {{"bg-image.png", cx, 384, 0.5, 0.5, 1.1, 1.1}};
-    for (const Placement& p : levelPlacementsNear(0, 1024)) v.push_back(p);
+    for (const Placement& p : levelPlacementsNear(0, 1024))
+        v.push_back(p);
     v.push_back({"Button_Accelaration_1.png", cx + 400, 120});
     v.push_back({"Button_Reverse_1.png", cx - 400, 120});
     v.push_back({"Button_Brake_1.png", cx, 120});
@@ -369,17 +416,22 @@ std::vector<Placement> raceLayout() {
     return v;
 }
 
-std::vector<Placement> raceMidLayout(double cx) {
+std::vector<Placement> raceMidLayout(double cx)
+{
     std::vector<Placement> v = {{"bg-image.png", cx, 384, 0.5, 0.5, 1.1, 1.1}};
-    for (const Placement& p : levelPlacementsNear(cx - 512, cx + 512)) v.push_back(p);
+    for (const Placement& p : levelPlacementsNear(cx - 512, cx + 512))
+        v.push_back(p);
     return v;
 }
 
-std::vector<Placement> raceFinishLayout() {
+std::vector<Placement> raceFinishLayout()
+{
     const double cx = 33000;
     // The finish line is added before the level's pictures, so the ground covers its foot.
-    std::vector<Placement> v = {{"bg-image.png", cx, 384, 0.5, 0.5, 1.1, 1.1}, {"FINISH_LINE.png", 33000, 320}};
-    for (const Placement& p : levelPlacementsNear(cx - 512, cx + 512)) v.push_back(p);
+    std::vector<Placement> v = {{"bg-image.png", cx, 384, 0.5, 0.5, 1.1, 1.1},
+                                {"FINISH_LINE.png", 33000, 320}};
+    for (const Placement& p : levelPlacementsNear(cx - 512, cx + 512))
+        v.push_back(p);
     v.push_back({"POPUP_bg.png", cx, 384, 0.5, 0.5, 1.5, 1});
     v.push_back({"POPUP_1.png", cx, 384});
     v.push_back({"POPUP_completed.png", cx - 35, 394});
@@ -388,16 +440,19 @@ std::vector<Placement> raceFinishLayout() {
     return v;
 }
 
-std::vector<Placement> shareLayout() {
-    return {{"BG_SHARE_SCREEN.jpg", 512, 384},  {"Share_FACEBOOK.png", 114, 140}, {"Share_TWITTER.png", 382, 158},
-            {"Share_MAIL.png", 668, 152},       {"Share_SAVE.png", 923, 140},     {"Share_BACK.png", 284, 578}};
+std::vector<Placement> shareLayout()
+{
+    return {{"BG_SHARE_SCREEN.jpg", 512, 384}, {"Share_FACEBOOK.png", 114, 140},
+            {"Share_TWITTER.png", 382, 158},   {"Share_MAIL.png", 668, 152},
+            {"Share_SAVE.png", 923, 140},      {"Share_BACK.png", 284, 578}};
 }
 
 int compose(PictureShelf& shelf, const std::string& file, const std::vector<Placement>& items, double viewX,
-            std::vector<std::string>& missing) {
+            std::vector<std::string>& missing)
+{
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1024, 768);
     cairo_t* cr = cairo_create(s);
-    cairo_set_source_rgb(cr, 1, 0, 1);  // magenta shows any hole in the layout
+    cairo_set_source_rgb(cr, 1, 0, 1); // magenta shows any hole in the layout
     cairo_paint(cr);
     const size_t before = missing.size();
     drawPlacements(cr, shelf, items, viewX, 768, &missing);
@@ -407,41 +462,52 @@ int compose(PictureShelf& shelf, const std::string& file, const std::vector<Plac
     return int(missing.size() - before);
 }
 
-}  // namespace
+} // namespace
 
-int writeCompositions(const std::string& dir, unsigned threads) {
+int writeCompositions(const std::string& dir, unsigned threads)
+{
     PictureShelf shelf(dir);
     const std::string c = dir + "/contact/";
     std::filesystem::create_directories(c);
-    struct Task { std::string file; std::vector<Placement> items; double viewX; };
+    struct Task {
+        std::string file;
+        std::vector<Placement> items;
+        double viewX;
+    };
     std::vector<Task> tasks;
     tasks.push_back({"compose_start_closed.png", startScreenLayout(false), 0});
     tasks.push_back({"compose_start_open.png", startScreenLayout(true), 0});
     tasks.push_back({"compose_car_select.png", carSelectLayout(), 0});
     for (int car = 1; car <= 10; ++car)
         for (int style = 1; style <= 2; ++style)
-            tasks.push_back({"compose_care_car" + std::to_string(car) + "_style" + std::to_string(style) + ".png",
-                             careScreenLayout(car, style), 0});
+            tasks.push_back(
+                {"compose_care_car" + std::to_string(car) + "_style" + std::to_string(style) + ".png",
+                 careScreenLayout(car, style), 0});
     {
         auto v = careScreenLayout(1, 1);
-        for (const Placement& p : topMenuOpen(true)) v.push_back(p);
+        for (const Placement& p : topMenuOpen(true))
+            v.push_back(p);
         tasks.push_back({"compose_care_menu_open.png", v, 0});
     }
     tasks.push_back({"compose_care_washing.png", washingLayout(1, 2), 0});
     tasks.push_back({"compose_care_pump_style1.png", pumpLayout(1, 1), 0});
     tasks.push_back({"compose_care_pump_style2.png", pumpLayout(5, 2), 0});
-    for (int i = 1; i <= 3; ++i) tasks.push_back({"compose_interior" + std::to_string(i) + ".png", interiorLayout(i), 0});
+    for (int i = 1; i <= 3; ++i)
+        tasks.push_back({"compose_interior" + std::to_string(i) + ".png", interiorLayout(i), 0});
     tasks.push_back({"compose_oil.png", oilLayout(false), 0});
     tasks.push_back({"compose_oil_filled.png", oilLayout(true), 0});
     tasks.push_back({"compose_fuel.png", fuelLayout(false), 0});
     tasks.push_back({"compose_fuel_filled.png", fuelLayout(true), 0});
     for (int car = 1; car <= 10; ++car)
-        tasks.push_back({"compose_accessories_car" + std::to_string(car) + ".png", accessoriesLayout(car, false, 0), 1024});
+        tasks.push_back({"compose_accessories_car" + std::to_string(car) + ".png",
+                         accessoriesLayout(car, false, 0), 1024});
     for (int cat = 1; cat <= 5; ++cat)
-        tasks.push_back({"compose_accessories_panel" + std::to_string(cat) + ".png", accessoriesLayout(1, true, cat), 1024});
+        tasks.push_back({"compose_accessories_panel" + std::to_string(cat) + ".png",
+                         accessoriesLayout(1, true, cat), 1024});
     {
         auto v = accessoriesLayout(2, false, 0);
-        for (const Placement& p : topMenuOpen(false)) v.push_back(p);
+        for (const Placement& p : topMenuOpen(false))
+            v.push_back(p);
         tasks.push_back({"compose_accessories_menu_open.png", v, 1024});
     }
     tasks.push_back({"compose_race_start.png", raceLayout(), 0});
@@ -452,7 +518,8 @@ int writeCompositions(const std::string& dir, unsigned threads) {
 
     // Load every picture once up front, then draw the compositions in parallel.
     for (const Task& t : tasks)
-        for (const Placement& p : t.items) shelf.get(p.picture);
+        for (const Placement& p : t.items)
+            shelf.get(p.picture);
     std::vector<std::vector<std::string>> missing(tasks.size());
     std::atomic<size_t> next{0};
     std::vector<std::thread> pool;
@@ -461,13 +528,16 @@ int writeCompositions(const std::string& dir, unsigned threads) {
             for (size_t i; (i = next.fetch_add(1)) < tasks.size();)
                 compose(shelf, c + tasks[i].file, tasks[i].items, tasks[i].viewX, missing[i]);
         });
-    for (auto& t : pool) t.join();
+    for (auto& t : pool)
+        t.join();
     std::vector<std::string> all;
-    for (const auto& m : missing) all.insert(all.end(), m.begin(), m.end());
+    for (const auto& m : missing)
+        all.insert(all.end(), m.begin(), m.end());
     std::sort(all.begin(), all.end());
     all.erase(std::unique(all.begin(), all.end()), all.end());
-    for (const std::string& m : all) std::fprintf(stderr, "assetgen: compose: missing %s\n", m.c_str());
+    for (const std::string& m : all)
+        std::fprintf(stderr, "assetgen: compose: missing %s\n", m.c_str());
     return int(all.size());
 }
 
-}  // namespace assetgen
+} // namespace assetgen

@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-namespace assetgen {
+namespace assetgen
+{
 
 struct Placement {
     std::string picture;
@@ -23,18 +24,19 @@ struct Placement {
     double sx = 1, sy = 1;
     double rotation = 0;
     double opacity = 1;
-    int tint = -1;  // 0xRRGGBB multiply tint, -1 none
+    int tint = -1; // 0xRRGGBB multiply tint, -1 none
     bool flipX = false;
 };
 
 // Loads pictures (PNG or JPEG) from one folder, once each.
-class PictureShelf {
-public:
+class PictureShelf
+{
+  public:
     explicit PictureShelf(std::string dir) : m_dir(std::move(dir)) {}
     ~PictureShelf();
     // Null when the file is missing or unreadable.
-    cairo_surface_t* get(const std::string& name);  // thread-safe
-private:
+    cairo_surface_t* get(const std::string& name); // thread-safe
+  private:
     std::mutex m_mutex;
     std::string m_dir;
     std::map<std::string, cairo_surface_t*> m_cache;
@@ -42,8 +44,8 @@ private:
 
 // Draws `items` in order onto `cr`, whose user space is a design window of height
 // `viewH` whose left edge is design x `viewX` (y is flipped here).
-void drawPlacements(cairo_t* cr, PictureShelf& shelf, const std::vector<Placement>& items,
-                    double viewX = 0, double viewH = 768, std::vector<std::string>* missing = nullptr);
+void drawPlacements(cairo_t* cr, PictureShelf& shelf, const std::vector<Placement>& items, double viewX = 0,
+                    double viewH = 768, std::vector<std::string>* missing = nullptr);
 
 // Writes every screen composition into DIR/contact/. Returns the number of
 // pictures that were missing (compositions are still written without them).
@@ -55,4 +57,4 @@ std::vector<Placement> carSelectLayout();
 std::vector<Placement> careScreenLayout(int car, int tyreStyle);
 std::vector<Placement> accessoriesLayout(int car, bool panelOpen, int category);
 
-}  // namespace assetgen
+} // namespace assetgen

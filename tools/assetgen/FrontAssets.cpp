@@ -15,9 +15,11 @@
 
 #include <cmath>
 
-namespace assetgen {
+namespace assetgen
+{
 
-namespace {
+namespace
+{
 constexpr double kPi = 3.14159265358979323846;
 // Opening in picture coordinates of the 1024 x 768 background (y down).
 constexpr double kOpenL = 220, kOpenR = 834, kOpenTop = 768 - 695, kOpenBottom = 768 - 95;
@@ -30,7 +32,8 @@ constexpr double kBoxL = 214, kBoxR = 840;
 
 // The box the shutter rolls into, in background pixels: it runs up off the
 // screen and ends at the rolled-up shutter's bottom edge.
-void shutterBox(cairo_t* cr) {
+void shutterBox(cairo_t* cr)
+{
     const double top = -16, bottom = kRolledBottom - 3;
     roundedRect(cr, kBoxL, top, kBoxR - kBoxL, bottom - top, 8);
     fillShaded(cr, Color::hex(0x566C8A), top, bottom, 0.25);
@@ -45,7 +48,8 @@ void shutterBox(cairo_t* cr) {
     }
 }
 
-void brickWall(cairo_t* cr, double x, double y, double w, double h, const Color& base) {
+void brickWall(cairo_t* cr, double x, double y, double w, double h, const Color& base)
+{
     cairo_save(cr);
     cairo_rectangle(cr, x, y, w, h);
     cairo_clip(cr);
@@ -69,7 +73,8 @@ void brickWall(cairo_t* cr, double x, double y, double w, double h, const Color&
 
 // Everything in front of the garage's interior: facade, pillars, lintel, sign,
 // driveway. `full` false draws only what the upper wall repeats.
-void facade(cairo_t* cr, bool full) {
+void facade(cairo_t* cr, bool full)
+{
     const Color brick = Color::hex(0xE0714F);
     // Pillars.
     for (auto [x0, x1] : {std::pair{0.0, kOpenL}, {kOpenR, 1024.0}}) {
@@ -98,7 +103,8 @@ void facade(cairo_t* cr, bool full) {
         paintShape(cr, palette::brown, line::normal);
         for (int i = 0; i < 5; ++i) {
             const double fx = cx - 56 + i * 28, fy = 422;
-            const Color petals[] = {palette::pink, palette::yellow, palette::purple, palette::white, palette::orange};
+            const Color petals[] = {palette::pink, palette::yellow, palette::purple, palette::white,
+                                    palette::orange};
             for (int k = 0; k < 5; ++k) {
                 const double a = k * 2 * kPi / 5;
                 circle(cr, fx + 8 * std::cos(a), fy + 8 * std::sin(a), 6);
@@ -144,7 +150,8 @@ void facade(cairo_t* cr, bool full) {
     outline(cr, 4);
 }
 
-void interior(cairo_t* cr) {
+void interior(cairo_t* cr)
+{
     // Back wall, then the floor.
     cairo_rectangle(cr, kOpenL - 4, kOpenTop - 10, kOpenR - kOpenL + 8, kOpenBottom - kOpenTop + 10);
     fillShaded(cr, Color::hex(0xB8D8E8), kOpenTop, kOpenBottom, 0.1);
@@ -176,8 +183,10 @@ void interior(cairo_t* cr) {
     // A clock and a poster.
     circle(cr, 640, 190, 34);
     paintShape(cr, palette::white, line::normal);
-    cairo_move_to(cr, 640, 190); cairo_line_to(cr, 640, 166);
-    cairo_move_to(cr, 640, 190); cairo_line_to(cr, 656, 196);
+    cairo_move_to(cr, 640, 190);
+    cairo_line_to(cr, 640, 166);
+    cairo_move_to(cr, 640, 190);
+    cairo_line_to(cr, 656, 196);
     outline(cr, 4);
     roundedRect(cr, 540, 260, 80, 100, 8);
     paintShape(cr, palette::sky, line::normal);
@@ -192,20 +201,23 @@ void interior(cairo_t* cr) {
     cairo_pattern_destroy(p);
 }
 
-void startBackground(Canvas& c) {
+void startBackground(Canvas& c)
+{
     cairo_t* cr = c.cr();
     interior(cr);
     facade(cr, true);
 }
 
-void upperWall(Canvas& c) {
+void upperWall(Canvas& c)
+{
     // The background's pixels at (x + 6, y + 184): draw the facade shifted.
     cairo_t* cr = c.cr();
     cairo_translate(cr, -6, -184);
-    facade(cr, true);  // the lintel above lies outside this picture
+    facade(cr, true); // the lintel above lies outside this picture
 }
 
-void shutter(Canvas& c) {
+void shutter(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double h = c.height();
     // The curtain fills the opening exactly (picture x 38..652), so the steel
@@ -250,7 +262,8 @@ void shutter(Canvas& c) {
     }
 }
 
-void lamp(Canvas& c, bool rightSide) {
+void lamp(Canvas& c, bool rightSide)
+{
     // Mounted at the top corner (right lamp: top right, left lamp: top left).
     cairo_t* cr = c.cr();
     const double w = c.width();
@@ -293,7 +306,8 @@ void lamp(Canvas& c, bool rightSide) {
     gloss(cr, sx - 30, 96 - kLift, 16, 26, 0.5);
 }
 
-void hangingShower(Canvas& c) {
+void hangingShower(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double w = c.width();
     // Hook on the wall and a coiled hose.
@@ -334,11 +348,13 @@ void hangingShower(Canvas& c) {
     }
 }
 
-void touchToOpen(Canvas& c, bool bright) {
+void touchToOpen(Canvas& c, bool bright)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     pillButton(cr, 8, 8, w - 16, h - 20, bright ? palette::orange : palette::yellow);
-    label(cr, "TOUCH TO OPEN", w / 2 + 26, h / 2 - 4, 40, bright ? palette::white : palette::red, palette::ink, w - 130);
+    label(cr, "TOUCH TO OPEN", w / 2 + 26, h / 2 - 4, 40, bright ? palette::white : palette::red,
+          palette::ink, w - 130);
     // A pointing hand on the left: bigger on the bright frame, as if tapping.
     const double hx = 52, hy = h / 2 - 2, k = bright ? 1.0 : 0.85;
     roundedRect(cr, hx - 16 * k, hy - 4 * k, 34 * k, 30 * k, 10 * k);
@@ -356,7 +372,8 @@ void touchToOpen(Canvas& c, bool bright) {
 
 // ---------------------------------------------------------------- car selection
 
-void showroom(Canvas& c) {
+void showroom(Canvas& c)
+{
     cairo_t* cr = c.cr();
     // Wall with a soft stripe pattern.
     cairo_rectangle(cr, 0, 0, 1024, 768);
@@ -424,12 +441,21 @@ void showroom(Canvas& c) {
     }
 }
 
-}  // namespace
+} // namespace
 
-void registerFrontAssets(Studio& studio) {
+void registerFrontAssets(Studio& studio)
+{
     studio.add("front start background", [](Output& out) {
-        { Canvas c(1024, 768); startBackground(c); out.png("MAINSCREEN_Bg.png", c); }
-        { Canvas c(1024, 584); upperWall(c); out.png("MAINSCREEN_upperwall.png", c); }
+        {
+            Canvas c(1024, 768);
+            startBackground(c);
+            out.png("MAINSCREEN_Bg.png", c);
+        }
+        {
+            Canvas c(1024, 584);
+            upperWall(c);
+            out.png("MAINSCREEN_upperwall.png", c);
+        }
     });
     studio.add("front shutter", [](Output& out) {
         Canvas c(660, 600);
@@ -437,19 +463,43 @@ void registerFrontAssets(Studio& studio) {
         out.png("MAINSCREEN_Shutter.png", c);
     });
     studio.add("front lamps and shower", [](Output& out) {
-        { Canvas c(200, 240); lamp(c, true); out.png("MAINSCREEN_light.png", c); }
-        { Canvas c(200, 240); lamp(c, false); out.png("MAINSCREEN_light2.png", c); }
-        { Canvas c(150, 270); hangingShower(c); out.png("MAINSCREEN_shower.png", c); }
+        {
+            Canvas c(200, 240);
+            lamp(c, true);
+            out.png("MAINSCREEN_light.png", c);
+        }
+        {
+            Canvas c(200, 240);
+            lamp(c, false);
+            out.png("MAINSCREEN_light2.png", c);
+        }
+        {
+            Canvas c(150, 270);
+            hangingShower(c);
+            out.png("MAINSCREEN_shower.png", c);
+        }
     });
     studio.add("front buttons", [](Output& out) {
         out.png("MAINSCREEN_Play.png", roundButtonCanvas(150, palette::green, Icon::Play, 1.0));
         out.png("MAINSCREEN_soundon.png", roundButtonCanvas(100, palette::teal, Icon::SoundOn, 0.95));
         out.png("MAINSCREEN_soundoff.png", roundButtonCanvas(100, palette::grey, Icon::SoundOff, 0.95));
-        { Canvas c(440, 96); touchToOpen(c, false); out.png("touchtoopen.png", c); }
-        { Canvas c(440, 96); touchToOpen(c, true); out.png("touchtoopen2.png", c); }
+        {
+            Canvas c(440, 96);
+            touchToOpen(c, false);
+            out.png("touchtoopen.png", c);
+        }
+        {
+            Canvas c(440, 96);
+            touchToOpen(c, true);
+            out.png("touchtoopen2.png", c);
+        }
     });
     studio.add("front car selection", [](Output& out) {
-        { Canvas c(1024, 768); showroom(c); out.png("LevelSelection_bg.png", c); }
+        {
+            Canvas c(1024, 768);
+            showroom(c);
+            out.png("LevelSelection_bg.png", c);
+        }
         out.png("LevelSelection_next.png", roundButtonCanvas(150, palette::orange, Icon::Next, 1.0));
         out.png("LevelSelection_pre.png", roundButtonCanvas(150, palette::orange, Icon::Prev, 1.0));
         out.png("LevelSelection_back.png", roundButtonCanvas(120, palette::red, Icon::Back, 0.95));
@@ -458,4 +508,4 @@ void registerFrontAssets(Studio& studio) {
     });
 }
 
-}  // namespace assetgen
+} // namespace assetgen

@@ -13,14 +13,17 @@
 
 #include <cmath>
 
-namespace assetgen {
+namespace assetgen
+{
 
-namespace {
+namespace
+{
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kFloorTop = 768 - 175;  // back edge of the floor (design y 175)
-constexpr double kBeamBottom = 118;      // ceiling beam (behind the chain)
+constexpr double kFloorTop = 768 - 175; // back edge of the floor (design y 175)
+constexpr double kBeamBottom = 118;     // ceiling beam (behind the chain)
 
-void washBayWall(cairo_t* cr) {
+void washBayWall(cairo_t* cr)
+{
     // Light blue tiles.
     cairo_rectangle(cr, 0, 0, 1024, kFloorTop);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, kFloorTop);
@@ -135,7 +138,8 @@ void washBayWall(cairo_t* cr) {
     }
 }
 
-void paintShopWall(cairo_t* cr) {
+void paintShopWall(cairo_t* cr)
+{
     const double x0 = 1024;
     cairo_rectangle(cr, x0, 0, 1024, kFloorTop);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, kFloorTop);
@@ -161,7 +165,8 @@ void paintShopWall(cairo_t* cr) {
 
     // Big colourful paint splats on the wall.
     Rng rng(33);
-    const Color splats[] = {palette::pink, palette::sky, palette::lime, palette::purple, palette::orange, palette::teal};
+    const Color splats[] = {palette::pink,   palette::sky,    palette::lime,
+                            palette::purple, palette::orange, palette::teal};
     const double spots[][2] = {{1120, 260}, {1300, 190}, {1880, 300}, {1960, 190}, {1640, 210}, {1480, 300}};
     for (int i = 0; i < 6; ++i) {
         const double cx = spots[i][0], cy = spots[i][1], r = 38 + 8 * (i % 3);
@@ -198,7 +203,8 @@ void paintShopWall(cairo_t* cr) {
     // A rack of spare tyres on the right.
     roundedRect(cr, 1830, 360, 190, 14, 5);
     paintShape(cr, palette::darkGrey, line::normal);
-    for (int i = 0; i < 3; ++i) simpleTyre(cr, 1862 + i * 62, 330, 30);
+    for (int i = 0; i < 3; ++i)
+        simpleTyre(cr, 1862 + i * 62, 330, 30);
     // A spray gun hanging on a hook, middle.
     cairo_move_to(cr, 1720, kBeamBottom);
     cairo_line_to(cr, 1720, 175);
@@ -211,7 +217,8 @@ void paintShopWall(cairo_t* cr) {
     paintShape(cr, palette::steel, 3);
 }
 
-void pillarAndBeam(cairo_t* cr) {
+void pillarAndBeam(cairo_t* cr)
+{
     // The pillar between the rooms.
     roundedRect(cr, 994, kBeamBottom - 10, 60, kFloorTop - kBeamBottom + 20, 6);
     fillShadedX(cr, palette::lightGrey, 994, 1054, 0.2);
@@ -249,7 +256,8 @@ void pillarAndBeam(cairo_t* cr) {
     cairo_restore(cr);
 }
 
-void floor(cairo_t* cr) {
+void floor(cairo_t* cr)
+{
     // Floor from the back edge to the bottom, lighter at the back.
     cairo_rectangle(cr, 0, kFloorTop, 2048, 768 - kFloorTop);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, kFloorTop, 0, 768);
@@ -302,9 +310,10 @@ void floor(cairo_t* cr) {
     floorShadow(cr, 1048 + 505, 768 - 125, 330, 22, 0.22);
 }
 
-}  // namespace
+} // namespace
 
-void drawGarageBackground(Canvas& c) {
+void drawGarageBackground(Canvas& c)
+{
     cairo_t* cr = c.cr();
     washBayWall(cr);
     paintShopWall(cr);
@@ -312,4 +321,4 @@ void drawGarageBackground(Canvas& c) {
     pillarAndBeam(cr);
 }
 
-}  // namespace assetgen
+} // namespace assetgen

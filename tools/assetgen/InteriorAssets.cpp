@@ -15,14 +15,19 @@
 
 #include <cmath>
 
-namespace assetgen {
+namespace assetgen
+{
 
-namespace {
+namespace
+{
 constexpr double kPi = 3.14159265358979323846;
 
-struct InteriorColors { Color seat, dash, lining, mat; };
+struct InteriorColors {
+    Color seat, dash, lining, mat;
+};
 
-void insideView(Canvas& c, const InteriorColors& k, int variant) {
+void insideView(Canvas& c, const InteriorColors& k, int variant)
+{
     cairo_t* cr = c.cr();
     // Door panels all round, a dark footwell under the dashboard.
     cairo_rectangle(cr, 0, 0, 1024, 768);
@@ -164,14 +169,30 @@ void insideView(Canvas& c, const InteriorColors& k, int variant) {
     roundedRect(cr, 490, 540, 44, 60, 14);
     part(cr, palette::darkGrey);
     // A little toy on the dashboard per variant, so the three views differ.
-    if (variant == 1) { star(cr, 640, 300, 24); part(cr, palette::yellow, 4); }
-    if (variant == 2) { heart(cr, 640, 300, 22); part(cr, palette::pink, 4); }
-    if (variant == 3) { circle(cr, 640, 296, 22); part(cr, palette::lime, 4); circle(cr, 632, 290, 4); fillFlat(cr, palette::ink); cairo_new_path(cr); circle(cr, 648, 290, 4); fillFlat(cr, palette::ink); cairo_new_path(cr); }
+    if (variant == 1) {
+        star(cr, 640, 300, 24);
+        part(cr, palette::yellow, 4);
+    }
+    if (variant == 2) {
+        heart(cr, 640, 300, 22);
+        part(cr, palette::pink, 4);
+    }
+    if (variant == 3) {
+        circle(cr, 640, 296, 22);
+        part(cr, palette::lime, 4);
+        circle(cr, 632, 290, 4);
+        fillFlat(cr, palette::ink);
+        cairo_new_path(cr);
+        circle(cr, 648, 290, 4);
+        fillFlat(cr, palette::ink);
+        cairo_new_path(cr);
+    }
 }
 
 // ---------------------------------------------------------------- dust
 
-void dustBunny(Canvas& c) {
+void dustBunny(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     Rng rng(101);
@@ -201,7 +222,8 @@ void dustBunny(Canvas& c) {
     }
 }
 
-void crumbs(Canvas& c) {
+void crumbs(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     // A bitten cookie and crumbs.
@@ -217,16 +239,19 @@ void crumbs(Canvas& c) {
         cairo_new_path(cr);
     }
     for (int i = 0; i < 9; ++i) {
-        const double x = rng.uniform(w * 0.6, w - 12), y = rng.uniform(h * 0.3, h - 12), r = rng.uniform(4, 9);
+        const double x = rng.uniform(w * 0.6, w - 12), y = rng.uniform(h * 0.3, h - 12),
+                     r = rng.uniform(4, 9);
         circle(cr, x, y, r);
         part(cr, palette::tan, 3);
     }
 }
 
-void leaves(Canvas& c) {
+void leaves(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
-    const Color cols[] = {palette::orange, palette::yellow.darker(0.1), palette::red, palette::brown.lighter(0.2)};
+    const Color cols[] = {palette::orange, palette::yellow.darker(0.1), palette::red,
+                          palette::brown.lighter(0.2)};
     for (int i = 0; i < 4; ++i) {
         cairo_save(cr);
         cairo_translate(cr, w * (0.25 + 0.17 * i), h * (0.55 + 0.08 * ((i % 2) ? 1 : -1)));
@@ -243,10 +268,12 @@ void leaves(Canvas& c) {
     }
 }
 
-void sand(Canvas& c) {
+void sand(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
-    const double xy[] = {10, h - 10, w * 0.25, h * 0.45, w * 0.5, h * 0.3, w * 0.75, h * 0.45, w - 10, h - 10};
+    const double xy[] = {10,      h - 10,   w * 0.25, h * 0.45, w * 0.5,
+                         h * 0.3, w * 0.75, h * 0.45, w - 10,   h - 10};
     blob(cr, xy, 5);
     part(cr, palette::tan.lighter(0.2));
     // A shell on the pile.
@@ -263,11 +290,12 @@ void sand(Canvas& c) {
     outline(cr, 2.5);
 }
 
-void dustCloud(Canvas& c) {
+void dustCloud(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
-    const double xy[] = {w * 0.12, h * 0.7, w * 0.18, h * 0.35, w * 0.4, h * 0.2, w * 0.62, h * 0.25, w * 0.86, h * 0.4,
-                         w * 0.9, h * 0.72, w * 0.5, h * 0.85};
+    const double xy[] = {w * 0.12, h * 0.7,  w * 0.18, h * 0.35, w * 0.4,  h * 0.2, w * 0.62,
+                         h * 0.25, w * 0.86, h * 0.4,  w * 0.9,  h * 0.72, w * 0.5, h * 0.85};
     blob(cr, xy, 7);
     setColor(cr, Color::hex(0xB8A48A).alpha(0.85));
     cairo_fill_preserve(cr);
@@ -280,7 +308,8 @@ void dustCloud(Canvas& c) {
     }
 }
 
-void cobweb(Canvas& c) {
+void cobweb(Canvas& c)
+{
     // Hangs from the top edge: a web in the upper part, a spider on its thread
     // at the bottom (the part that reaches down into the window).
     cairo_t* cr = c.cr();
@@ -299,7 +328,10 @@ void cobweb(Canvas& c) {
             for (int i = 0; i <= 6; ++i) {
                 const double a = kPi * (0.05 + 0.9 * i / 6);
                 const double x = cx + 30 * ring * std::cos(a), y = cy + 37 * ring * std::sin(a);
-                if (i == 0) cairo_move_to(cr, x, y); else cairo_line_to(cr, x, y);
+                if (i == 0)
+                    cairo_move_to(cr, x, y);
+                else
+                    cairo_line_to(cr, x, y);
             }
         }
         cairo_stroke(cr);
@@ -313,7 +345,8 @@ void cobweb(Canvas& c) {
     for (int i = 0; i < 4; ++i)
         for (double d : {-1.0, 1.0}) {
             cairo_move_to(cr, cx, sy);
-            cairo_curve_to(cr, cx + d * 30, sy - 26 + i * 12, cx + d * 44, sy - 16 + i * 14, cx + d * 50, sy + i * 12);
+            cairo_curve_to(cr, cx + d * 30, sy - 26 + i * 12, cx + d * 44, sy - 16 + i * 14, cx + d * 50,
+                           sy + i * 12);
         }
     outline(cr, 5);
     circle(cr, cx, sy, 30);
@@ -331,7 +364,8 @@ void cobweb(Canvas& c) {
     outline(cr, 3);
 }
 
-void wrapper(Canvas& c) {
+void wrapper(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     // A candy wrapper and a crumpled paper ball.
@@ -367,11 +401,13 @@ void wrapper(Canvas& c) {
 
 // ---------------------------------------------------------------- vacuum
 
-void cleanerBody(Canvas& c) {
+void cleanerBody(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     // Wheels.
-    for (double x : {w * 0.22, w * 0.78}) simpleTyre(cr, x, h - 34, 30, palette::lightGrey);
+    for (double x : {w * 0.22, w * 0.78})
+        simpleTyre(cr, x, h - 34, 30, palette::lightGrey);
     // Canister.
     roundedRect(cr, 14, 40, w - 28, h - 80, 70);
     fillRadial(cr, palette::purple, w * 0.35, h * 0.3, w * 0.8, 0.35);
@@ -404,10 +440,11 @@ void cleanerBody(Canvas& c) {
     gloss(cr, 50, 52, w * 0.4, 16, 0.4);
 }
 
-void cleanerPipe(Canvas& c) {
+void cleanerPipe(Canvas& c)
+{
     cairo_t* cr = c.cr();
-    const double ax = 80, ay = 380;     // the anchor (0.4, 0.5)
-    const double tx = ax + 25, ty = ay - 325;  // the nozzle tip
+    const double ax = 80, ay = 380;           // the anchor (0.4, 0.5)
+    const double tx = ax + 25, ty = ay - 325; // the nozzle tip
     // Wand: from inside the cleaner's socket up to the nozzle.
     cairo_move_to(cr, ax, ay - 70);
     cairo_line_to(cr, tx, ty + 44);
@@ -452,7 +489,8 @@ void cleanerPipe(Canvas& c) {
 
 // ---------------------------------------------------------------- sparkles
 
-void bigStar(Canvas& c) {
+void bigStar(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double r = c.width() / 2.0;
     cairo_pattern_t* p = cairo_pattern_create_radial(r, r, 0, r, r, r);
@@ -468,7 +506,8 @@ void bigStar(Canvas& c) {
 }
 
 // Frame i of 70 of the looping star burst: everything periodic in t.
-void starBurst(Canvas& c, int frame) {
+void starBurst(Canvas& c, int frame)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), cx = w / 2, cy = w / 2;
     const double t = (frame - 1) / 70.0;
@@ -485,7 +524,8 @@ void starBurst(Canvas& c, int frame) {
     cairo_new_path(cr);
     cairo_restore(cr);
     // Six small stars flying outward and fading, staggered so the loop is seamless.
-    const Color cols[] = {palette::yellow, palette::pink, palette::sky, palette::lime, palette::orange, palette::white};
+    const Color cols[] = {palette::yellow, palette::pink,   palette::sky,
+                          palette::lime,   palette::orange, palette::white};
     for (int k = 0; k < 6; ++k) {
         const double u = std::fmod(t * 2 + k / 6.0, 1.0);
         const double a = k * 2 * kPi / 6 + 0.4;
@@ -498,9 +538,10 @@ void starBurst(Canvas& c, int frame) {
     }
 }
 
-}  // namespace
+} // namespace
 
-void registerInteriorAssets(Studio& studio) {
+void registerInteriorAssets(Studio& studio)
+{
     studio.add("care interior views", [](Output& out) {
         const InteriorColors k[3] = {
             {palette::red, Color::hex(0x3E5C8A), palette::cream, Color::hex(0x4D5561)},
@@ -513,23 +554,64 @@ void registerInteriorAssets(Studio& studio) {
         }
     });
     studio.add("care interior dust", [](Output& out) {
-        { Canvas c(170, 130); dustBunny(c); out.png("INSIDEVIEW_DUST (1).png", c); }
-        { Canvas c(170, 120); crumbs(c); out.png("INSIDEVIEW_DUST (2).png", c); }
-        { Canvas c(180, 120); leaves(c); out.png("INSIDEVIEW_DUST (3).png", c); }
-        { Canvas c(180, 110); sand(c); out.png("INSIDEVIEW_DUST (4).png", c); }
-        { Canvas c(180, 120); dustCloud(c); out.png("INSIDEVIEW_DUST (5).png", c); }
-        { Canvas c(260, 320); cobweb(c); out.png("INSIDEVIEW_DUST (6).png", c); }
-        { Canvas c(170, 110); wrapper(c); out.png("INSIDEVIEW_DUST (7).png", c); }
+        {
+            Canvas c(170, 130);
+            dustBunny(c);
+            out.png("INSIDEVIEW_DUST (1).png", c);
+        }
+        {
+            Canvas c(170, 120);
+            crumbs(c);
+            out.png("INSIDEVIEW_DUST (2).png", c);
+        }
+        {
+            Canvas c(180, 120);
+            leaves(c);
+            out.png("INSIDEVIEW_DUST (3).png", c);
+        }
+        {
+            Canvas c(180, 110);
+            sand(c);
+            out.png("INSIDEVIEW_DUST (4).png", c);
+        }
+        {
+            Canvas c(180, 120);
+            dustCloud(c);
+            out.png("INSIDEVIEW_DUST (5).png", c);
+        }
+        {
+            Canvas c(260, 320);
+            cobweb(c);
+            out.png("INSIDEVIEW_DUST (6).png", c);
+        }
+        {
+            Canvas c(170, 110);
+            wrapper(c);
+            out.png("INSIDEVIEW_DUST (7).png", c);
+        }
     });
     studio.add("care interior vacuum", [](Output& out) {
-        { Canvas c(280, 220); cleanerBody(c); out.png("NEW_CLEANER1.png", c); }
-        { Canvas c(200, 760); cleanerPipe(c); out.png("Inner_Clean_Pipe.png", c); }
+        {
+            Canvas c(280, 220);
+            cleanerBody(c);
+            out.png("NEW_CLEANER1.png", c);
+        }
+        {
+            Canvas c(200, 760);
+            cleanerPipe(c);
+            out.png("Inner_Clean_Pipe.png", c);
+        }
     });
 }
 
-void registerSparkleAssets(Studio& studio) {
+void registerSparkleAssets(Studio& studio)
+{
     studio.add("care sparkles", [](Output& out) {
-        { Canvas c(90, 90); bigStar(c); out.png("Star_1.png", c); }
+        {
+            Canvas c(90, 90);
+            bigStar(c);
+            out.png("Star_1.png", c);
+        }
         for (int f = 1; f <= 70; ++f) {
             Canvas c(160, 160);
             starBurst(c, f);
@@ -538,4 +620,4 @@ void registerSparkleAssets(Studio& studio) {
     });
 }
 
-}  // namespace assetgen
+} // namespace assetgen

@@ -9,7 +9,8 @@
 #include <utility>
 #include <vector>
 
-namespace assetgen {
+namespace assetgen
+{
 
 using Point = std::pair<double, double>;
 
@@ -39,7 +40,7 @@ const std::vector<Point>& bubblePointsFor(int car);
 // back, front tyre, back tyre; tints; the light and window file names.
 struct AcceCar {
     std::array<Point, 8> parts;
-    int frontTint, centerTint, backTint;  // -1: untinted
+    int frontTint, centerTint, backTint; // -1: untinted
     std::string light, window;
 };
 const std::array<AcceCar, 10>& accessoriesCars();
@@ -51,4 +52,4 @@ const std::array<int, 30>& paintPalette();
 // The level's ground pictures placed between design x0 and x1 (race layer points).
 std::vector<Placement> levelPlacementsNear(double x0, double x1);
 
-}  // namespace assetgen
+} // namespace assetgen

@@ -21,22 +21,27 @@
 #include <cstdio>
 #include <sstream>
 
-namespace assetgen {
+namespace assetgen
+{
 
-namespace {
+namespace
+{
 constexpr double kPi = 3.14159265358979323846;
 
-std::string num(double v) {
+std::string num(double v)
+{
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.2f", std::round(v * 100) / 100);
     std::string s = buf;
-    while (!s.empty() && s.back() == '0') s.pop_back();
+    while (!s.empty() && s.back() == '0')
+        s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();
     if (s == "-0") s = "0";
     return s;
 }
 
-std::string quote(const std::string& s) {
+std::string quote(const std::string& s)
+{
     std::string out = "\"";
     for (char c : s) {
         if (c == '"' || c == '\\') out += '\\';
@@ -45,37 +50,47 @@ std::string quote(const std::string& s) {
     return out + "\"";
 }
 
-struct Prop { std::string name, type, value; };  // value already JSON-encoded
+struct Prop {
+    std::string name, type, value;
+}; // value already JSON-encoded
 Prop sprop(const std::string& n, const std::string& v) { return {n, "string", quote(v)}; }
 Prop fprop(const std::string& n, double v) { return {n, "float", num(v)}; }
 Prop iprop(const std::string& n, int v) { return {n, "int", std::to_string(v)}; }
 Prop bprop(const std::string& n, bool v) { return {n, "bool", v ? "true" : "false"}; }
 
-std::string props(const std::vector<Prop>& ps, const std::string& indent) {
+std::string props(const std::vector<Prop>& ps, const std::string& indent)
+{
     std::string s = "[";
     for (size_t i = 0; i < ps.size(); ++i) {
-        s += (i ? ",\n" : "\n") + indent + "  {\"name\": " + quote(ps[i].name) + ", \"type\": " + quote(ps[i].type) +
-             ", \"value\": " + ps[i].value + "}";
+        s += (i ? ",\n" : "\n") + indent + "  {\"name\": " + quote(ps[i].name) +
+             ", \"type\": " + quote(ps[i].type) + ", \"value\": " + ps[i].value + "}";
     }
     return s + "\n" + indent + "]";
 }
 
 // Picture sizes of the level's sprites (the pictures below are drawn at these sizes).
-struct PictureSize { const char* name; int w, h; };
-const PictureSize kPictures[] = {
-    {"Ground_Tile.png", 128, 640},      {"Track_Start.png", 220, 300},   {"Track_Tree.png", 220, 320},
-    {"Track_Tree2.png", 180, 360},      {"Track_Bush.png", 200, 110},    {"Track_Rock.png", 150, 90},
-    {"Track_Sign_Arrow.png", 150, 190}, {"Track_Flag.png", 120, 260},     {"Track_Balloons.png", 160, 300},
+struct PictureSize {
+    const char* name;
+    int w, h;
 };
-std::pair<int, int> pictureSize(const std::string& name) {
+const PictureSize kPictures[] = {
+    {"Ground_Tile.png", 128, 640},      {"Track_Start.png", 220, 300}, {"Track_Tree.png", 220, 320},
+    {"Track_Tree2.png", 180, 360},      {"Track_Bush.png", 200, 110},  {"Track_Rock.png", 150, 90},
+    {"Track_Sign_Arrow.png", 150, 190}, {"Track_Flag.png", 120, 260},  {"Track_Balloons.png", 160, 300},
+};
+std::pair<int, int> pictureSize(const std::string& name)
+{
     for (const PictureSize& p : kPictures)
         if (name == p.name) return {p.w, p.h};
     return {64, 64};
 }
 
 // A ground picture for each segment: its top edge on the segment, reaching down.
-struct Tile { double x, y, w, h, rotation; };  // Tiled rectangle (top-left, y down), rotation clockwise
-std::vector<Tile> groundTiles() {
+struct Tile {
+    double x, y, w, h, rotation;
+}; // Tiled rectangle (top-left, y down), rotation clockwise
+std::vector<Tile> groundTiles()
+{
     const auto v = track::groundVertices();
     std::vector<Tile> tiles;
     for (size_t i = 0; i + 1 < v.size(); ++i) {
@@ -89,7 +104,8 @@ std::vector<Tile> groundTiles() {
     return tiles;
 }
 
-std::string levelDocument() {
+std::string levelDocument()
+{
     std::ostringstream o;
     int nextId = 1;
     const double mapH = track::kWorldTop;
@@ -97,8 +113,8 @@ std::string levelDocument() {
     const int heightTiles = int(mapH / 32);
 
     auto object = [&](const std::string& body, const std::vector<Prop>& ps) {
-        std::string s = "        {\"id\": " + std::to_string(nextId++) + ", " + body + ",\n         \"properties\": " +
-                        props(ps, "         ") + "}";
+        std::string s = "        {\"id\": " + std::to_string(nextId++) + ", " + body +
+                        ",\n         \"properties\": " + props(ps, "         ") + "}";
         return s;
     };
 
@@ -107,23 +123,24 @@ std::string levelDocument() {
     for (const track::Decoration& d : track::decorations()) {
         const auto [pw, ph] = pictureSize(d.picture);
         const double w = pw * d.scale, h = ph * d.scale;
-        const double bottom = track::groundY(d.x) - d.sink;  // game y of the picture's bottom edge
+        const double bottom = track::groundY(d.x) - d.sink; // game y of the picture's bottom edge
         const double top = bottom + h;
         std::string name = d.picture.substr(0, d.picture.size() - 4);
-        deco.push_back(object("\"name\": " + quote(name) + ", \"type\": \"decoration\", \"x\": " + num(d.x - w / 2) +
-                                  ", \"y\": " + num(mapH - top) + ", \"width\": " + num(w) + ", \"height\": " + num(h) +
-                                  ", \"rotation\": 0, \"visible\": true",
-                              {sprop("picture", d.picture), sprop("bodyType", "none"), iprop("zOrder", d.z)}));
+        deco.push_back(
+            object("\"name\": " + quote(name) + ", \"type\": \"decoration\", \"x\": " + num(d.x - w / 2) +
+                       ", \"y\": " + num(mapH - top) + ", \"width\": " + num(w) + ", \"height\": " + num(h) +
+                       ", \"rotation\": 0, \"visible\": true",
+                   {sprop("picture", d.picture), sprop("bodyType", "none"), iprop("zOrder", d.z)}));
     }
     // Layer 2: the ground pictures and the ground chain.
     std::vector<std::string> ground;
     int tileNo = 0;
     for (const Tile& t : groundTiles()) {
-        ground.push_back(object("\"name\": \"Ground_" + std::to_string(tileNo++) +
-                                    "\", \"type\": \"ground_picture\", \"x\": " + num(t.x) + ", \"y\": " + num(t.y) +
-                                    ", \"width\": " + num(t.w) + ", \"height\": " + num(t.h) +
-                                    ", \"rotation\": " + num(t.rotation) + ", \"visible\": true",
-                                {sprop("picture", "Ground_Tile.png"), sprop("bodyType", "none"), iprop("zOrder", 1)}));
+        ground.push_back(object(
+            "\"name\": \"Ground_" + std::to_string(tileNo++) + "\", \"type\": \"ground_picture\", \"x\": " +
+                num(t.x) + ", \"y\": " + num(t.y) + ", \"width\": " + num(t.w) + ", \"height\": " + num(t.h) +
+                ", \"rotation\": " + num(t.rotation) + ", \"visible\": true",
+            {sprop("picture", "Ground_Tile.png"), sprop("bodyType", "none"), iprop("zOrder", 1)}));
     }
     {
         const auto v = track::groundVertices();
@@ -133,32 +150,39 @@ std::string levelDocument() {
             if (i) pts += ", ";
         }
         pts += "]";
-        ground.push_back(object("\"name\": \"GroundChain\", \"type\": \"ground\", \"x\": 0, \"y\": 0, \"width\": 0, "
-                                "\"height\": 0, \"rotation\": 0, \"visible\": true,\n         \"polyline\": " + pts,
-                                {sprop("bodyType", "static"), fprop("friction", 1.0), fprop("restitution", 0),
-                                 fprop("density", 0), iprop("category", 1), iprop("mask", 0xFFFF), iprop("group", 0),
-                                 sprop("chainOrder", "right to left: the solid side is up")}));
+        ground.push_back(
+            object("\"name\": \"GroundChain\", \"type\": \"ground\", \"x\": 0, \"y\": 0, \"width\": 0, "
+                   "\"height\": 0, \"rotation\": 0, \"visible\": true,\n         \"polyline\": " +
+                       pts,
+                   {sprop("bodyType", "static"), fprop("friction", 1.0), fprop("restitution", 0),
+                    fprop("density", 0), iprop("category", 1), iprop("mask", 0xFFFF), iprop("group", 0),
+                    sprop("chainOrder", "right to left: the solid side is up")}));
     }
     // Layer 3: the world boundaries.
     std::vector<std::string> bounds;
-    bounds.push_back(object("\"name\": \"WorldBoundaries\", \"type\": \"boundaries\", \"x\": 0, \"y\": 0, \"width\": " +
-                                num(track::kEndWallX) + ", \"height\": " + num(mapH) + ", \"rotation\": 0, \"visible\": true",
-                            {sprop("bodyType", "static"), fprop("friction", 1.0), fprop("restitution", 0),
-                             bprop("worldBoundaries", true)}));
+    bounds.push_back(object(
+        "\"name\": \"WorldBoundaries\", \"type\": \"boundaries\", \"x\": 0, \"y\": 0, \"width\": " +
+            num(track::kEndWallX) + ", \"height\": " + num(mapH) + ", \"rotation\": 0, \"visible\": true",
+        {sprop("bodyType", "static"), fprop("friction", 1.0), fprop("restitution", 0),
+         bprop("worldBoundaries", true)}));
     // Layer 4: markers that tests and tools read (no bodies, no pictures).
     std::vector<std::string> markers;
-    markers.push_back(object("\"name\": \"Finish\", \"type\": \"marker\", \"x\": " + num(track::kFinishX) +
-                                 ", \"y\": 0, \"width\": 0, \"height\": " + num(mapH) + ", \"rotation\": 0, \"visible\": false",
-                             {sprop("bodyType", "none"), sprop("note", "the race's own FINISH_LINE.png stands here")}));
-    markers.push_back(object("\"name\": \"CarStart\", \"type\": \"marker\", \"point\": true, \"x\": 512, \"y\": " +
-                                 num(mapH - 384) + ", \"width\": 0, \"height\": 0, \"rotation\": 0, \"visible\": false",
-                             {sprop("bodyType", "none")}));
+    markers.push_back(object(
+        "\"name\": \"Finish\", \"type\": \"marker\", \"x\": " + num(track::kFinishX) +
+            ", \"y\": 0, \"width\": 0, \"height\": " + num(mapH) + ", \"rotation\": 0, \"visible\": false",
+        {sprop("bodyType", "none"), sprop("note", "the race's own FINISH_LINE.png stands here")}));
+    markers.push_back(
+        object("\"name\": \"CarStart\", \"type\": \"marker\", \"point\": true, \"x\": 512, \"y\": " +
+                   num(mapH - 384) + ", \"width\": 0, \"height\": 0, \"rotation\": 0, \"visible\": false",
+               {sprop("bodyType", "none")}));
 
     auto layer = [&](int id, const std::string& name, const std::vector<std::string>& objs, bool visible) {
-        std::string s = "    {\"id\": " + std::to_string(id) + ", \"name\": " + quote(name) +
-                        ", \"type\": \"objectgroup\", \"draworder\": \"index\", \"opacity\": 1, \"visible\": " +
-                        (visible ? "true" : "false") + ", \"x\": 0, \"y\": 0,\n     \"objects\": [\n";
-        for (size_t i = 0; i < objs.size(); ++i) s += objs[i] + (i + 1 < objs.size() ? ",\n" : "\n");
+        std::string s =
+            "    {\"id\": " + std::to_string(id) + ", \"name\": " + quote(name) +
+            ", \"type\": \"objectgroup\", \"draworder\": \"index\", \"opacity\": 1, \"visible\": " +
+            (visible ? "true" : "false") + ", \"x\": 0, \"y\": 0,\n     \"objects\": [\n";
+        for (size_t i = 0; i < objs.size(); ++i)
+            s += objs[i] + (i + 1 < objs.size() ? ",\n" : "\n");
         return s + "     ]}";
     };
     const std::string l1 = layer(1, "Decorations", deco, true);
@@ -168,22 +192,29 @@ std::string levelDocument() {
 
     o << "{\n  \"type\": \"map\", \"version\": \"1.10\", \"tiledversion\": \"1.10.2\",\n"
       << "  \"orientation\": \"orthogonal\", \"renderorder\": \"right-down\", \"infinite\": false,\n"
-      << "  \"width\": " << widthTiles << ", \"height\": " << heightTiles << ", \"tilewidth\": 32, \"tileheight\": 32,\n"
+      << "  \"width\": " << widthTiles << ", \"height\": " << heightTiles
+      << ", \"tilewidth\": 32, \"tileheight\": 32,\n"
       << "  \"compressionlevel\": -1, \"nextlayerid\": 5, \"nextobjectid\": " << nextId << ",\n"
       << "  \"properties\": "
       << props({fprop("pointsPerMetre", 32), fprop("mapHeightPx", mapH),
                 sprop("yAxis", "map y points down; game y = mapHeightPx - map y"),
-                sprop("pictures", "rectangle objects stretch their picture to the rectangle; rotation is clockwise about the top-left corner"),
+                sprop("pictures", "rectangle objects stretch their picture to the rectangle; rotation is "
+                                  "clockwise about the top-left corner"),
                 fprop("finishX", track::kFinishX), fprop("endWallX", track::kEndWallX)},
                "  ")
-      << ",\n  \"layers\": [\n" << l1 << ",\n" << l2 << ",\n" << l3 << ",\n" << l4 << "\n  ],\n"
+      << ",\n  \"layers\": [\n"
+      << l1 << ",\n"
+      << l2 << ",\n"
+      << l3 << ",\n"
+      << l4 << "\n  ],\n"
       << "  \"tilesets\": []\n}\n";
     return o.str();
 }
 
 // ---------------------------------------------------------------- pictures
 
-void groundTile(Canvas& c) {
+void groundTile(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     // Earth with soft layers.
@@ -221,7 +252,8 @@ void groundTile(Canvas& c) {
     fillShaded(cr, palette::green, 0, 40, 0.25);
     cairo_new_path(cr);
     cairo_move_to(cr, 0, 30);
-    for (int i = 1; i <= 8; ++i) cairo_line_to(cr, w * i / 8.0, 30 + 8 * std::sin(i * kPi / 2));
+    for (int i = 1; i <= 8; ++i)
+        cairo_line_to(cr, w * i / 8.0, 30 + 8 * std::sin(i * kPi / 2));
     outline(cr, 4);
     // Bright top edge line (the road's crest).
     cairo_move_to(cr, 0, 3);
@@ -231,14 +263,15 @@ void groundTile(Canvas& c) {
     cairo_stroke(cr);
 }
 
-void tree(Canvas& c, bool round) {
+void tree(Canvas& c, bool round)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     roundedRect(cr, w / 2 - 16, h * 0.5, 32, h * 0.5 - 2, 10);
     paintShape(cr, palette::brown, line::normal);
     if (round) {
-        const double xy[] = {w * 0.5, 10, w * 0.85, h * 0.12, w - 8, h * 0.35, w * 0.82, h * 0.6, w * 0.5, h * 0.66,
-                             w * 0.18, h * 0.6, 8, h * 0.35, w * 0.15, h * 0.12};
+        const double xy[] = {w * 0.5, 10,       w * 0.85, h * 0.12, w - 8, h * 0.35, w * 0.82, h * 0.6,
+                             w * 0.5, h * 0.66, w * 0.18, h * 0.6,  8,     h * 0.35, w * 0.15, h * 0.12};
         blob(cr, xy, 8);
         fillRadial(cr, palette::green, w * 0.35, h * 0.2, w * 0.7, 0.35);
         outline(cr, line::normal);
@@ -249,7 +282,8 @@ void tree(Canvas& c, bool round) {
         }
     } else {
         for (int i = 0; i < 3; ++i) {
-            const double top = 8 + i * h * 0.15, bottom = h * 0.36 + i * h * 0.15, half = w * (0.28 + 0.1 * i);
+            const double top = 8 + i * h * 0.15, bottom = h * 0.36 + i * h * 0.15,
+                         half = w * (0.28 + 0.1 * i);
             cairo_new_path(cr);
             cairo_move_to(cr, w / 2, top);
             cairo_line_to(cr, w / 2 + half, bottom);
@@ -261,10 +295,12 @@ void tree(Canvas& c, bool round) {
     }
 }
 
-void bush(Canvas& c) {
+void bush(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
-    const double xy[] = {10, h - 6, 18, h * 0.45, w * 0.3, h * 0.18, w * 0.5, 8, w * 0.72, h * 0.2, w - 16, h * 0.45, w - 8, h - 6};
+    const double xy[] = {10, h - 6,    18,      h * 0.45, w * 0.3,  h * 0.18, w * 0.5,
+                         8,  w * 0.72, h * 0.2, w - 16,   h * 0.45, w - 8,    h - 6};
     blob(cr, xy, 7);
     fillRadial(cr, palette::lime.darker(0.1), w * 0.4, h * 0.3, w * 0.6, 0.3);
     outline(cr, line::normal);
@@ -275,7 +311,8 @@ void bush(Canvas& c) {
     }
 }
 
-void rock(Canvas& c) {
+void rock(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     const double xy[] = {8, h - 6, 20, h * 0.4, w * 0.4, 10, w * 0.75, h * 0.25, w - 8, h - 6};
@@ -284,7 +321,8 @@ void rock(Canvas& c) {
     outline(cr, line::normal);
 }
 
-void arrowSign(Canvas& c) {
+void arrowSign(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     roundedRect(cr, w / 2 - 9, h * 0.4, 18, h * 0.6 - 2, 6);
@@ -301,7 +339,8 @@ void arrowSign(Canvas& c) {
     paintShape(cr, palette::yellow, line::normal);
 }
 
-void flagPole(Canvas& c) {
+void flagPole(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     roundedRect(cr, 14, 10, 12, h - 12, 5);
@@ -330,7 +369,8 @@ void flagPole(Canvas& c) {
     outline(cr, line::normal);
 }
 
-void balloons(Canvas& c) {
+void balloons(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     const Color cols[] = {palette::red, palette::yellow, palette::sky, palette::pink};
@@ -351,7 +391,8 @@ void balloons(Canvas& c) {
     paintShape(cr, palette::purple, line::normal);
 }
 
-void startBanner(Canvas& c) {
+void startBanner(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     for (double x : {18.0, w - 18}) {
@@ -363,9 +404,10 @@ void startBanner(Canvas& c) {
     label(cr, "START", w / 2, 66, 50, palette::white, palette::ink, w - 40);
 }
 
-}  // namespace
+} // namespace
 
-std::vector<Placement> levelPlacementsNear(double x0, double x1) {
+std::vector<Placement> levelPlacementsNear(double x0, double x1)
+{
     std::vector<Placement> out;
     for (const track::Decoration& d : track::decorations()) {
         if (d.x < x0 - 400 || d.x > x1 + 400) continue;
@@ -376,7 +418,7 @@ std::vector<Placement> levelPlacementsNear(double x0, double x1) {
     for (const Tile& t : groundTiles()) {
         if (t.x < x0 - 200 || t.x > x1 + 200) continue;
         // Tiled rectangle -> centre, rotation, stretch.
-        const double a = -t.rotation * kPi / 180;  // ccw, y up
+        const double a = -t.rotation * kPi / 180; // ccw, y up
         const double gx = t.x, gy = track::kWorldTop - t.y;
         const double cx = gx + std::cos(a) * t.w / 2 + std::sin(a) * t.h / 2;
         const double cy = gy + std::sin(a) * t.w / 2 - std::cos(a) * t.h / 2;
@@ -386,20 +428,60 @@ std::vector<Placement> levelPlacementsNear(double x0, double x1) {
     return out;
 }
 
-void registerLevelAssets(Studio& studio) {
+void registerLevelAssets(Studio& studio)
+{
     studio.add("level document", [](Output& out) { out.text("Brashwheel_Level.plhs", levelDocument()); });
     studio.add("level pictures", [](Output& out) {
-        auto sized = [](const char* name) { const auto [w, h] = pictureSize(name); return Canvas(w, h); };
-        { Canvas c = sized("Ground_Tile.png"); groundTile(c); out.png("Ground_Tile.png", c); }
-        { Canvas c = sized("Track_Tree.png"); tree(c, true); out.png("Track_Tree.png", c); }
-        { Canvas c = sized("Track_Tree2.png"); tree(c, false); out.png("Track_Tree2.png", c); }
-        { Canvas c = sized("Track_Bush.png"); bush(c); out.png("Track_Bush.png", c); }
-        { Canvas c = sized("Track_Rock.png"); rock(c); out.png("Track_Rock.png", c); }
-        { Canvas c = sized("Track_Sign_Arrow.png"); arrowSign(c); out.png("Track_Sign_Arrow.png", c); }
-        { Canvas c = sized("Track_Start.png"); startBanner(c); out.png("Track_Start.png", c); }
-        { Canvas c = sized("Track_Flag.png"); flagPole(c); out.png("Track_Flag.png", c); }
-        { Canvas c = sized("Track_Balloons.png"); balloons(c); out.png("Track_Balloons.png", c); }
+        auto sized = [](const char* name) {
+            const auto [w, h] = pictureSize(name);
+            return Canvas(w, h);
+        };
+        {
+            Canvas c = sized("Ground_Tile.png");
+            groundTile(c);
+            out.png("Ground_Tile.png", c);
+        }
+        {
+            Canvas c = sized("Track_Tree.png");
+            tree(c, true);
+            out.png("Track_Tree.png", c);
+        }
+        {
+            Canvas c = sized("Track_Tree2.png");
+            tree(c, false);
+            out.png("Track_Tree2.png", c);
+        }
+        {
+            Canvas c = sized("Track_Bush.png");
+            bush(c);
+            out.png("Track_Bush.png", c);
+        }
+        {
+            Canvas c = sized("Track_Rock.png");
+            rock(c);
+            out.png("Track_Rock.png", c);
+        }
+        {
+            Canvas c = sized("Track_Sign_Arrow.png");
+            arrowSign(c);
+            out.png("Track_Sign_Arrow.png", c);
+        }
+        {
+            Canvas c = sized("Track_Start.png");
+            startBanner(c);
+            out.png("Track_Start.png", c);
+        }
+        {
+            Canvas c = sized("Track_Flag.png");
+            flagPole(c);
+            out.png("Track_Flag.png", c);
+        }
+        {
+            Canvas c = sized("Track_Balloons.png");
+            balloons(c);
+            out.png("Track_Balloons.png", c);
+        }
     });
 }
 
-}  // namespace assetgen
+} // namespace assetgen

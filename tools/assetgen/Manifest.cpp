@@ -5,24 +5,30 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace assetgen {
+namespace assetgen
+{
 
-namespace {
-std::string extension(const std::string& name) {
+namespace
+{
+std::string extension(const std::string& name)
+{
     const auto dot = name.rfind('.');
     return dot == std::string::npos ? "" : name.substr(dot + 1);
 }
-std::string stem(const std::string& name) {
+std::string stem(const std::string& name)
+{
     const auto dot = name.rfind('.');
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
-std::string trim(const std::string& s) {
+std::string trim(const std::string& s)
+{
     const auto b = s.find_first_not_of(" \t\r\n");
     if (b == std::string::npos) return "";
     const auto e = s.find_last_not_of(" \t\r\n");
     return s.substr(b, e - b + 1);
 }
-bool readAll(const std::string& path, std::string& out) {
+bool readAll(const std::string& path, std::string& out)
+{
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream ss;
@@ -30,20 +36,24 @@ bool readAll(const std::string& path, std::string& out) {
     out = ss.str();
     return true;
 }
-uint32_t be32(const std::string& s, size_t at) {
+uint32_t be32(const std::string& s, size_t at)
+{
     return (uint32_t(uint8_t(s[at])) << 24) | (uint32_t(uint8_t(s[at + 1])) << 16) |
            (uint32_t(uint8_t(s[at + 2])) << 8) | uint32_t(uint8_t(s[at + 3]));
 }
-uint32_t le32(const std::string& s, size_t at) {
+uint32_t le32(const std::string& s, size_t at)
+{
     return uint32_t(uint8_t(s[at])) | (uint32_t(uint8_t(s[at + 1])) << 8) |
            (uint32_t(uint8_t(s[at + 2])) << 16) | (uint32_t(uint8_t(s[at + 3])) << 24);
 }
-uint16_t le16(const std::string& s, size_t at) {
+uint16_t le16(const std::string& s, size_t at)
+{
     return uint16_t(uint8_t(s[at]) | (uint8_t(s[at + 1]) << 8));
 }
-}  // namespace
+} // namespace
 
-std::vector<std::string> readManifest(const std::string& path) {
+std::vector<std::string> readManifest(const std::string& path)
+{
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot read manifest " + path);
     std::vector<std::string> names;
@@ -56,16 +66,19 @@ std::vector<std::string> readManifest(const std::string& path) {
     return names;
 }
 
-bool isSoundName(const std::string& name) {
+bool isSoundName(const std::string& name)
+{
     const std::string ext = extension(name);
     return ext == "mp3" || ext == "m4a" || ext == "caf" || ext == "wav" || ext == "ogg" || ext == "aac";
 }
 
-std::string writtenNameFor(const std::string& manifestName) {
+std::string writtenNameFor(const std::string& manifestName)
+{
     return isSoundName(manifestName) ? stem(manifestName) + ".wav" : manifestName;
 }
 
-std::string checkFile(const std::string& path, FileInfo* info) {
+std::string checkFile(const std::string& path, FileInfo* info)
+{
     std::string data;
     if (!readAll(path, data)) return "missing";
     if (data.empty()) return "empty file";
@@ -83,7 +96,8 @@ std::string checkFile(const std::string& path, FileInfo* info) {
     }
     if (ext == "jpg" || ext == "jpeg") {
         if (data.size() < 4 || uint8_t(data[0]) != 0xFF || uint8_t(data[1]) != 0xD8) return "no JPEG SOI";
-        if (uint8_t(data[data.size() - 2]) != 0xFF || uint8_t(data[data.size() - 1]) != 0xD9) return "no JPEG EOI";
+        if (uint8_t(data[data.size() - 2]) != 0xFF || uint8_t(data[data.size() - 1]) != 0xD9)
+            return "no JPEG EOI";
         // Walk the marker segments up to the frame header for the size.
         size_t at = 2;
         while (at + 9 < data.size()) {
@@ -124,7 +138,8 @@ std::string checkFile(const std::string& path, FileInfo* info) {
         return "no data chunk";
     }
     if (ext == "plist") {
-        if (data.find("<?xml") != 0 || data.find("<plist") == std::string::npos || data.find("</plist>") == std::string::npos)
+        if (data.find("<?xml") != 0 || data.find("<plist") == std::string::npos ||
+            data.find("</plist>") == std::string::npos)
             return "not an XML plist";
         fi = {"plist", 0, 0};
         return "";
@@ -139,4 +154,4 @@ std::string checkFile(const std::string& path, FileInfo* info) {
     return "";
 }
 
-}  // namespace assetgen
+} // namespace assetgen

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-namespace assetgen {
+namespace assetgen
+{
 
 std::vector<std::string> readManifest(const std::string& path);
 
@@ -15,8 +16,8 @@ bool isSoundName(const std::string& name);
 std::string writtenNameFor(const std::string& manifestName);
 
 struct FileInfo {
-    std::string kind;  // "png", "jpeg", "wav", "plist", "json", "" when unknown
-    int width = 0;     // pictures
+    std::string kind; // "png", "jpeg", "wav", "plist", "json", "" when unknown
+    int width = 0;    // pictures
     int height = 0;
 };
 // Checks that the file at `path` is a valid file of the type its name says
@@ -25,4 +26,4 @@ struct FileInfo {
 // when valid; fills `info`.
 std::string checkFile(const std::string& path, FileInfo* info = nullptr);
 
-}  // namespace assetgen
+} // namespace assetgen

@@ -9,13 +9,16 @@
 #include "Registry.hpp"
 #include "UiKit.hpp"
 
-namespace assetgen {
+namespace assetgen
+{
 
-namespace {
+namespace
+{
 
 constexpr int kItem = 92;
 
-void menuBoard(Canvas& c) {
+void menuBoard(Canvas& c)
+{
     cairo_t* cr = c.cr();
     // Board: y 8..124 of the picture, x 12..568.
     roundedRect(cr, 12, 14, 556, 112, 50);
@@ -44,9 +47,10 @@ struct MenuItem {
     double iconScale;
 };
 
-}  // namespace
+} // namespace
 
-void registerMenuAssets(Studio& studio) {
+void registerMenuAssets(Studio& studio)
+{
     studio.add("menu panel", [](Output& out) {
         Canvas c(580, 250);
         menuBoard(c);
@@ -81,7 +85,8 @@ void registerMenuAssets(Studio& studio) {
         cairo_pattern_destroy(p);
         // Soft confetti dots (fixed seed: the same picture every run).
         Rng rng(1003);
-        const Color confetti[] = {palette::yellow, palette::pink, palette::lime, palette::orange, palette::white};
+        const Color confetti[] = {palette::yellow, palette::pink, palette::lime, palette::orange,
+                                  palette::white};
         for (int i = 0; i < 70; ++i) {
             const double x = rng.uniform(0, 1024), y = rng.uniform(0, 768);
             circle(cr, x, y, rng.uniform(4, 10));
@@ -118,7 +123,11 @@ void registerMenuAssets(Studio& studio) {
         out.jpeg("BG_SHARE_SCREEN.jpg", c, 92);
     });
     studio.add("share buttons", [](Output& out) {
-        struct B { const char* name; Color color; Icon icon; };
+        struct B {
+            const char* name;
+            Color color;
+            Icon icon;
+        };
         const B buttons[] = {
             {"Share_FACEBOOK.png", palette::blue, Icon::Share},
             {"Share_TWITTER.png", palette::sky.darker(0.1), Icon::Message},
@@ -133,4 +142,4 @@ void registerMenuAssets(Studio& studio) {
     });
 }
 
-}  // namespace assetgen
+} // namespace assetgen

@@ -13,17 +13,24 @@
 #include <string>
 #include <vector>
 
-namespace assetgen {
+namespace assetgen
+{
 
-namespace {
+namespace
+{
 
-struct Key { std::string name; std::string type; std::string value; };
+struct Key {
+    std::string name;
+    std::string type;
+    std::string value;
+};
 
-std::string plist(const std::vector<Key>& keys) {
-    std::string s =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-        "<plist version=\"1.0\">\n<dict>\n";
+std::string plist(const std::vector<Key>& keys)
+{
+    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                    "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                    "<plist version=\"1.0\">\n<dict>\n";
     for (const Key& k : keys) {
         s += "\t<key>" + k.name + "</key>\n";
         s += "\t<" + k.type + ">" + k.value + "</" + k.type + ">\n";
@@ -31,18 +38,21 @@ std::string plist(const std::vector<Key>& keys) {
     return s + "</dict>\n</plist>\n";
 }
 
-Key real(const std::string& n, double v) {
+Key real(const std::string& n, double v)
+{
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.4f", v);
     std::string s = buf;
-    while (s.back() == '0') s.pop_back();
+    while (s.back() == '0')
+        s.pop_back();
     if (s.back() == '.') s.pop_back();
     return {n, "real", s};
 }
 Key integer(const std::string& n, int v) { return {n, "integer", std::to_string(v)}; }
 Key string(const std::string& n, const std::string& v) { return {n, "string", v}; }
 
-std::string showerDescription() {
+std::string showerDescription()
+{
     return plist({
         string("configName", "New_Shower_Final"),
         integer("emitterType", 0),
@@ -102,7 +112,8 @@ std::string showerDescription() {
     });
 }
 
-void dropTexture(Canvas& c) {
+void dropTexture(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double r = c.width() / 2.0;
     // Light so the particle colours tint it: a soft round drop with a bright core.
@@ -119,9 +130,10 @@ void dropTexture(Canvas& c) {
     cairo_fill(cr);
 }
 
-}  // namespace
+} // namespace
 
-void registerParticleAssets(Studio& studio) {
+void registerParticleAssets(Studio& studio)
+{
     studio.add("particle shower", [](Output& out) {
         out.text("New_Shower_Final.plist", showerDescription());
         Canvas c(32, 32);
@@ -130,4 +142,4 @@ void registerParticleAssets(Studio& studio) {
     });
 }
 
-}  // namespace assetgen
+} // namespace assetgen

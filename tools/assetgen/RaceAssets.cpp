@@ -16,20 +16,24 @@
 
 #include <cmath>
 
-namespace assetgen {
+namespace assetgen
+{
 
-namespace {
+namespace
+{
 constexpr double kPi = 3.14159265358979323846;
 
-void cloud(cairo_t* cr, double x, double y, double s) {
-    const double xy[] = {x - 80 * s, y + 24 * s, x - 60 * s, y - 16 * s, x - 20 * s, y - 38 * s, x + 26 * s, y - 30 * s,
-                         x + 64 * s, y - 6 * s, x + 84 * s, y + 22 * s, x + 20 * s, y + 34 * s};
+void cloud(cairo_t* cr, double x, double y, double s)
+{
+    const double xy[] = {x - 80 * s, y + 24 * s, x - 60 * s, y - 16 * s, x - 20 * s, y - 38 * s, x + 26 * s,
+                         y - 30 * s, x + 64 * s, y - 6 * s,  x + 84 * s, y + 22 * s, x + 20 * s, y + 34 * s};
     blob(cr, xy, 7);
     fillShaded(cr, palette::white, y - 38 * s, y + 34 * s, 0.05);
     outline(cr, 4);
 }
 
-void background(Canvas& c) {
+void background(Canvas& c)
+{
     cairo_t* cr = c.cr();
     cairo_rectangle(cr, 0, 0, 1024, 768);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 768);
@@ -55,14 +59,16 @@ void background(Canvas& c) {
     // Far hills and nearer hills (the ground itself is the level's).
     cairo_new_path(cr);
     cairo_move_to(cr, 0, 768);
-    for (int x = 0; x <= 1024; x += 16) cairo_line_to(cr, x, 470 - 60 * std::sin(x / 170.0) - 30 * std::sin(x / 63.0 + 1));
+    for (int x = 0; x <= 1024; x += 16)
+        cairo_line_to(cr, x, 470 - 60 * std::sin(x / 170.0) - 30 * std::sin(x / 63.0 + 1));
     cairo_line_to(cr, 1024, 768);
     cairo_close_path(cr);
     fillShaded(cr, Color::hex(0x9AD07A), 380, 768, 0.15);
     outline(cr, 4, palette::ink.alpha(0.6));
     cairo_new_path(cr);
     cairo_move_to(cr, 0, 768);
-    for (int x = 0; x <= 1024; x += 16) cairo_line_to(cr, x, 560 - 40 * std::sin(x / 120.0 + 2));
+    for (int x = 0; x <= 1024; x += 16)
+        cairo_line_to(cr, x, 560 - 40 * std::sin(x / 120.0 + 2));
     cairo_line_to(cr, 1024, 768);
     cairo_close_path(cr);
     fillShaded(cr, Color::hex(0x6CBF5A), 500, 768, 0.15);
@@ -76,7 +82,8 @@ void background(Canvas& c) {
     }
 }
 
-void finishLine(Canvas& c) {
+void finishLine(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     // Two posts and a chequered banner at the top.
@@ -110,7 +117,8 @@ void finishLine(Canvas& c) {
 }
 
 // Pedals: rounded plates with a symbol; `pressed` tilts them darker and lower.
-Canvas pedal(const Color& base, int kind, bool pressed) {
+Canvas pedal(const Color& base, int kind, bool pressed)
+{
     Canvas c(170, 170);
     cairo_t* cr = c.cr();
     const double cx = 85, cy = pressed ? 92 : 84, r = 70;
@@ -134,8 +142,10 @@ Canvas pedal(const Color& base, int kind, bool pressed) {
         cairo_new_path(cr);
         for (int i = 0; i < 8; ++i) {
             const double a = kPi / 8 + i * kPi / 4;
-            if (i == 0) cairo_move_to(cr, cx + 44 * std::cos(a), cy + 44 * std::sin(a));
-            else cairo_line_to(cr, cx + 44 * std::cos(a), cy + 44 * std::sin(a));
+            if (i == 0)
+                cairo_move_to(cr, cx + 44 * std::cos(a), cy + 44 * std::sin(a));
+            else
+                cairo_line_to(cr, cx + 44 * std::cos(a), cy + 44 * std::sin(a));
         }
         cairo_close_path(cr);
         part(cr, palette::white, 4);
@@ -145,7 +155,8 @@ Canvas pedal(const Color& base, int kind, bool pressed) {
     return c;
 }
 
-void popupBackground(Canvas& c) {
+void popupBackground(Canvas& c)
+{
     // Drawn in the stretched frame: the user space is 1.5 times wider.
     cairo_t* cr = c.cr();
     cairo_scale(cr, 1 / 1.5, 1);
@@ -169,7 +180,8 @@ void popupBackground(Canvas& c) {
     }
 }
 
-void popupGlow(Canvas& c, int frame) {
+void popupGlow(Canvas& c, int frame)
+{
     // Rays around the pop-up (visible around the stretched background); two
     // frames turned half a ray apart give a twinkling glow.
     cairo_t* cr = c.cr();
@@ -202,7 +214,8 @@ void popupGlow(Canvas& c, int frame) {
     }
 }
 
-Canvas popupTitle(bool completed) {
+Canvas popupTitle(bool completed)
+{
     Canvas c(320, 150);
     cairo_t* cr = c.cr();
     if (completed) {
@@ -225,7 +238,8 @@ Canvas popupTitle(bool completed) {
 
 // Smoke frame f of 20: puffs born at the right edge drift left, grow and fade;
 // staggered lives make the loop seamless.
-void smoke(Canvas& c, int f) {
+void smoke(Canvas& c, int f)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     const double t = (f - 1) / 20.0;
@@ -246,12 +260,21 @@ void smoke(Canvas& c, int f) {
     }
 }
 
-}  // namespace
+} // namespace
 
-void registerRaceAssets(Studio& studio) {
+void registerRaceAssets(Studio& studio)
+{
     studio.add("race background", [](Output& out) {
-        { Canvas c(1024, 768); background(c); out.png("bg-image.png", c); }
-        { Canvas c(424, 560); finishLine(c); out.png("FINISH_LINE.png", c); }
+        {
+            Canvas c(1024, 768);
+            background(c);
+            out.png("bg-image.png", c);
+        }
+        {
+            Canvas c(424, 560);
+            finishLine(c);
+            out.png("FINISH_LINE.png", c);
+        }
     });
     studio.add("race pedals", [](Output& out) {
         out.png("Button_Accelaration_1.png", pedal(palette::green, 0, false));
@@ -270,7 +293,11 @@ void registerRaceAssets(Studio& studio) {
         out.png("POPUP_REPLAY_BTN.png", roundButtonCanvas(120, palette::green, Icon::Replay, 0.95));
     });
     studio.add("race pop-up", [](Output& out) {
-        { Canvas c(440, 430); popupBackground(c); out.png("POPUP_bg.png", c); }
+        {
+            Canvas c(440, 430);
+            popupBackground(c);
+            out.png("POPUP_bg.png", c);
+        }
         for (int f = 0; f < 2; ++f) {
             Canvas c(860, 560);
             popupGlow(c, f);
@@ -288,4 +315,4 @@ void registerRaceAssets(Studio& studio) {
     });
 }
 
-}  // namespace assetgen
+} // namespace assetgen

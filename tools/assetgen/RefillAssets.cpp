@@ -22,9 +22,11 @@
 #include <cmath>
 #include <functional>
 
-namespace assetgen {
+namespace assetgen
+{
 
-namespace {
+namespace
+{
 constexpr double kPi = 3.14159265358979323846;
 
 // Draws `fn` into a canvas of w x h whose centre stands at design (cx, cy), with
@@ -37,7 +39,8 @@ struct Piece {
     double Y(double dy) const { return canvas.height() / 2.0 - (dy - cy); }
 };
 
-void hazardBand(cairo_t* cr, double x, double y, double w, double h) {
+void hazardBand(cairo_t* cr, double x, double y, double w, double h)
+{
     cairo_save(cr);
     cairo_rectangle(cr, x, y, w, h);
     cairo_clip_preserve(cr);
@@ -59,7 +62,8 @@ void hazardBand(cairo_t* cr, double x, double y, double w, double h) {
 
 // ---------------------------------------------------------------- oil
 
-void oilBackground(Canvas& c) {
+void oilBackground(Canvas& c)
+{
     cairo_t* cr = c.cr();
     cairo_rectangle(cr, 0, 0, 1024, 768);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 768);
@@ -97,7 +101,8 @@ void oilBackground(Canvas& c) {
     part(cr, palette::oil);
 }
 
-void oilMachine(Piece& m) {
+void oilMachine(Piece& m)
+{
     cairo_t* cr = m.canvas.cr();
     const double w = m.canvas.width(), h = m.canvas.height();
     roundedRect(cr, 8, 8, w - 16, h - 16, 44);
@@ -120,7 +125,8 @@ void oilMachine(Piece& m) {
     }
 }
 
-void oilHeader(Piece& m) {
+void oilHeader(Piece& m)
+{
     cairo_t* cr = m.canvas.cr();
     const double w = m.canvas.width();
     // Three pipes rising from the machine into a manifold.
@@ -135,7 +141,8 @@ void oilHeader(Piece& m) {
     gloss(cr, 40, 20, w - 80, 10, 0.5);
 }
 
-void porthole(Piece& m) {
+void porthole(Piece& m)
+{
     cairo_t* cr = m.canvas.cr();
     const double cx = m.canvas.width() / 2.0, cy = m.canvas.height() / 2.0;
     circle(cr, cx, cy, 84);
@@ -143,7 +150,8 @@ void porthole(Piece& m) {
     circle(cr, cx, cy, 64);
     fillRadial(cr, palette::oil, cx - 20, cy - 24, 90, 0.4);
     outline(cr, line::normal);
-    for (auto [x, y, r] : {std::tuple{-20.0, 10.0, 10.0}, {14.0, 22.0, 7.0}, {24.0, -10.0, 12.0}, {-4.0, -26.0, 6.0}}) {
+    for (auto [x, y, r] :
+         {std::tuple{-20.0, 10.0, 10.0}, {14.0, 22.0, 7.0}, {24.0, -10.0, 12.0}, {-4.0, -26.0, 6.0}}) {
         circle(cr, cx + x, cy + y, r);
         fillFlat(cr, palette::white.alpha(0.6));
         outline(cr, 2, palette::oil.darker(0.3));
@@ -156,7 +164,8 @@ void porthole(Piece& m) {
     gloss(cr, cx - 40, cy - 52, 44, 16, 0.6);
 }
 
-void gearPicture(Canvas& c, const Color& color, bool shadow) {
+void gearPicture(Canvas& c, const Color& color, bool shadow)
+{
     cairo_t* cr = c.cr();
     const double r = c.width() / 2.0 - 6;
     gear(cr, c.width() / 2.0, c.height() / 2.0, r, r * 0.8, 12, r * 0.22);
@@ -175,14 +184,16 @@ void gearPicture(Canvas& c, const Color& color, bool shadow) {
     cairo_stroke(cr);
     for (int i = 0; i < 4; ++i) {
         const double a = i * kPi / 2;
-        circle(cr, c.width() / 2.0 + r * 0.36 * std::cos(a), c.height() / 2.0 + r * 0.36 * std::sin(a), r * 0.07);
+        circle(cr, c.width() / 2.0 + r * 0.36 * std::cos(a), c.height() / 2.0 + r * 0.36 * std::sin(a),
+               r * 0.07);
         fillFlat(cr, color.darker(0.35));
         cairo_new_path(cr);
     }
 }
 
 // Tank layers: 0 back (empty glass with shade), 1 front glass, 2 cap and bands.
-void tankLayer(Canvas& c, int layer, const Color& liquid) {
+void tankLayer(Canvas& c, int layer, const Color& liquid)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     const double x0 = 20, y0 = 40, x1 = w - 20, y1 = h - 16;
@@ -220,7 +231,8 @@ void tankLayer(Canvas& c, int layer, const Color& liquid) {
 
 // The pouring frames: a spout at the top of the tank; frame `f` of the
 // sequence (the first frame played is the highest number).
-void pourFrame(Canvas& c, double flow, double wobble, const Color& liquid, double spoutY, double bottomY) {
+void pourFrame(Canvas& c, double flow, double wobble, const Color& liquid, double spoutY, double bottomY)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), cx = w / 2;
     // Spout.
@@ -241,7 +253,10 @@ void pourFrame(Canvas& c, double flow, double wobble, const Color& liquid, doubl
     for (int i = 0; i <= 20; ++i) {
         const double y = top + (bottom - top) * i / 20.0;
         const double x = cx + std::sin(i * 0.7 + wobble) * 3 * flow - half * (0.8 + 0.2 * i / 20.0);
-        if (i == 0) cairo_move_to(cr, x, y); else cairo_line_to(cr, x, y);
+        if (i == 0)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
     }
     for (int i = 20; i >= 0; --i) {
         const double y = top + (bottom - top) * i / 20.0;
@@ -261,7 +276,8 @@ void pourFrame(Canvas& c, double flow, double wobble, const Color& liquid, doubl
     }
 }
 
-void levelBar(Canvas& c, const Color& liquid) {
+void levelBar(Canvas& c, const Color& liquid)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     roundedRect(cr, 6, 6, w - 12, h - 12, (w - 12) / 2);
@@ -275,7 +291,8 @@ void levelBar(Canvas& c, const Color& liquid) {
     }
 }
 
-void scaleLine(Canvas& c) {
+void scaleLine(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     roundedRect(cr, w / 2 - 14, 6, 28, h - 12, 12);
@@ -295,7 +312,8 @@ void scaleLine(Canvas& c) {
     cairo_new_path(cr);
 }
 
-void scaleMarker(Canvas& c) {
+void scaleMarker(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     // A fat arrow pointing left at the scale.
@@ -310,7 +328,8 @@ void scaleMarker(Canvas& c) {
     gloss(cr, w * 0.4, 10, w * 0.45, 6, 0.5);
 }
 
-void feedPipe(Piece& m) {
+void feedPipe(Piece& m)
+{
     cairo_t* cr = m.canvas.cr();
     // From the machine's header (left) over to the tank's spout (right).
     const double x0 = 10, y0 = m.canvas.height() - 30, x1 = m.canvas.width() - 40, y1 = 30;
@@ -329,7 +348,8 @@ void feedPipe(Piece& m) {
     part(cr, palette::red, 4);
 }
 
-void tapButton(Canvas& c, bool on, const Color& color) {
+void tapButton(Canvas& c, bool on, const Color& color)
+{
     cairo_t* cr = c.cr();
     const double cx = c.width() / 2.0, cy = c.height() / 2.0, r = c.width() / 2.0 - 8;
     circle(cr, cx, cy + 6, r);
@@ -347,25 +367,30 @@ void tapButton(Canvas& c, bool on, const Color& color) {
     }
 }
 
-void yellowBar(Canvas& c) {
+void yellowBar(Canvas& c)
+{
     cairo_t* cr = c.cr();
     hazardBand(cr, 0, 0, 1024, 26);
     hazardBand(cr, 0, 768 - 26, 1024, 26);
 }
 
 // A sign with a label and an arrow pointing left or right towards a button.
-Canvas pointerSign(const std::string& text, const Color& base, int arrowDir) {
+Canvas pointerSign(const std::string& text, const Color& base, int arrowDir)
+{
     Canvas c(400, 110);
     cairo_t* cr = c.cr();
     pillButton(cr, 8, 8, 384, 90, base);
     label(cr, text, 200 - arrowDir * 34, 52, 40, palette::white, palette::ink, arrowDir ? 270 : 330);
-    if (arrowDir != 0) drawIcon(cr, arrowDir > 0 ? Icon::Next : Icon::Prev, arrowDir > 0 ? 360 : 40, 52, 56, palette::yellow);
+    if (arrowDir != 0)
+        drawIcon(cr, arrowDir > 0 ? Icon::Next : Icon::Prev, arrowDir > 0 ? 360 : 40, 52, 56,
+                 palette::yellow);
     return c;
 }
 
 // ---------------------------------------------------------------- fuel
 
-void fuelBackground(Canvas& c) {
+void fuelBackground(Canvas& c)
+{
     cairo_t* cr = c.cr();
     cairo_rectangle(cr, 0, 0, 1024, 768);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 768);
@@ -379,8 +404,8 @@ void fuelBackground(Canvas& c) {
     fillRadial(cr, palette::yellow, 548, 58, 66, 0.35);
     outline(cr, line::normal);
     for (auto [x, y, s] : {std::tuple{360.0, 120.0, 1.0}, {680.0, 90.0, 0.8}}) {
-        const double xy[] = {x - 70 * s, y + 20 * s, x - 50 * s, y - 18 * s, x - 10 * s, y - 34 * s, x + 36 * s, y - 24 * s,
-                             x + 70 * s, y + 4 * s, x + 50 * s, y + 26 * s};
+        const double xy[] = {x - 70 * s, y + 20 * s, x - 50 * s, y - 18 * s, x - 10 * s, y - 34 * s,
+                             x + 36 * s, y - 24 * s, x + 70 * s, y + 4 * s,  x + 50 * s, y + 26 * s};
         blob(cr, xy, 6);
         fillFlat(cr, palette::white);
         outline(cr, 4);
@@ -414,7 +439,8 @@ void fuelBackground(Canvas& c) {
     outline(cr, 4);
 }
 
-void pumpBody(Piece& m) {
+void pumpBody(Piece& m)
+{
     cairo_t* cr = m.canvas.cr();
     const double w = m.canvas.width(), h = m.canvas.height();
     roundedRect(cr, 10, 10, w - 20, h - 20, 40);
@@ -427,7 +453,8 @@ void pumpBody(Piece& m) {
     gloss(cr, 28, 24, 20, h * 0.4, 0.4);
 }
 
-void pumpDisplay(Piece& m) {
+void pumpDisplay(Piece& m)
+{
     cairo_t* cr = m.canvas.cr();
     const double h = m.canvas.height();
     // The screen fits between the start button (its right edge at design x
@@ -442,7 +469,8 @@ void pumpDisplay(Piece& m) {
     label(cr, "88", mid, h / 2, h * 0.36, palette::lime, Color::hex(0x1E3A2A), r - l - 40, 1);
 }
 
-void fuelHose(Piece& m) {
+void fuelHose(Piece& m)
+{
     cairo_t* cr = m.canvas.cr();
     const double w = m.canvas.width(), h = m.canvas.height();
     cairo_move_to(cr, 12, h - 40);
@@ -466,7 +494,8 @@ void fuelHose(Piece& m) {
     cairo_restore(cr);
 }
 
-void startButton(Canvas& c) {
+void startButton(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double cx = c.width() / 2.0, cy = c.height() / 2.0, r = c.width() / 2.0 - 8;
     circle(cr, cx, cy + 6, r);
@@ -479,7 +508,8 @@ void startButton(Canvas& c) {
     gloss(cr, cx - r * 0.5, cy - r * 0.8, r, r * 0.28, 0.45);
 }
 
-void fuelBase(Piece& m) {
+void fuelBase(Piece& m)
+{
     cairo_t* cr = m.canvas.cr();
     const double h = m.canvas.height();
     // The island stands under the pump and the tank and ends left of the level
@@ -491,7 +521,8 @@ void fuelBase(Piece& m) {
     hazardBand(cr, 30, h - 34, right - 52, 18);
 }
 
-void pinwheel(Canvas& c, const Color& a, const Color& b, bool inner) {
+void pinwheel(Canvas& c, const Color& a, const Color& b, bool inner)
+{
     cairo_t* cr = c.cr();
     const double cx = c.width() / 2.0, cy = c.height() / 2.0, r = c.width() / 2.0 - 8;
     if (inner) {
@@ -510,7 +541,8 @@ void pinwheel(Canvas& c, const Color& a, const Color& b, bool inner) {
     }
 }
 
-void gaugeHousing(Piece& m) {
+void gaugeHousing(Piece& m)
+{
     cairo_t* cr = m.canvas.cr();
     const double w = m.canvas.width(), h = m.canvas.height();
     roundedRect(cr, 8, 8, w - 16, h - 16, 40);
@@ -519,7 +551,8 @@ void gaugeHousing(Piece& m) {
 
 // The dial face: an arc around the needle's pivot, which is at picture
 // (111, 120) of this 200 x 140 picture (design (816, 630)).
-void gaugeFace(Canvas& c) {
+void gaugeFace(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double px = 111, py = 120, r = 86;
     cairo_new_path(cr);
@@ -542,11 +575,14 @@ void gaugeFace(Canvas& c) {
         cairo_line_to(cr, px + (r - 36) * std::cos(a), py + (r - 36) * std::sin(a));
     }
     outline(cr, 3);
-    label(cr, "E", px + 60 * std::cos(-kPi / 2 - 0.45), py + 60 * std::sin(-kPi / 2 - 0.45), 18, palette::red, palette::ink, 0, 2);
-    label(cr, "F", px + 60 * std::cos(-kPi / 2 + 0.55), py + 60 * std::sin(-kPi / 2 + 0.55), 18, palette::green, palette::ink, 0, 2);
+    label(cr, "E", px + 60 * std::cos(-kPi / 2 - 0.45), py + 60 * std::sin(-kPi / 2 - 0.45), 18, palette::red,
+          palette::ink, 0, 2);
+    label(cr, "F", px + 60 * std::cos(-kPi / 2 + 0.55), py + 60 * std::sin(-kPi / 2 + 0.55), 18,
+          palette::green, palette::ink, 0, 2);
 }
 
-void needle(Canvas& c) {
+void needle(Canvas& c)
+{
     // Pivot at the bottom centre (anchor (0.5, 0)), pointing up.
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
@@ -559,7 +595,8 @@ void needle(Canvas& c) {
     part(cr, palette::darkGrey, 3);
 }
 
-void stationSign(Piece& m) {
+void stationSign(Piece& m)
+{
     cairo_t* cr = m.canvas.cr();
     const double w = m.canvas.width(), h = m.canvas.height();
     roundedRect(cr, 8, 8, w - 16, h - 16, 20);
@@ -568,28 +605,93 @@ void stationSign(Piece& m) {
     part(cr, palette::fuel);
 }
 
-}  // namespace
+} // namespace
 
-void registerRefillAssets(Studio& studio) {
+void registerRefillAssets(Studio& studio)
+{
     studio.add("care oil overlay", [](Output& out) {
-        { Canvas c(1024, 768); oilBackground(c); out.jpeg("CV_OF_BG_SCALEBLE.jpg", c, 92); }
-        { Piece m(540, 420, 430, 391); oilMachine(m); out.png("CV_OF_ACCE_DESIGN1.png", m.canvas); }
-        { Piece m(500, 130, 406, 526); oilHeader(m); out.png("CV_OF_ACCE_DESIGN2.png", m.canvas); }
-        { Piece m(190, 190, 459, 376); porthole(m); out.png("CV_OF_ACCE_DESIGN5.png", m.canvas); }
-        for (int shadow = 0; shadow < 2; ++shadow) {
-            { Canvas c(210, 210); gearPicture(c, palette::yellow, shadow); out.png(shadow ? "CV_OF_SHADOW2.png" : "CV_OF_OBJECT_2.png", c); }
-            { Canvas c(170, 170); gearPicture(c, palette::teal, shadow); out.png(shadow ? "CV_OF_SHADOW.png" : "CV_OF_OBJECT.png", c); }
+        {
+            Canvas c(1024, 768);
+            oilBackground(c);
+            out.jpeg("CV_OF_BG_SCALEBLE.jpg", c, 92);
         }
-        { Canvas c(190, 330); tankLayer(c, 0, palette::oil); out.png("CV_OF_ACCE_DESIGN7.png", c); }
-        { Canvas c(190, 330); tankLayer(c, 1, palette::oil); out.png("CV_OV_ACCE_DESIGN77.png", c); }
-        { Canvas c(190, 330); tankLayer(c, 2, palette::oil); out.png("CV_OV_ACCE_DESIGN777.png", c); }
-        { Canvas c(70, 520); levelBar(c, palette::oil); out.png("Main_Oil.png", c); }
-        { Canvas c(60, 280); scaleLine(c); out.png("CV_OF_SCALE_LINE.png", c); }
-        { Canvas c(60, 40); scaleMarker(c); out.png("CV_OF_SCALE_BUTTON.png", c); }
-        { Piece m(210, 120, 708, 492); feedPipe(m); out.png("CV_OF_ACCE_DESIGN6.png", m.canvas); }
-        { Canvas c(150, 150); tapButton(c, true, palette::green); out.png("CV_OF_BUTTON_ON.png", c); }
-        { Canvas c(150, 150); tapButton(c, false, palette::green); out.png("CV_OF_BUTTON_OFF.png", c); }
-        { Canvas c(1024, 768); yellowBar(c); out.png("CV_OF_ACCE_DESIGN10-YELLOW-BAR.png", c); }
+        {
+            Piece m(540, 420, 430, 391);
+            oilMachine(m);
+            out.png("CV_OF_ACCE_DESIGN1.png", m.canvas);
+        }
+        {
+            Piece m(500, 130, 406, 526);
+            oilHeader(m);
+            out.png("CV_OF_ACCE_DESIGN2.png", m.canvas);
+        }
+        {
+            Piece m(190, 190, 459, 376);
+            porthole(m);
+            out.png("CV_OF_ACCE_DESIGN5.png", m.canvas);
+        }
+        for (int shadow = 0; shadow < 2; ++shadow) {
+            {
+                Canvas c(210, 210);
+                gearPicture(c, palette::yellow, shadow);
+                out.png(shadow ? "CV_OF_SHADOW2.png" : "CV_OF_OBJECT_2.png", c);
+            }
+            {
+                Canvas c(170, 170);
+                gearPicture(c, palette::teal, shadow);
+                out.png(shadow ? "CV_OF_SHADOW.png" : "CV_OF_OBJECT.png", c);
+            }
+        }
+        {
+            Canvas c(190, 330);
+            tankLayer(c, 0, palette::oil);
+            out.png("CV_OF_ACCE_DESIGN7.png", c);
+        }
+        {
+            Canvas c(190, 330);
+            tankLayer(c, 1, palette::oil);
+            out.png("CV_OV_ACCE_DESIGN77.png", c);
+        }
+        {
+            Canvas c(190, 330);
+            tankLayer(c, 2, palette::oil);
+            out.png("CV_OV_ACCE_DESIGN777.png", c);
+        }
+        {
+            Canvas c(70, 520);
+            levelBar(c, palette::oil);
+            out.png("Main_Oil.png", c);
+        }
+        {
+            Canvas c(60, 280);
+            scaleLine(c);
+            out.png("CV_OF_SCALE_LINE.png", c);
+        }
+        {
+            Canvas c(60, 40);
+            scaleMarker(c);
+            out.png("CV_OF_SCALE_BUTTON.png", c);
+        }
+        {
+            Piece m(210, 120, 708, 492);
+            feedPipe(m);
+            out.png("CV_OF_ACCE_DESIGN6.png", m.canvas);
+        }
+        {
+            Canvas c(150, 150);
+            tapButton(c, true, palette::green);
+            out.png("CV_OF_BUTTON_ON.png", c);
+        }
+        {
+            Canvas c(150, 150);
+            tapButton(c, false, palette::green);
+            out.png("CV_OF_BUTTON_OFF.png", c);
+        }
+        {
+            Canvas c(1024, 768);
+            yellowBar(c);
+            out.png("CV_OF_ACCE_DESIGN10-YELLOW-BAR.png", c);
+        }
         out.png("OIL_TAP_TO_FILL.png", pointerSign("TAP TO FILL", palette::orange, 1));
         out.png("OIL_TANK_IS_FULL.png", pointerSign("TANK IS FULL", palette::green, 0));
     });
@@ -597,7 +699,7 @@ void registerRefillAssets(Studio& studio) {
         // Played 35 down to 20: 35 is the resting spout, then the stream starts,
         // flows and thins to a last drop at 20.
         for (int f = 35; f >= 20; --f) {
-            const int i = 35 - f;  // 0..15 in playing order
+            const int i = 35 - f; // 0..15 in playing order
             const double flow = i == 0 ? 0.0 : i < 4 ? i / 4.0 : i < 12 ? 1.0 : std::max(0.0, (15 - i) / 4.0);
             Canvas c(140, 360);
             pourFrame(c, flow, i * 0.9, palette::oil, 110, 330);
@@ -605,28 +707,92 @@ void registerRefillAssets(Studio& studio) {
         }
     });
     studio.add("care fuel overlay", [](Output& out) {
-        { Canvas c(1024, 768); fuelBackground(c); out.jpeg("CV_FF_FLAT_SCALABLE.jpg", c, 92); }
-        { Piece m(300, 500, 400, 363); pumpBody(m); out.png("CV_FF_DESIGN1.png", m.canvas); }
-        { Piece m(260, 120, 452, 513); pumpDisplay(m); out.png("CV_FF_DEISIGN2.png", m.canvas); }
-        { Piece m(190, 200, 617, 461); fuelHose(m); out.png("CV_FF_DEISIGN3.png", m.canvas); }
-        { Canvas c(140, 140); startButton(c); out.png("CV_FF_fuel_start_buytton.png", c); }
-        { Canvas c(200, 300); tankLayer(c, 0, palette::fuel); out.png("CV_FF_Tank1.png", c); }
-        { Canvas c(200, 300); tankLayer(c, 1, palette::fuel); out.png("CV_FF_Tank2.png", c); }
-        { Canvas c(200, 300); tankLayer(c, 2, palette::fuel); out.png("CV_FF_Tank3.png", c); }
-        { Canvas c(90, 560); levelBar(c, palette::fuel); out.png("CV_FF_Main_Fual_2.png", c); }
-        { Piece m(520, 110, 595, 120); fuelBase(m); out.png("CV_FF_DESIGN5.png", m.canvas); }
-        { Canvas c(230, 230); pinwheel(c, palette::pink, palette::sky, false); out.png("CV_FF_DESIGN6.png", c); }
-        { Canvas c(230, 230); pinwheel(c, palette::pink, palette::sky, true); out.png("CV_FF_DESIGN7.png", c); }
-        { Piece m(230, 180, 792, 654); gaugeHousing(m); out.png("CV_FF_DESIGN8.png", m.canvas); }
-        { Canvas c(200, 140); gaugeFace(c); out.png("CV_FF_DESIGN9.png", c); }
-        { Canvas c(24, 90); needle(c); out.png("CV_FF_DESIGN10.png", c); }
-        { Piece m(110, 110, 958, 677); stationSign(m); out.png("CV_FF_DESIGN11.png", m.canvas); }
+        {
+            Canvas c(1024, 768);
+            fuelBackground(c);
+            out.jpeg("CV_FF_FLAT_SCALABLE.jpg", c, 92);
+        }
+        {
+            Piece m(300, 500, 400, 363);
+            pumpBody(m);
+            out.png("CV_FF_DESIGN1.png", m.canvas);
+        }
+        {
+            Piece m(260, 120, 452, 513);
+            pumpDisplay(m);
+            out.png("CV_FF_DEISIGN2.png", m.canvas);
+        }
+        {
+            Piece m(190, 200, 617, 461);
+            fuelHose(m);
+            out.png("CV_FF_DEISIGN3.png", m.canvas);
+        }
+        {
+            Canvas c(140, 140);
+            startButton(c);
+            out.png("CV_FF_fuel_start_buytton.png", c);
+        }
+        {
+            Canvas c(200, 300);
+            tankLayer(c, 0, palette::fuel);
+            out.png("CV_FF_Tank1.png", c);
+        }
+        {
+            Canvas c(200, 300);
+            tankLayer(c, 1, palette::fuel);
+            out.png("CV_FF_Tank2.png", c);
+        }
+        {
+            Canvas c(200, 300);
+            tankLayer(c, 2, palette::fuel);
+            out.png("CV_FF_Tank3.png", c);
+        }
+        {
+            Canvas c(90, 560);
+            levelBar(c, palette::fuel);
+            out.png("CV_FF_Main_Fual_2.png", c);
+        }
+        {
+            Piece m(520, 110, 595, 120);
+            fuelBase(m);
+            out.png("CV_FF_DESIGN5.png", m.canvas);
+        }
+        {
+            Canvas c(230, 230);
+            pinwheel(c, palette::pink, palette::sky, false);
+            out.png("CV_FF_DESIGN6.png", c);
+        }
+        {
+            Canvas c(230, 230);
+            pinwheel(c, palette::pink, palette::sky, true);
+            out.png("CV_FF_DESIGN7.png", c);
+        }
+        {
+            Piece m(230, 180, 792, 654);
+            gaugeHousing(m);
+            out.png("CV_FF_DESIGN8.png", m.canvas);
+        }
+        {
+            Canvas c(200, 140);
+            gaugeFace(c);
+            out.png("CV_FF_DESIGN9.png", c);
+        }
+        {
+            Canvas c(24, 90);
+            needle(c);
+            out.png("CV_FF_DESIGN10.png", c);
+        }
+        {
+            Piece m(110, 110, 958, 677);
+            stationSign(m);
+            out.png("CV_FF_DESIGN11.png", m.canvas);
+        }
         out.png("Fual_TAP_TO_FILL.png", pointerSign("TAP TO FILL", palette::orange, -1));
         out.png("Fual_TANK_IS_FULL.png", pointerSign("TANK IS FULL", palette::green, 0));
     });
     studio.add("care fuel pouring", [](Output& out) {
         for (int f = 30; f >= 20; --f) {
-            const int i = 30 - f;  // 0..10 in playing order
+            const int i = 30 - f; // 0..10 in playing order
             const double flow = i == 0 ? 0.0 : i < 3 ? i / 3.0 : i < 8 ? 1.0 : std::max(0.0, (10 - i) / 3.0);
             Canvas c(140, 300);
             pourFrame(c, flow, i * 0.9, palette::fuel, 30, 270);
@@ -635,4 +801,4 @@ void registerRefillAssets(Studio& studio) {
     });
 }
 
-}  // namespace assetgen
+} // namespace assetgen

@@ -4,16 +4,17 @@
 
 #include "Studio.hpp"
 
-namespace assetgen {
+namespace assetgen
+{
 
-void registerFrontAssets(Studio& studio);        // start screen and car selection
-void registerCareAssets(Studio& studio);         // care screen, its tools and overlays
-void registerMenuAssets(Studio& studio);         // top menu and share overlay
-void registerAccessoriesAssets(Studio& studio);  // accessories screen (not the car parts)
-void registerAddOnAssets(Studio& studio);        // the animated add-ons (called by the above)
-void registerRaceAssets(Studio& studio);         // race backgrounds, HUD, pop-ups, effects
-void registerSoundAssets(Studio& studio);        // every sound
-void registerParticleAssets(Studio& studio);     // the shower's particle description
-void registerLevelAssets(Studio& studio);        // the race track document
+void registerFrontAssets(Studio& studio);       // start screen and car selection
+void registerCareAssets(Studio& studio);        // care screen, its tools and overlays
+void registerMenuAssets(Studio& studio);        // top menu and share overlay
+void registerAccessoriesAssets(Studio& studio); // accessories screen (not the car parts)
+void registerAddOnAssets(Studio& studio);       // the animated add-ons (called by the above)
+void registerRaceAssets(Studio& studio);        // race backgrounds, HUD, pop-ups, effects
+void registerSoundAssets(Studio& studio);       // every sound
+void registerParticleAssets(Studio& studio);    // the shower's particle description
+void registerLevelAssets(Studio& studio);       // the race track document
 
-}  // namespace assetgen
+} // namespace assetgen

@@ -9,9 +9,11 @@
 #include <cmath>
 #include <vector>
 
-namespace assetgen {
+namespace assetgen
+{
 
-namespace {
+namespace
+{
 constexpr int kRate = 22050;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2 * kPi;
@@ -23,53 +25,66 @@ Buffer silence(double seconds) { return Buffer(size_t(std::lround(seconds * kRat
 double midiHz(double note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
 // Adds `f(t)` (t in seconds from `start`) for `len` seconds; wraps when `ring`.
-template <class F>
-void add(Buffer& b, double start, double len, F f, bool ring = false) {
+template <class F> void add(Buffer& b, double start, double len, F f, bool ring = false)
+{
     const long n0 = std::lround(start * kRate), n = std::lround(len * kRate);
     for (long i = 0; i < n; ++i) {
         long at = n0 + i;
-        if (ring) at = ((at % long(b.size())) + long(b.size())) % long(b.size());
-        else if (at < 0 || at >= long(b.size())) continue;
+        if (ring)
+            at = ((at % long(b.size())) + long(b.size())) % long(b.size());
+        else if (at < 0 || at >= long(b.size()))
+            continue;
         b[size_t(at)] += float(f(double(i) / kRate));
     }
 }
 
 // Attack-decay envelope.
-double env(double t, double attack, double decay) {
+double env(double t, double attack, double decay)
+{
     if (t < attack) return t / attack;
     return std::exp(-(t - attack) / decay);
 }
 
 // Soft square-ish tone (odd harmonics, gentle): a friendly lead.
-double softSquare(double phase) {
+double softSquare(double phase)
+{
     return std::sin(phase) + std::sin(3 * phase) / 5 + std::sin(5 * phase) / 14;
 }
 
-void normalise(Buffer& b, double peak) {
+void normalise(Buffer& b, double peak)
+{
     float m = 0;
-    for (float v : b) m = std::max(m, std::fabs(v));
+    for (float v : b)
+        m = std::max(m, std::fabs(v));
     if (m <= 0) return;
     const float k = float(peak / m);
-    for (float& v : b) v *= k;
+    for (float& v : b)
+        v *= k;
 }
 
 // Short fades so one-shot sounds start and end at zero.
-void fadeEdges(Buffer& b, double in = 0.002, double out = 0.02) {
+void fadeEdges(Buffer& b, double in = 0.002, double out = 0.02)
+{
     const size_t ni = size_t(in * kRate), no = size_t(out * kRate);
-    for (size_t i = 0; i < ni && i < b.size(); ++i) b[i] *= float(i) / float(ni);
-    for (size_t i = 0; i < no && i < b.size(); ++i) b[b.size() - 1 - i] *= float(i) / float(no);
+    for (size_t i = 0; i < ni && i < b.size(); ++i)
+        b[i] *= float(i) / float(ni);
+    for (size_t i = 0; i < no && i < b.size(); ++i)
+        b[b.size() - 1 - i] *= float(i) / float(no);
 }
 
 // White noise from a fixed seed.
-Buffer noise(size_t n, uint64_t seed) {
+Buffer noise(size_t n, uint64_t seed)
+{
     Rng rng(seed);
     Buffer b(n);
-    for (float& v : b) v = float(rng.uniform(-1, 1));
+    for (float& v : b)
+        v = float(rng.uniform(-1, 1));
     return b;
 }
 
 // One-pole low-pass run twice over a ring so its state at the end matches the start.
-void lowpassRing(Buffer& b, double cutoffHz) {
+void lowpassRing(Buffer& b, double cutoffHz)
+{
     const double a = 1 - std::exp(-kTwoPi * cutoffHz / kRate);
     double y = 0;
     for (int pass = 0; pass < 2; ++pass)
@@ -78,15 +93,18 @@ void lowpassRing(Buffer& b, double cutoffHz) {
             if (pass == 1) v = float(y);
         }
 }
-void highpassRing(Buffer& b, double cutoffHz) {
+void highpassRing(Buffer& b, double cutoffHz)
+{
     Buffer low = b;
     lowpassRing(low, cutoffHz);
-    for (size_t i = 0; i < b.size(); ++i) b[i] -= low[i];
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i] -= low[i];
 }
 
 // ---------------------------------------------------------------- music
 
-Buffer backgroundMusic() {
+Buffer backgroundMusic()
+{
     // 16 bars of 4/4 at 120 BPM = 32 s: a bouncy tune in C major over
     // I - V - vi - IV, twice, with a bridge, then the hook again.
     const double beat = 0.5, bar = 4 * beat;
@@ -100,40 +118,51 @@ Buffer backgroundMusic() {
         for (int k = 0; k < 4; ++k) {
             const double note = (k % 2 == 0 ? chords[m][0] : chords[m][0] + 7) - 12;
             const double hz = midiHz(note);
-            add(b, m * bar + k * beat, beat * 0.95, [hz](double t) {
-                return 0.32 * env(t, 0.005, 0.18) * (std::sin(kTwoPi * hz * t) + 0.3 * std::sin(kTwoPi * 2 * hz * t));
-            }, true);
+            add(
+                b, m * bar + k * beat, beat * 0.95,
+                [hz](double t) {
+                    return 0.32 * env(t, 0.005, 0.18) *
+                           (std::sin(kTwoPi * hz * t) + 0.3 * std::sin(kTwoPi * 2 * hz * t));
+                },
+                true);
         }
     // Chords: off-beat "skank" stabs on the "and" of each beat.
     for (int m = 0; m < 16; ++m)
         for (int k = 0; k < 4; ++k)
             for (int v = 0; v < 3; ++v) {
                 const double hz = midiHz(chords[m][v] + 12);
-                add(b, m * bar + k * beat + beat / 2, beat * 0.4, [hz](double t) {
-                    return 0.07 * env(t, 0.004, 0.07) * softSquare(kTwoPi * hz * t);
-                }, true);
+                add(
+                    b, m * bar + k * beat + beat / 2, beat * 0.4,
+                    [hz](double t) { return 0.07 * env(t, 0.004, 0.07) * softSquare(kTwoPi * hz * t); },
+                    true);
             }
     // Melody: (bar offset in beats, note, length in beats). Two phrases.
-    struct N { double at, note, len; };
-    const std::vector<N> hook = {
-        {0, 72, 1}, {1, 74, 0.5}, {1.5, 76, 0.5}, {2, 79, 1}, {3, 76, 1},
-        {4, 74, 1}, {5, 71, 0.5}, {5.5, 74, 0.5}, {6, 79, 1.5}, {7.5, 77, 0.5},
-        {8, 76, 1}, {9, 72, 0.5}, {9.5, 76, 0.5}, {10, 81, 1}, {11, 79, 1},
-        {12, 77, 1}, {13, 76, 0.5}, {13.5, 74, 0.5}, {14, 72, 2}};
-    const std::vector<N> bridge = {
-        {0, 81, 0.5}, {0.5, 79, 0.5}, {1, 77, 1}, {2, 76, 0.5}, {2.5, 77, 0.5}, {3, 79, 1},
-        {4, 79, 0.5}, {4.5, 77, 0.5}, {5, 76, 1}, {6, 74, 0.5}, {6.5, 76, 0.5}, {7, 77, 1},
-        {8, 79, 1}, {9, 76, 1}, {10, 72, 1}, {11, 76, 1},
-        {12, 77, 1}, {13, 74, 1}, {14, 71, 1}, {15, 74, 1}};
+    struct N {
+        double at, note, len;
+    };
+    const std::vector<N> hook = {{0, 72, 1},  {1, 74, 0.5},  {1.5, 76, 0.5},  {2, 79, 1},   {3, 76, 1},
+                                 {4, 74, 1},  {5, 71, 0.5},  {5.5, 74, 0.5},  {6, 79, 1.5}, {7.5, 77, 0.5},
+                                 {8, 76, 1},  {9, 72, 0.5},  {9.5, 76, 0.5},  {10, 81, 1},  {11, 79, 1},
+                                 {12, 77, 1}, {13, 76, 0.5}, {13.5, 74, 0.5}, {14, 72, 2}};
+    const std::vector<N> bridge = {{0, 81, 0.5},   {0.5, 79, 0.5}, {1, 77, 1},     {2, 76, 0.5},
+                                   {2.5, 77, 0.5}, {3, 79, 1},     {4, 79, 0.5},   {4.5, 77, 0.5},
+                                   {5, 76, 1},     {6, 74, 0.5},   {6.5, 76, 0.5}, {7, 77, 1},
+                                   {8, 79, 1},     {9, 76, 1},     {10, 72, 1},    {11, 76, 1},
+                                   {12, 77, 1},    {13, 74, 1},    {14, 71, 1},    {15, 74, 1}};
     auto phrase = [&](const std::vector<N>& notes, int startBar) {
         for (const N& n : notes) {
             const double hz = midiHz(n.note);
             const double len = n.len * beat;
-            add(b, startBar * bar + n.at * beat, len * 0.92 + 0.12, [hz, len](double t) {
-                const double vib = 1 + 0.004 * std::sin(kTwoPi * 5.5 * t) * std::min(1.0, t / 0.2);
-                const double e = std::min(1.0, t / 0.01) * (t < len * 0.92 ? 1.0 - 0.25 * t / len : std::exp(-(t - len * 0.92) / 0.04) * 0.75);
-                return 0.16 * e * softSquare(kTwoPi * hz * vib * t);
-            }, true);
+            add(
+                b, startBar * bar + n.at * beat, len * 0.92 + 0.12,
+                [hz, len](double t) {
+                    const double vib = 1 + 0.004 * std::sin(kTwoPi * 5.5 * t) * std::min(1.0, t / 0.2);
+                    const double e =
+                        std::min(1.0, t / 0.01) *
+                        (t < len * 0.92 ? 1.0 - 0.25 * t / len : std::exp(-(t - len * 0.92) / 0.04) * 0.75);
+                    return 0.16 * e * softSquare(kTwoPi * hz * vib * t);
+                },
+                true);
         }
     };
     phrase(hook, 0);
@@ -146,13 +175,21 @@ Buffer backgroundMusic() {
         for (int k = 0; k < 8; ++k) {
             const double at = m * bar + k * beat / 2;
             if (k % 4 == 0)
-                add(b, at, 0.25, [](double t) {
-                    const double f = 50 + 90 * std::exp(-t / 0.03);
-                    return 0.45 * std::exp(-t / 0.09) * std::sin(kTwoPi * f * t);
-                }, true);
+                add(
+                    b, at, 0.25,
+                    [](double t) {
+                        const double f = 50 + 90 * std::exp(-t / 0.03);
+                        return 0.45 * std::exp(-t / 0.09) * std::sin(kTwoPi * f * t);
+                    },
+                    true);
             if (k % 4 == 2)
-                add(b, at, 0.15, [&hiss](double t) { return 0.16 * std::exp(-t / 0.04) * hiss[size_t(t * kRate)]; }, true);
-            add(b, at, 0.05, [&hiss](double t) { return 0.04 * std::exp(-t / 0.012) * hiss[size_t(t * kRate) + 400]; }, true);
+                add(
+                    b, at, 0.15,
+                    [&hiss](double t) { return 0.16 * std::exp(-t / 0.04) * hiss[size_t(t * kRate)]; }, true);
+            add(
+                b, at, 0.05,
+                [&hiss](double t) { return 0.04 * std::exp(-t / 0.012) * hiss[size_t(t * kRate) + 400]; },
+                true);
         }
     normalise(b, 0.8);
     return b;
@@ -160,7 +197,8 @@ Buffer backgroundMusic() {
 
 // ---------------------------------------------------------------- effects
 
-Buffer chime(std::initializer_list<double> notes, double step, double decay, double gain = 0.6) {
+Buffer chime(std::initializer_list<double> notes, double step, double decay, double gain = 0.6)
+{
     Buffer b = silence(step * double(notes.size()) + decay * 5);
     int i = 0;
     for (double n : notes) {
@@ -175,7 +213,8 @@ Buffer chime(std::initializer_list<double> notes, double step, double decay, dou
     return b;
 }
 
-Buffer pop(double fromHz, double toHz, double len, double gain) {
+Buffer pop(double fromHz, double toHz, double len, double gain)
+{
     Buffer b = silence(len);
     add(b, 0, len, [=](double t) {
         const double f = toHz + (fromHz - toHz) * std::exp(-t / (len * 0.25));
@@ -186,7 +225,8 @@ Buffer pop(double fromHz, double toHz, double len, double gain) {
     return b;
 }
 
-Buffer click(double hz, double len, double gain) {
+Buffer click(double hz, double len, double gain)
+{
     Buffer b = silence(len);
     const Buffer n = noise(b.size(), 9);
     add(b, 0, len, [&](double t) {
@@ -197,7 +237,8 @@ Buffer click(double hz, double len, double gain) {
     return b;
 }
 
-Buffer horn() {
+Buffer horn()
+{
     // Two friendly honks of a two-tone horn.
     Buffer b = silence(0.9);
     for (double at : {0.0, 0.42}) {
@@ -205,7 +246,8 @@ Buffer horn() {
             const double e = std::min(1.0, t / 0.015) * (t > 0.3 ? std::exp(-(t - 0.3) / 0.015) : 1.0);
             double s = 0;
             for (double hz : {392.0, 494.0})
-                for (int h = 1; h <= 6; ++h) s += std::sin(kTwoPi * hz * h * t) / (h * 1.3);
+                for (int h = 1; h <= 6; ++h)
+                    s += std::sin(kTwoPi * hz * h * t) / (h * 1.3);
             return e * s;
         });
     }
@@ -215,27 +257,32 @@ Buffer horn() {
 }
 
 // Engine: pulses at the firing rate with harmonics and a little roughness.
-double engine(double& phase, double rpmHz, double t, const Buffer& rough) {
+double engine(double& phase, double rpmHz, double t, const Buffer& rough)
+{
     phase += kTwoPi * rpmHz / kRate;
     const double r = rough[size_t(t * kRate) % rough.size()];
     double s = 0;
-    for (int h = 1; h <= 8; ++h) s += std::sin(h * phase) * (h == 1 ? 1.0 : 0.6 / h);
+    for (int h = 1; h <= 8; ++h)
+        s += std::sin(h * phase) * (h == 1 ? 1.0 : 0.6 / h);
     return s * (0.8 + 0.25 * r) + 0.15 * r;
 }
 
-Buffer runningCar() {
+Buffer runningCar()
+{
     // A loop of exactly 48 firing cycles at 40 Hz: 1.2 s.
     Buffer b = silence(1.2);
     Buffer rough = noise(b.size(), 13);
     lowpassRing(rough, 180);
     normalise(rough, 1.0);
     double phase = 0;
-    for (size_t i = 0; i < b.size(); ++i) b[i] = float(engine(phase, 40, double(i) / kRate, rough));
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i] = float(engine(phase, 40, double(i) / kRate, rough));
     normalise(b, 0.6);
     return b;
 }
 
-Buffer carStart(bool withCrank) {
+Buffer carStart(bool withCrank)
+{
     // Starter cranking (optional), the engine catching, a rev and idle.
     const double crank = withCrank ? 0.7 : 0.0;
     Buffer b = silence(crank + 1.4);
@@ -264,7 +311,8 @@ Buffer carStart(bool withCrank) {
 }
 
 // A ring of filtered noise with an optional tone: water, vacuum, spray, pump.
-Buffer noiseLoop(double seconds, uint64_t seed, double low, double high, double humHz, double humGain) {
+Buffer noiseLoop(double seconds, uint64_t seed, double low, double high, double humHz, double humGain)
+{
     Buffer b = noise(size_t(seconds * kRate), seed);
     lowpassRing(b, high);
     if (low > 0) highpassRing(b, low);
@@ -277,19 +325,24 @@ Buffer noiseLoop(double seconds, uint64_t seed, double low, double high, double 
     return b;
 }
 
-Buffer waterShower() {
+Buffer waterShower()
+{
     Buffer b = noiseLoop(2.0, 21, 800, 6000, 0, 0);
     // Droplet plinks scattered around the ring.
     Rng rng(22);
     for (int i = 0; i < 40; ++i) {
         const double at = rng.uniform(0, 2.0), hz = rng.uniform(900, 2200);
-        add(b, at, 0.05, [hz](double t) { return 0.5 * std::exp(-t / 0.01) * std::sin(kTwoPi * hz * (1 + 2 * t) * t); }, true);
+        add(
+            b, at, 0.05,
+            [hz](double t) { return 0.5 * std::exp(-t / 0.01) * std::sin(kTwoPi * hz * (1 + 2 * t) * t); },
+            true);
     }
     normalise(b, 0.5);
     return b;
 }
 
-Buffer vacuum() {
+Buffer vacuum()
+{
     Buffer b = noiseLoop(2.0, 31, 300, 3000, 0, 0);
     // Motor whine: a whole number of cycles in the ring (2 s).
     for (size_t i = 0; i < b.size(); ++i) {
@@ -301,23 +354,31 @@ Buffer vacuum() {
     return b;
 }
 
-Buffer spray() {
+Buffer spray()
+{
     Buffer b = noiseLoop(1.5, 41, 2500, 9000, 0, 0);
     // A gentle pulsing of the hiss (3 pulses per ring).
-    for (size_t i = 0; i < b.size(); ++i) b[i] *= float(0.8 + 0.2 * std::sin(kTwoPi * 2.0 * double(i) / kRate));
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i] *= float(0.8 + 0.2 * std::sin(kTwoPi * 2.0 * double(i) / kRate));
     normalise(b, 0.45);
     return b;
 }
 
-Buffer pumpLoop() {
+Buffer pumpLoop()
+{
     // Hydraulic pumping: a whoosh and a thump twice a second (ring of 2 s).
     Buffer b = silence(2.0);
     const Buffer hiss = noise(size_t(0.5 * kRate), 51);
     for (int k = 0; k < 4; ++k) {
-        add(b, k * 0.5, 0.35, [&hiss](double t) {
-            return 0.5 * std::sin(kPi * std::min(1.0, t / 0.35)) * hiss[size_t(t * kRate)] * 0.6;
-        }, true);
-        add(b, k * 0.5 + 0.33, 0.15, [](double t) { return 0.8 * std::exp(-t / 0.04) * std::sin(kTwoPi * (90 - 100 * t) * t); }, true);
+        add(
+            b, k * 0.5, 0.35,
+            [&hiss](double t) {
+                return 0.5 * std::sin(kPi * std::min(1.0, t / 0.35)) * hiss[size_t(t * kRate)] * 0.6;
+            },
+            true);
+        add(
+            b, k * 0.5 + 0.33, 0.15,
+            [](double t) { return 0.8 * std::exp(-t / 0.04) * std::sin(kTwoPi * (90 - 100 * t) * t); }, true);
     }
     Buffer lp = b;
     lowpassRing(lp, 2500);
@@ -325,28 +386,34 @@ Buffer pumpLoop() {
     return lp;
 }
 
-Buffer bubbles() {
+Buffer bubbles()
+{
     // Soft bubble pops scattered over a 2 s ring.
     Buffer b = silence(2.0);
     Rng rng(61);
     for (int i = 0; i < 26; ++i) {
         const double at = rng.uniform(0, 2.0), hz = rng.uniform(500, 1400), len = rng.uniform(0.04, 0.09);
-        add(b, at, len, [hz, len](double t) {
-            const double f = hz * (1 + 1.5 * t / len);
-            return std::sin(kPi * t / len) * std::sin(kTwoPi * f * t);
-        }, true);
+        add(
+            b, at, len,
+            [hz, len](double t) {
+                const double f = hz * (1 + 1.5 * t / len);
+                return std::sin(kPi * t / len) * std::sin(kTwoPi * f * t);
+            },
+            true);
     }
     normalise(b, 0.5);
     return b;
 }
 
-Buffer fanfare() {
+Buffer fanfare()
+{
     // Ta-da: a rising arpeggio, then a held major chord with a little shimmer.
     Buffer b = silence(2.6);
     const double notes[] = {60, 64, 67, 72};
     for (int i = 0; i < 4; ++i) {
         const double hz = midiHz(notes[i]);
-        add(b, i * 0.12, 0.3, [hz](double t) { return 0.5 * env(t, 0.005, 0.12) * softSquare(kTwoPi * hz * t); });
+        add(b, i * 0.12, 0.3,
+            [hz](double t) { return 0.5 * env(t, 0.005, 0.12) * softSquare(kTwoPi * hz * t); });
     }
     for (double n : {72.0, 76.0, 79.0, 84.0}) {
         const double hz = midiHz(n);
@@ -365,9 +432,10 @@ Buffer fanfare() {
     return b;
 }
 
-}  // namespace
+} // namespace
 
-void registerSoundAssets(Studio& studio) {
+void registerSoundAssets(Studio& studio)
+{
     studio.add("sound music", [](Output& out) { out.wav("Background_Music.wav", backgroundMusic(), kRate); });
     studio.add("sound buttons", [](Output& out) {
         out.wav("Button_StartScreen.wav", chime({72, 79, 84}, 0.07, 0.12), kRate);
@@ -393,4 +461,4 @@ void registerSoundAssets(Studio& studio) {
     studio.add("sound jingle", [](Output& out) { out.wav("completed_sound.wav", fanfare(), kRate); });
 }
 
-}  // namespace assetgen
+} // namespace assetgen

@@ -15,13 +15,14 @@
 
 namespace fs = std::filesystem;
 
-namespace assetgen {
+namespace assetgen
+{
 
 // ---------------------------------------------------------------- Canvas
 
-Canvas::Canvas(int width, int height) : m_width(width), m_height(height) {
-    if (width <= 0 || height <= 0)
-        throw std::invalid_argument("canvas size must be positive");
+Canvas::Canvas(int width, int height) : m_width(width), m_height(height)
+{
+    if (width <= 0 || height <= 0) throw std::invalid_argument("canvas size must be positive");
     m_surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS)
         throw std::runtime_error("cairo surface creation failed");
@@ -31,18 +32,21 @@ Canvas::Canvas(int width, int height) : m_width(width), m_height(height) {
     cairo_set_line_cap(m_cr, CAIRO_LINE_CAP_ROUND);
 }
 
-Canvas::~Canvas() {
+Canvas::~Canvas()
+{
     if (m_cr) cairo_destroy(m_cr);
     if (m_surface) cairo_surface_destroy(m_surface);
 }
 
 Canvas::Canvas(Canvas&& other) noexcept
-    : m_surface(other.m_surface), m_cr(other.m_cr), m_width(other.m_width), m_height(other.m_height) {
+    : m_surface(other.m_surface), m_cr(other.m_cr), m_width(other.m_width), m_height(other.m_height)
+{
     other.m_surface = nullptr;
     other.m_cr = nullptr;
 }
 
-Canvas& Canvas::operator=(Canvas&& other) noexcept {
+Canvas& Canvas::operator=(Canvas&& other) noexcept
+{
     if (this != &other) {
         if (m_cr) cairo_destroy(m_cr);
         if (m_surface) cairo_surface_destroy(m_surface);
@@ -56,7 +60,8 @@ Canvas& Canvas::operator=(Canvas&& other) noexcept {
     return *this;
 }
 
-Canvas::Pixel Canvas::pixel(int x, int y) const {
+Canvas::Pixel Canvas::pixel(int x, int y) const
+{
     cairo_surface_flush(m_surface);
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) return {0, 0, 0, 0};
     const unsigned char* data = cairo_image_surface_get_data(m_surface);
@@ -64,23 +69,27 @@ Canvas::Pixel Canvas::pixel(int x, int y) const {
     uint32_t v;
     std::memcpy(&v, data + y * stride + x * 4, 4);
     uint8_t a = v >> 24;
-    auto un = [a](uint32_t c) -> uint8_t { return a ? static_cast<uint8_t>(std::min<uint32_t>(255, (c * 255 + a / 2) / a)) : 0; };
+    auto un = [a](uint32_t c) -> uint8_t {
+        return a ? static_cast<uint8_t>(std::min<uint32_t>(255, (c * 255 + a / 2) / a)) : 0;
+    };
     return {un((v >> 16) & 255), un((v >> 8) & 255), un(v & 255), a};
 }
 
-bool Canvas::empty(uint8_t threshold) const {
+bool Canvas::empty(uint8_t threshold) const
+{
     cairo_surface_flush(m_surface);
     const unsigned char* data = cairo_image_surface_get_data(m_surface);
     const int stride = cairo_image_surface_get_stride(m_surface);
     for (int y = 0; y < m_height; ++y)
         for (int x = 0; x < m_width; ++x)
-            if (data[y * stride + x * 4 + 3] > threshold) return false;  // little-endian alpha byte
+            if (data[y * stride + x * 4 + 3] > threshold) return false; // little-endian alpha byte
     return true;
 }
 
 // ---------------------------------------------------------------- Output
 
-void Output::png(const std::string& name, const Canvas& canvas) {
+void Output::png(const std::string& name, const Canvas& canvas)
+{
     cairo_surface_flush(canvas.surface());
     const std::string path = m_studio.path(name);
     if (cairo_surface_write_to_png(canvas.surface(), path.c_str()) != CAIRO_STATUS_SUCCESS)
@@ -88,7 +97,8 @@ void Output::png(const std::string& name, const Canvas& canvas) {
     m_studio.record({name, "png", canvas.width(), canvas.height(), m_job}, &canvas);
 }
 
-void Output::jpeg(const std::string& name, const Canvas& canvas, int quality, uint32_t matte) {
+void Output::jpeg(const std::string& name, const Canvas& canvas, int quality, uint32_t matte)
+{
     cairo_surface_flush(canvas.surface());
     const std::string path = m_studio.path(name);
     FILE* file = std::fopen(path.c_str(), "wb");
@@ -130,25 +140,45 @@ void Output::jpeg(const std::string& name, const Canvas& canvas, int quality, ui
     m_studio.record({name, "jpeg", canvas.width(), canvas.height(), m_job}, &canvas);
 }
 
-namespace {
-void put16(std::string& s, uint16_t v) { s.push_back(char(v & 255)); s.push_back(char(v >> 8)); }
-void put32(std::string& s, uint32_t v) { for (int i = 0; i < 4; ++i) s.push_back(char((v >> (8 * i)) & 255)); }
+namespace
+{
+void put16(std::string& s, uint16_t v)
+{
+    s.push_back(char(v & 255));
+    s.push_back(char(v >> 8));
+}
+void put32(std::string& s, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        s.push_back(char((v >> (8 * i)) & 255));
+}
 
-void writeFile(const std::string& path, const std::string& bytes) {
+void writeFile(const std::string& path, const std::string& bytes)
+{
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + path);
 }
-}  // namespace
+} // namespace
 
-void Output::wav(const std::string& name, const std::vector<float>& samples, int rate) {
+void Output::wav(const std::string& name, const std::vector<float>& samples, int rate)
+{
     const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
     std::string s;
     s.reserve(44 + dataBytes);
-    s += "RIFF"; put32(s, 36 + dataBytes); s += "WAVE";
-    s += "fmt "; put32(s, 16); put16(s, 1); put16(s, 1);
-    put32(s, static_cast<uint32_t>(rate)); put32(s, static_cast<uint32_t>(rate * 2)); put16(s, 2); put16(s, 16);
-    s += "data"; put32(s, dataBytes);
+    s += "RIFF";
+    put32(s, 36 + dataBytes);
+    s += "WAVE";
+    s += "fmt ";
+    put32(s, 16);
+    put16(s, 1);
+    put16(s, 1);
+    put32(s, static_cast<uint32_t>(rate));
+    put32(s, static_cast<uint32_t>(rate * 2));
+    put16(s, 2);
+    put16(s, 16);
+    s += "data";
+    put32(s, dataBytes);
     for (float f : samples) {
         const float c = std::clamp(f, -1.0f, 1.0f);
         put16(s, static_cast<uint16_t>(static_cast<int16_t>(std::lround(c * 32767.0f))));
@@ -157,7 +187,8 @@ void Output::wav(const std::string& name, const std::vector<float>& samples, int
     m_studio.record({name, "wav", rate, static_cast<int>(samples.size()), m_job}, nullptr);
 }
 
-void Output::text(const std::string& name, const std::string& content) {
+void Output::text(const std::string& name, const std::string& content)
+{
     writeFile(m_studio.path(name), content);
     m_studio.record({name, "text", 0, 0, m_job}, nullptr);
 }
@@ -166,26 +197,31 @@ void Output::text(const std::string& name, const std::string& content) {
 
 Studio::Studio(std::string outDir) : m_outDir(std::move(outDir)) {}
 
-void Studio::add(std::string name, Generator generator) {
+void Studio::add(std::string name, Generator generator)
+{
     m_jobs.push_back({std::move(name), std::move(generator)});
 }
 
-std::string Studio::path(const std::string& name) const {
+std::string Studio::path(const std::string& name) const
+{
     if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
         throw std::invalid_argument("bad asset name '" + name + "'");
     return m_outDir + "/" + name;
 }
 
-namespace constexpr_thumb {
+namespace constexpr_thumb
+{
 constexpr int kCellW = 200;
 constexpr int kCellH = 150;
-}
+} // namespace constexpr_thumb
 
-void Studio::record(WrittenFile file, const Canvas* thumbSource) {
+void Studio::record(WrittenFile file, const Canvas* thumbSource)
+{
     std::shared_ptr<Canvas> thumb;
     if (thumbSource) {
         using namespace constexpr_thumb;
-        const double s = std::min({1.0, double(kCellW) / thumbSource->width(), double(kCellH) / thumbSource->height()});
+        const double s =
+            std::min({1.0, double(kCellW) / thumbSource->width(), double(kCellH) / thumbSource->height()});
         const int tw = std::max(1, int(std::lround(thumbSource->width() * s)));
         const int th = std::max(1, int(std::lround(thumbSource->height() * s)));
         thumb = std::make_shared<Canvas>(tw, th);
@@ -198,14 +234,16 @@ void Studio::record(WrittenFile file, const Canvas* thumbSource) {
     std::lock_guard lock(m_mutex);
     auto it = m_written.find(file.name);
     if (it != m_written.end()) {
-        m_errors.push_back("'" + file.name + "' written by both '" + it->second.job + "' and '" + file.job + "'");
+        m_errors.push_back("'" + file.name + "' written by both '" + it->second.job + "' and '" + file.job +
+                           "'");
         return;
     }
     if (thumb) m_thumbs[file.name] = thumb;
     m_written[file.name] = std::move(file);
 }
 
-bool Studio::run(const std::string& filter, unsigned threads) {
+bool Studio::run(const std::string& filter, unsigned threads)
+{
     fs::create_directories(m_outDir);
     std::vector<const Job*> todo;
     for (const Job& job : m_jobs)
@@ -230,39 +268,48 @@ bool Studio::run(const std::string& filter, unsigned threads) {
         }
     };
     std::vector<std::thread> pool;
-    for (unsigned t = 0; t < std::max(1u, threads); ++t) pool.emplace_back(worker);
-    for (auto& t : pool) t.join();
+    for (unsigned t = 0; t < std::max(1u, threads); ++t)
+        pool.emplace_back(worker);
+    for (auto& t : pool)
+        t.join();
 
     std::sort(timings.rbegin(), timings.rend());
     std::printf("assetgen: %zu jobs; slowest:", todo.size());
     for (size_t i = 0; i < std::min<size_t>(5, timings.size()); ++i)
-        std::printf(" %s %.2fs%s", timings[i].second.c_str(), timings[i].first, i + 1 < std::min<size_t>(5, timings.size()) ? "," : "");
+        std::printf(" %s %.2fs%s", timings[i].second.c_str(), timings[i].first,
+                    i + 1 < std::min<size_t>(5, timings.size()) ? "," : "");
     std::printf("\n");
 
-    for (const std::string& e : m_errors) std::fprintf(stderr, "assetgen: error: %s\n", e.c_str());
+    for (const std::string& e : m_errors)
+        std::fprintf(stderr, "assetgen: error: %s\n", e.c_str());
     return m_errors.empty();
 }
 
-std::vector<WrittenFile> Studio::written() const {
+std::vector<WrittenFile> Studio::written() const
+{
     std::lock_guard lock(m_mutex);
     std::vector<WrittenFile> out;
-    for (const auto& [name, file] : m_written) out.push_back(file);
+    for (const auto& [name, file] : m_written)
+        out.push_back(file);
     return out;
 }
 
-void Studio::writeIndex() const {
+void Studio::writeIndex() const
+{
     std::string s = "# name\tkind\twidth\theight (sounds: rate and samples)\n";
     for (const WrittenFile& f : written())
         s += f.name + "\t" + f.kind + "\t" + std::to_string(f.width) + "\t" + std::to_string(f.height) + "\n";
     writeFile(m_outDir + "/index.tsv", s);
 }
 
-void Studio::writeContactSheet(unsigned threads) const {
+void Studio::writeContactSheet(unsigned threads) const
+{
     using namespace constexpr_thumb;
     std::vector<std::pair<std::string, std::shared_ptr<Canvas>>> pics;
     {
         std::lock_guard lock(m_mutex);
-        for (const auto& [name, thumb] : m_thumbs) pics.emplace_back(name, thumb);
+        for (const auto& [name, thumb] : m_thumbs)
+            pics.emplace_back(name, thumb);
     }
     fs::create_directories(m_outDir + "/contact");
     for (const auto& old : fs::directory_iterator(m_outDir + "/contact"))
@@ -285,7 +332,8 @@ void Studio::writeContactSheet(unsigned threads) const {
                 for (int bx = 0; bx < thumb->width(); bx += 10) {
                     const bool dark = ((bx + by) / 10) % 2;
                     cairo_set_source_rgb(cr, dark ? 0.78 : 0.88, dark ? 0.78 : 0.88, dark ? 0.8 : 0.9);
-                    cairo_rectangle(cr, x + bx, y + by, std::min(10, thumb->width() - bx), std::min(10, thumb->height() - by));
+                    cairo_rectangle(cr, x + bx, y + by, std::min(10, thumb->width() - bx),
+                                    std::min(10, thumb->height() - by));
                     cairo_fill(cr);
                 }
             cairo_set_source_surface(cr, thumb->surface(), x, y);
@@ -314,14 +362,17 @@ void Studio::writeContactSheet(unsigned threads) const {
     std::vector<std::thread> pool;
     for (unsigned t = 0; t < std::max(1u, threads); ++t)
         pool.emplace_back([&] {
-            for (size_t p; (p = next.fetch_add(1)) < pages;) drawPage(p);
+            for (size_t p; (p = next.fetch_add(1)) < pages;)
+                drawPage(p);
         });
-    for (auto& t : pool) t.join();
+    for (auto& t : pool)
+        t.join();
 }
 
 // ---------------------------------------------------------------- Rng
 
-uint64_t Rng::next() {
+uint64_t Rng::next()
+{
     // splitmix64: tiny, deterministic everywhere.
     uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -329,12 +380,11 @@ uint64_t Rng::next() {
     return z ^ (z >> 31);
 }
 
-double Rng::uniform(double lo, double hi) {
+double Rng::uniform(double lo, double hi)
+{
     return lo + (hi - lo) * (double(next() >> 11) * (1.0 / 9007199254740992.0));
 }
 
-int Rng::range(int lo, int hi) {
-    return lo + int(next() % uint64_t(hi - lo + 1));
-}
+int Rng::range(int lo, int hi) { return lo + int(next() % uint64_t(hi - lo + 1)); }
 
-}  // namespace assetgen
+} // namespace assetgen

@@ -17,11 +17,13 @@
 #include <string>
 #include <vector>
 
-namespace assetgen {
+namespace assetgen
+{
 
 // An ARGB32 Cairo surface with its context (RAII). Colours are premultiplied.
-class Canvas {
-public:
+class Canvas
+{
+  public:
     Canvas(int width, int height);
     ~Canvas();
     Canvas(const Canvas&) = delete;
@@ -35,12 +37,14 @@ public:
     int height() const { return m_height; }
 
     // Straight-alpha value of one pixel (flushes the surface first).
-    struct Pixel { uint8_t r, g, b, a; };
+    struct Pixel {
+        uint8_t r, g, b, a;
+    };
     Pixel pixel(int x, int y) const;
     // True when no pixel has alpha > threshold.
     bool empty(uint8_t threshold = 0) const;
 
-private:
+  private:
     cairo_surface_t* m_surface = nullptr;
     cairo_t* m_cr = nullptr;
     int m_width = 0;
@@ -50,13 +54,13 @@ private:
 // Handed to each job: everything it writes goes through here, so the studio
 // knows what exists, can detect two jobs writing one name, and can build the
 // contact sheet.
-class Output {
-public:
+class Output
+{
+  public:
     // Pictures. The extension decides nothing: callers use the manifest's name.
     void png(const std::string& name, const Canvas& canvas);
     // Baseline JPEG (libjpeg), composited over `matte` where the canvas is not opaque.
-    void jpeg(const std::string& name, const Canvas& canvas, int quality = 90,
-              uint32_t matte = 0xFFFFFF);
+    void jpeg(const std::string& name, const Canvas& canvas, int quality = 90, uint32_t matte = 0xFFFFFF);
     // 16-bit PCM mono WAV; samples in [-1, 1], clipped.
     void wav(const std::string& name, const std::vector<float>& samples, int rate = 22050);
     // Any text document (plist, JSON, headers...).
@@ -64,7 +68,7 @@ public:
 
     const std::string& jobName() const { return m_job; }
 
-private:
+  private:
     friend class Studio;
     Output(class Studio& studio, std::string job) : m_studio(studio), m_job(std::move(job)) {}
     class Studio& m_studio;
@@ -75,14 +79,15 @@ using Generator = std::function<void(Output&)>;
 
 struct WrittenFile {
     std::string name;
-    std::string kind;   // "png", "jpeg", "wav", "text"
-    int width = 0;      // pictures: pixel size; sounds: sample rate in width, samples in height
+    std::string kind; // "png", "jpeg", "wav", "text"
+    int width = 0;    // pictures: pixel size; sounds: sample rate in width, samples in height
     int height = 0;
     std::string job;
 };
 
-class Studio {
-public:
+class Studio
+{
+  public:
     explicit Studio(std::string outDir);
 
     // Registers a job. `name` identifies it in logs and in --only filters.
@@ -101,12 +106,15 @@ public:
     // Writes contact/sheet_NN.png pages: every picture scaled into a labelled cell.
     void writeContactSheet(unsigned threads = 1) const;
 
-private:
+  private:
     friend class Output;
     void record(WrittenFile file, const Canvas* thumbSource);
     std::string path(const std::string& name) const;
 
-    struct Job { std::string name; Generator generator; };
+    struct Job {
+        std::string name;
+        Generator generator;
+    };
     std::string m_outDir;
     std::vector<Job> m_jobs;
     mutable std::mutex m_mutex;
@@ -117,14 +125,15 @@ private:
 
 // Small deterministic random source for scattering details (not for anything
 // shared between jobs: give each job its own).
-class Rng {
-public:
+class Rng
+{
+  public:
     explicit Rng(uint64_t seed) : m_state(seed * 0x9E3779B97F4A7C15ull + 1) {}
     uint64_t next();
-    double uniform(double lo = 0.0, double hi = 1.0);  // [lo, hi)
-    int range(int lo, int hi);                         // [lo, hi]
-private:
+    double uniform(double lo = 0.0, double hi = 1.0); // [lo, hi)
+    int range(int lo, int hi);                        // [lo, hi]
+  private:
     uint64_t m_state;
 };
 
-}  // namespace assetgen
+} // namespace assetgen

@@ -10,23 +10,26 @@
 
 #include <string>
 
-namespace assetgen {
+namespace assetgen
+{
 
 struct Color {
     double r = 0, g = 0, b = 0, a = 1;
 
-    static constexpr Color hex(unsigned rgb, double a = 1.0) {
+    static constexpr Color hex(unsigned rgb, double a = 1.0)
+    {
         return {((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0, (rgb & 255) / 255.0, a};
     }
-    Color lighter(double f) const;  // towards white by f (0..1)
-    Color darker(double f) const;   // towards black by f (0..1)
+    Color lighter(double f) const; // towards white by f (0..1)
+    Color darker(double f) const;  // towards black by f (0..1)
     Color mix(const Color& o, double f) const;
     Color alpha(double na) const { return {r, g, b, na}; }
 };
 
 void setColor(cairo_t* cr, const Color& c);
 
-namespace palette {
+namespace palette
+{
 // The outline of everything: a warm, very dark blue-brown, never pure black.
 inline constexpr Color ink = Color::hex(0x2B2238);
 inline constexpr Color white = Color::hex(0xFFFFFF);
@@ -49,18 +52,19 @@ inline constexpr Color lightGrey = Color::hex(0xD5DAE0);
 inline constexpr Color darkGrey = Color::hex(0x4D5561);
 inline constexpr Color steel = Color::hex(0xB8C4CF);
 inline constexpr Color water = Color::hex(0x7FD6FF);
-inline constexpr Color oil = Color::hex(0xE0A020);   // golden engine oil
-inline constexpr Color fuel = Color::hex(0x4CC34C);  // the green fuel of the pump
+inline constexpr Color oil = Color::hex(0xE0A020);  // golden engine oil
+inline constexpr Color fuel = Color::hex(0x4CC34C); // the green fuel of the pump
 inline constexpr Color tyre = Color::hex(0x33353B);
 inline constexpr Color glass = Color::hex(0xA9E4F7);
-}  // namespace palette
+} // namespace palette
 
 // Outline widths for typical sizes: the thickness of the dark line around shapes.
-namespace line {
+namespace line
+{
 inline constexpr double thin = 3.0;
 inline constexpr double normal = 5.0;
 inline constexpr double thick = 7.0;
-}  // namespace line
+} // namespace line
 
 // ---------------------------------------------------------------- paths
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
@@ -85,7 +89,7 @@ void fillShaded(cairo_t* cr, const Color& base, double y0, double y1, double amo
 void fillShadedX(cairo_t* cr, const Color& base, double x0, double x1, double amount = 0.18);
 // Radial shading: light spot at (hx, hy), base colour at radius r.
 void fillRadial(cairo_t* cr, const Color& base, double hx, double hy, double r, double amount = 0.3);
-void fillFlat(cairo_t* cr, const Color& c);  // keeps the path
+void fillFlat(cairo_t* cr, const Color& c); // keeps the path
 // Strokes the current path with the ink outline and clears the path.
 void outline(cairo_t* cr, double width = line::normal, const Color& c = palette::ink);
 // The usual combination: shaded fill between the path's top and bottom, then outline.
@@ -104,9 +108,9 @@ const char* labelFamily();
 // Draws `text` centred on (cx, cy) with fill, a dark outline and a soft drop.
 // Shrinks the font so the text fits `maxWidth` when > 0. Returns the width used.
 double label(cairo_t* cr, const std::string& text, double cx, double cy, double size,
-             const Color& fill = palette::white, const Color& stroke = palette::ink,
-             double maxWidth = 0, double strokeWidth = -1);
+             const Color& fill = palette::white, const Color& stroke = palette::ink, double maxWidth = 0,
+             double strokeWidth = -1);
 // Text extents of the label face at `size`.
 double labelWidth(cairo_t* cr, const std::string& text, double size);
 
-}  // namespace assetgen
+} // namespace assetgen

@@ -6,12 +6,14 @@
 #include <cstdlib>
 #include <vector>
 
-namespace assetgen::track {
+namespace assetgen::track
+{
 
-namespace {
+namespace
+{
 constexpr double kPi = 3.14159265358979323846;
 
-}  // namespace
+} // namespace
 
 // The track is described by its slope: a list of steps "turn to this slope, then
 // hold it this long". How fast a turn may be follows from the car: the race car
@@ -20,25 +22,32 @@ constexpr double kPi = 3.14159265358979323846;
 // a car whose front wheel leaves the ground rears up and rolls over. So every
 // crest is made wide enough for the speed the car has there (with a margin),
 // while dips, which press the car into the ground, may turn faster.
-namespace {
-constexpr double kG = 30;             // m/s^2
-constexpr double kAccel = 13.2;       // the car's acceleration on the flat, m/s^2
-constexpr double kVmax = 120;         // Box2D's translation limit at 60 Hz, m/s
-constexpr double kCrestMargin = 2.2;  // crest radius over the radius where the car would lift
-constexpr double kDipRadius = 900;    // points
+namespace
+{
+constexpr double kG = 30;            // m/s^2
+constexpr double kAccel = 13.2;      // the car's acceleration on the flat, m/s^2
+constexpr double kVmax = 120;        // Box2D's translation limit at 60 Hz, m/s
+constexpr double kCrestMargin = 2.2; // crest radius over the radius where the car would lift
+constexpr double kDipRadius = 900;   // points
 constexpr double kStartY = 200;
-constexpr double kDx = 4;             // integration step, points
+constexpr double kDx = 4; // integration step, points
 
-double speedSquaredAt(double x, double y) {
+double speedSquaredAt(double x, double y)
+{
     const double v2 = 2 * kAccel * std::max(0.0, x - 512) / 32 + 2 * kG * (kStartY - y) / 32;
     return std::clamp(v2, 100.0, kVmax * kVmax);
 }
 
-struct Knot { double x, y, slope; };  // slope in radians at x
-struct Step { double slopeDeg, hold; };
+struct Knot {
+    double x, y, slope;
+}; // slope in radians at x
+struct Step {
+    double slopeDeg, hold;
+};
 
 // Appends the profile of `steps` to `k`, starting from its last knot.
-void integrate(std::vector<Knot>& k, const std::vector<Step>& steps) {
+void integrate(std::vector<Knot>& k, const std::vector<Step>& steps)
+{
     double x = k.back().x, y = k.back().y, slope = k.back().slope;
     auto advance = [&](double to) {
         y += std::tan(slope) * kDx;
@@ -60,15 +69,20 @@ void integrate(std::vector<Knot>& k, const std::vector<Step>& steps) {
             }
         }
         const double end = x + s.hold;
-        while (x < end - 1e-9) advance(target);
+        while (x < end - 1e-9)
+            advance(target);
     }
 }
 
 // A feature: a list of steps whose last hold is chosen so the feature ends at
 // height `endRise` above where it began (found by bisection).
-struct Feature { std::vector<Step> steps; double endRise; };
+struct Feature {
+    std::vector<Step> steps;
+    double endRise;
+};
 
-void addFeature(std::vector<Knot>& k, Feature f) {
+void addFeature(std::vector<Knot>& k, Feature f)
+{
     const double y0 = k.back().y;
     double lo = 0, hi = 12000;
     auto endY = [&](double hold) {
@@ -83,14 +97,17 @@ void addFeature(std::vector<Knot>& k, Feature f) {
     for (int i = 0; i < 40; ++i) {
         const double mid = (lo + hi) / 2;
         const bool tooHigh = endY(mid) > y0 + f.endRise;
-        if (tooHigh == rising) hi = mid; else lo = mid;
+        if (tooHigh == rising)
+            hi = mid;
+        else
+            lo = mid;
     }
     f.steps.back().hold = std::round(lo / kDx) * kDx;
     integrate(k, f.steps);
     integrate(k, {{0, 0}});
     if (std::getenv("ASSETGEN_TRACK_DEBUG"))
-        std::fprintf(stderr, "feature ends at x %.0f y %.1f (wanted %.1f), last hold %.0f\n", k.back().x, k.back().y,
-                     y0 + f.endRise, f.steps.back().hold);
+        std::fprintf(stderr, "feature ends at x %.0f y %.1f (wanted %.1f), last hold %.0f\n", k.back().x,
+                     k.back().y, y0 + f.endRise, f.steps.back().hold);
 }
 
 Feature hill(double slope, double top) { return {{{slope, top}, {-slope, 0}}, 0}; }
@@ -98,31 +115,33 @@ Feature valley(double slope, double bottom) { return {{{-slope, bottom}, {slope,
 Feature rise(double slope, double height) { return {{{slope, 0}}, height}; }
 Feature fall(double slope, double height) { return {{{-slope, 0}}, -height}; }
 
-const std::vector<Knot>& profile() {
+const std::vector<Knot>& profile()
+{
     static const std::vector<Knot> knots = [] {
         std::vector<Knot> k = {{track::kStartX, kStartY, 0}};
         auto flat = [&](double len) { integrate(k, {{0, len}}); };
-        flat(1500 - track::kStartX);                   // the start
-        addFeature(k, hill(4, 100));                   // a first little wave
+        flat(1500 - track::kStartX); // the start
+        addFeature(k, hill(4, 100)); // a first little wave
         flat(200);
-        addFeature(k, hill(6, 250));                   // two real hills
+        addFeature(k, hill(6, 250)); // two real hills
         flat(150);
         addFeature(k, hill(5, 150));
-        addFeature(k, valley(3.5, 200));               // a dip
-        addFeature(k, rise(3, 60));                    // up onto a plateau
+        addFeature(k, valley(3.5, 200)); // a dip
+        addFeature(k, rise(3, 60));      // up onto a plateau
         flat(300);
-        addFeature(k, fall(2.5, 60));                  // and down again
-        addFeature(k, valley(3, 500));                 // a valley
-        addFeature(k, hill(1.5, 400));                 // a long swell
-        addFeature(k, valley(2, 200));                 // and a soft dip before the finish
-        flat(track::kEndX + 64 - k.back().x);          // flat through the finish to the end wall
+        addFeature(k, fall(2.5, 60));         // and down again
+        addFeature(k, valley(3, 500));        // a valley
+        addFeature(k, hill(1.5, 400));        // a long swell
+        addFeature(k, valley(2, 200));        // and a soft dip before the finish
+        flat(track::kEndX + 64 - k.back().x); // flat through the finish to the end wall
         return k;
     }();
     return knots;
 }
-}  // namespace
+} // namespace
 
-double groundY(double x) {
+double groundY(double x)
+{
     const auto& k = profile();
     if (x <= k.front().x) return k.front().y;
     if (x >= k.back().x) return k.back().y;
@@ -133,17 +152,21 @@ double groundY(double x) {
     return a.y + (b.y - a.y) * t;
 }
 
-std::vector<Vertex> groundVertices() {
+std::vector<Vertex> groundVertices()
+{
     std::vector<Vertex> v;
-    for (double x = kStartX; x <= kEndX + 0.5; x += kSegment) v.push_back({x, std::round(groundY(x) * 100) / 100});
+    for (double x = kStartX; x <= kEndX + 0.5; x += kSegment)
+        v.push_back({x, std::round(groundY(x) * 100) / 100});
     return v;
 }
 
-std::vector<Decoration> decorations() {
+std::vector<Decoration> decorations()
+{
     std::vector<Decoration> d;
     d.push_back({"Track_Start.png", 250, 24, 1.0, 0});
     // Trees, bushes and rocks along the way, spaced irregularly but fixed.
-    const char* kinds[] = {"Track_Tree.png", "Track_Bush.png", "Track_Tree2.png", "Track_Rock.png", "Track_Bush.png"};
+    const char* kinds[] = {"Track_Tree.png", "Track_Bush.png", "Track_Tree2.png", "Track_Rock.png",
+                           "Track_Bush.png"};
     const double sinks[] = {30, 16, 30, 14, 16};
     int k = 0;
     for (double x = 900; x < 32600; x += 420 + 180 * ((k * 7) % 5)) {
@@ -152,11 +175,13 @@ std::vector<Decoration> decorations() {
     }
     // Arrow signs that show the way, flags that get closer together towards the
     // finish, and balloons at every quarter of the race.
-    for (double x = 3000; x < 32000; x += 4000) d.push_back({"Track_Sign_Arrow.png", x + 150, 26, 1.0, 0});
+    for (double x = 3000; x < 32000; x += 4000)
+        d.push_back({"Track_Sign_Arrow.png", x + 150, 26, 1.0, 0});
     for (double x = 6000, gap = 3000; x < 32600; x += gap, gap = std::max(900.0, gap * 0.85))
         d.push_back({"Track_Flag.png", x, 30, 1.0, 0});
-    for (double x : {8250.0, 16500.0, 24750.0, 32400.0}) d.push_back({"Track_Balloons.png", x, 30, 1.0, 0});
+    for (double x : {8250.0, 16500.0, 24750.0, 32400.0})
+        d.push_back({"Track_Balloons.png", x, 30, 1.0, 0});
     return d;
 }
 
-}  // namespace assetgen::track
+} // namespace assetgen::track

@@ -8,32 +8,35 @@
 #include <string>
 #include <vector>
 
-namespace assetgen::track {
+namespace assetgen::track
+{
 
-inline constexpr double kSegment = 64;        // ground segment length along x
-inline constexpr double kStartX = -256;       // ground starts left of the left end wall
-inline constexpr double kEndX = 35200;        // ... and ends right of the end wall at 34592
+inline constexpr double kSegment = 64;  // ground segment length along x
+inline constexpr double kStartX = -256; // ground starts left of the left end wall
+inline constexpr double kEndX = 35200;  // ... and ends right of the end wall at 34592
 inline constexpr double kFinishX = 33000;
 inline constexpr double kEndWallX = 34592;
-inline constexpr double kWorldTop = 1536;     // boundaries rectangle: y 0 .. kWorldTop
-inline constexpr double kTileHeight = 640;    // ground picture reaches this far below the surface
-inline constexpr double kTileOverlap = 6;     // ground pictures overlap their neighbours by this much
+inline constexpr double kWorldTop = 1536;  // boundaries rectangle: y 0 .. kWorldTop
+inline constexpr double kTileHeight = 640; // ground picture reaches this far below the surface
+inline constexpr double kTileOverlap = 6;  // ground pictures overlap their neighbours by this much
 
 // Surface height at x.
 double groundY(double x);
 
-struct Vertex { double x, y; };
+struct Vertex {
+    double x, y;
+};
 // Surface vertices from kStartX to kEndX every kSegment, left to right.
 std::vector<Vertex> groundVertices();
 
 // A decoration standing on the ground (no body).
 struct Decoration {
     std::string picture;
-    double x;        // centre x
-    double sink;     // how far its bottom edge sits below the surface
+    double x;    // centre x
+    double sink; // how far its bottom edge sits below the surface
     double scale;
     int z;
 };
 std::vector<Decoration> decorations();
 
-}  // namespace assetgen::track
+} // namespace assetgen::track

@@ -2,19 +2,23 @@
 
 #include <cmath>
 
-namespace assetgen {
+namespace assetgen
+{
 
-namespace {
+namespace
+{
 constexpr double kPi = 3.14159265358979323846;
 
 // Paints the current path as a white pictogram part: fill, then ink outline.
-void iconPart(cairo_t* cr, const Color& fill, double w) {
+void iconPart(cairo_t* cr, const Color& fill, double w)
+{
     setColor(cr, fill);
     cairo_fill_preserve(cr);
     outline(cr, w);
 }
 
-void arrowShape(cairo_t* cr, double cx, double cy, double s, bool right) {
+void arrowShape(cairo_t* cr, double cx, double cy, double s, bool right)
+{
     // A fat rounded arrow pointing right (or left), in a square of side s.
     const double d = right ? 1 : -1;
     cairo_new_sub_path(cr);
@@ -28,7 +32,8 @@ void arrowShape(cairo_t* cr, double cx, double cy, double s, bool right) {
     cairo_close_path(cr);
 }
 
-void speaker(cairo_t* cr, double cx, double cy, double s, const Color& fill, double w) {
+void speaker(cairo_t* cr, double cx, double cy, double s, const Color& fill, double w)
+{
     cairo_new_sub_path(cr);
     cairo_move_to(cr, cx - s * 0.42, cy - s * 0.13);
     cairo_line_to(cr, cx - s * 0.22, cy - s * 0.13);
@@ -39,9 +44,10 @@ void speaker(cairo_t* cr, double cx, double cy, double s, const Color& fill, dou
     cairo_close_path(cr);
     iconPart(cr, fill, w);
 }
-}  // namespace
+} // namespace
 
-void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double s, const Color& fill) {
+void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double s, const Color& fill)
+{
     const double w = std::max(2.0, s * 0.06);
     cairo_save(cr);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -67,18 +73,26 @@ void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double s, const Colo
         break;
     case Icon::Share: {
         const double r = s * 0.12;
-        const double ax = cx - s * 0.25, ay = cy, bx = cx + s * 0.22, by = cy - s * 0.25, dx = cx + s * 0.22, dy = cy + s * 0.25;
+        const double ax = cx - s * 0.25, ay = cy, bx = cx + s * 0.22, by = cy - s * 0.25, dx = cx + s * 0.22,
+                     dy = cy + s * 0.25;
         cairo_set_line_width(cr, s * 0.16);
         setColor(cr, palette::ink);
-        cairo_move_to(cr, bx, by); cairo_line_to(cr, ax, ay); cairo_line_to(cr, dx, dy);
+        cairo_move_to(cr, bx, by);
+        cairo_line_to(cr, ax, ay);
+        cairo_line_to(cr, dx, dy);
         cairo_stroke(cr);
         cairo_set_line_width(cr, s * 0.07);
         setColor(cr, fill);
-        cairo_move_to(cr, bx, by); cairo_line_to(cr, ax, ay); cairo_line_to(cr, dx, dy);
+        cairo_move_to(cr, bx, by);
+        cairo_line_to(cr, ax, ay);
+        cairo_line_to(cr, dx, dy);
         cairo_stroke(cr);
-        circle(cr, ax, ay, r); iconPart(cr, fill, w);
-        circle(cr, bx, by, r); iconPart(cr, fill, w);
-        circle(cr, dx, dy, r); iconPart(cr, fill, w);
+        circle(cr, ax, ay, r);
+        iconPart(cr, fill, w);
+        circle(cr, bx, by, r);
+        iconPart(cr, fill, w);
+        circle(cr, dx, dy, r);
+        iconPart(cr, fill, w);
         break;
     }
     case Icon::ShareArrow: {
@@ -216,8 +230,10 @@ void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double s, const Colo
             for (int pass = 0; pass < 2; ++pass) {
                 setColor(cr, pass ? palette::red.lighter(0.1) : palette::ink);
                 cairo_set_line_width(cr, pass ? s * 0.07 : s * 0.15);
-                cairo_move_to(cr, x0, y0); cairo_line_to(cr, x1, y1);
-                cairo_move_to(cr, x1, y0); cairo_line_to(cr, x0, y1);
+                cairo_move_to(cr, x0, y0);
+                cairo_line_to(cr, x1, y1);
+                cairo_move_to(cr, x1, y0);
+                cairo_line_to(cr, x0, y1);
                 cairo_stroke(cr);
             }
         }
@@ -234,8 +250,10 @@ void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double s, const Colo
         for (int pass = 0; pass < 2; ++pass) {
             setColor(cr, pass ? fill : palette::ink);
             cairo_set_line_width(cr, pass ? s * 0.12 : s * 0.22);
-            cairo_move_to(cr, cx - s * 0.28, cy - s * 0.28); cairo_line_to(cr, cx + s * 0.28, cy + s * 0.28);
-            cairo_move_to(cr, cx + s * 0.28, cy - s * 0.28); cairo_line_to(cr, cx - s * 0.28, cy + s * 0.28);
+            cairo_move_to(cr, cx - s * 0.28, cy - s * 0.28);
+            cairo_line_to(cr, cx + s * 0.28, cy + s * 0.28);
+            cairo_move_to(cr, cx + s * 0.28, cy - s * 0.28);
+            cairo_line_to(cr, cx - s * 0.28, cy + s * 0.28);
             cairo_stroke(cr);
         }
         break;
@@ -264,7 +282,8 @@ void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double s, const Colo
     cairo_restore(cr);
 }
 
-void roundButton(cairo_t* cr, double cx, double cy, double r, const Color& base, Icon icon, double iconScale) {
+void roundButton(cairo_t* cr, double cx, double cy, double r, const Color& base, Icon icon, double iconScale)
+{
     const double w = std::max(3.0, r * 0.09);
     // Drop shadow under the disc.
     circle(cr, cx, cy + r * 0.07, r);
@@ -282,7 +301,8 @@ void roundButton(cairo_t* cr, double cx, double cy, double r, const Color& base,
     drawIcon(cr, icon, cx, cy + r * 0.03, r * 1.15 * iconScale);
 }
 
-void pillButton(cairo_t* cr, double x, double y, double w, double h, const Color& base) {
+void pillButton(cairo_t* cr, double x, double y, double w, double h, const Color& base)
+{
     const double r = std::min(w, h) * 0.35;
     const double lw = std::max(3.0, std::min(w, h) * 0.07);
     roundedRect(cr, x, y + h * 0.05, w, h, r);
@@ -294,14 +314,16 @@ void pillButton(cairo_t* cr, double x, double y, double w, double h, const Color
     gloss(cr, x + w * 0.1, y + h * 0.1, w * 0.8, h * 0.28, 0.45);
 }
 
-Canvas roundButtonCanvas(int size, const Color& base, Icon icon, double iconScale) {
+Canvas roundButtonCanvas(int size, const Color& base, Icon icon, double iconScale)
+{
     Canvas c(size, size);
     const double r = size / 2.0 - std::max(4.0, size * 0.06);
     roundButton(c.cr(), size / 2.0, size / 2.0 - size * 0.02, r, base, icon, iconScale);
     return c;
 }
 
-Canvas labelSign(int w, int h, const std::string& text, const Color& base, const Color& textColor) {
+Canvas labelSign(int w, int h, const std::string& text, const Color& base, const Color& textColor)
+{
     Canvas c(w, h);
     cairo_t* cr = c.cr();
     const double m = std::max(4.0, h * 0.08);
@@ -310,7 +332,8 @@ Canvas labelSign(int w, int h, const std::string& text, const Color& base, const
     return c;
 }
 
-void toyCar(cairo_t* cr, double cx, double cy, double width, const Color& body) {
+void toyCar(cairo_t* cr, double cx, double cy, double width, const Color& body)
+{
     const double s = width;
     const double lw = std::max(2.0, s * 0.05);
     cairo_save(cr);
@@ -318,14 +341,16 @@ void toyCar(cairo_t* cr, double cx, double cy, double width, const Color& body) 
     cairo_new_sub_path(cr);
     cairo_move_to(cr, cx - s * 0.28, cy - s * 0.06);
     cairo_curve_to(cr, cx - s * 0.22, cy - s * 0.3, cx - s * 0.16, cy - s * 0.32, cx, cy - s * 0.32);
-    cairo_curve_to(cr, cx + s * 0.12, cy - s * 0.32, cx + s * 0.18, cy - s * 0.28, cx + s * 0.26, cy - s * 0.06);
+    cairo_curve_to(cr, cx + s * 0.12, cy - s * 0.32, cx + s * 0.18, cy - s * 0.28, cx + s * 0.26,
+                   cy - s * 0.06);
     cairo_close_path(cr);
     iconPart(cr, body, lw);
     // Window.
     cairo_new_sub_path(cr);
     cairo_move_to(cr, cx - s * 0.19, cy - s * 0.08);
     cairo_curve_to(cr, cx - s * 0.15, cy - s * 0.24, cx - s * 0.1, cy - s * 0.25, cx, cy - s * 0.25);
-    cairo_curve_to(cr, cx + s * 0.1, cy - s * 0.25, cx + s * 0.13, cy - s * 0.22, cx + s * 0.17, cy - s * 0.08);
+    cairo_curve_to(cr, cx + s * 0.1, cy - s * 0.25, cx + s * 0.13, cy - s * 0.22, cx + s * 0.17,
+                   cy - s * 0.08);
     cairo_close_path(cr);
     iconPart(cr, palette::glass, lw * 0.6);
     // Body.
@@ -342,7 +367,8 @@ void toyCar(cairo_t* cr, double cx, double cy, double width, const Color& body) 
     cairo_restore(cr);
 }
 
-void simpleTyre(cairo_t* cr, double cx, double cy, double r, const Color& hub) {
+void simpleTyre(cairo_t* cr, double cx, double cy, double r, const Color& hub)
+{
     const double lw = std::max(2.0, r * 0.07);
     circle(cr, cx, cy, r);
     fillRadial(cr, palette::tyre, cx - r * 0.3, cy - r * 0.3, r * 1.3, 0.25);
@@ -370,15 +396,21 @@ void simpleTyre(cairo_t* cr, double cx, double cy, double r, const Color& hub) {
     outline(cr, lw * 0.6);
 }
 
-void gear(cairo_t* cr, double cx, double cy, double outer, double inner, int teeth, double holeR) {
+void gear(cairo_t* cr, double cx, double cy, double outer, double inner, int teeth, double holeR)
+{
     cairo_new_sub_path(cr);
     const double step = 2 * kPi / teeth;
     for (int i = 0; i < teeth; ++i) {
         const double a = i * step;
         const double a1 = a + step * 0.15, a2 = a + step * 0.35, a3 = a + step * 0.65, a4 = a + step * 0.85;
-        auto pt = [&](double ang, double rad) { return std::pair{cx + rad * std::cos(ang), cy + rad * std::sin(ang)}; };
+        auto pt = [&](double ang, double rad) {
+            return std::pair{cx + rad * std::cos(ang), cy + rad * std::sin(ang)};
+        };
         auto [x0, y0] = pt(a, inner);
-        if (i == 0) cairo_move_to(cr, x0, y0); else cairo_line_to(cr, x0, y0);
+        if (i == 0)
+            cairo_move_to(cr, x0, y0);
+        else
+            cairo_line_to(cr, x0, y0);
         auto [x1, y1] = pt(a1, inner);
         cairo_line_to(cr, x1, y1);
         auto [x2, y2] = pt(a2, outer);
@@ -396,8 +428,8 @@ void gear(cairo_t* cr, double cx, double cy, double outer, double inner, int tee
     }
 }
 
-
-Canvas hangingButton(const Color& base, const std::function<void(cairo_t*, double, double, double)>& icon) {
+Canvas hangingButton(const Color& base, const std::function<void(cairo_t*, double, double, double)>& icon)
+{
     Canvas c(150, 150);
     cairo_t* cr = c.cr();
     const double cx = 75, cy = 88, r = 58;
@@ -425,4 +457,4 @@ Canvas hangingButton(const Color& base, const std::function<void(cairo_t*, doubl
     return c;
 }
 
-}  // namespace assetgen
+} // namespace assetgen

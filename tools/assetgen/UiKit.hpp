@@ -3,24 +3,51 @@
 // thick dark outline and a white pictogram).
 #pragma once
 
-#include "Style.hpp"
 #include "Studio.hpp"
+#include "Style.hpp"
 
 #include <functional>
 #include <string>
 
-namespace assetgen {
+namespace assetgen
+{
 
 enum class Icon {
-    Home, Car, Share, ShareArrow, Message, Mail, Save, Back, Play, Replay, SoundOn, SoundOff,
-    Menu, Close, Next, Prev, Check, Brush, Shower, Dent, Vacuum, Pump, Oil, Fuel, Tyre,
-    Light, Window, Spray, Magic, Pedal
+    Home,
+    Car,
+    Share,
+    ShareArrow,
+    Message,
+    Mail,
+    Save,
+    Back,
+    Play,
+    Replay,
+    SoundOn,
+    SoundOff,
+    Menu,
+    Close,
+    Next,
+    Prev,
+    Check,
+    Brush,
+    Shower,
+    Dent,
+    Vacuum,
+    Pump,
+    Oil,
+    Fuel,
+    Tyre,
+    Light,
+    Window,
+    Spray,
+    Magic,
+    Pedal
 };
 
 // Draws the pictogram centred on (cx, cy) fitting a square of `size`: white
 // (or `fill`) shapes with the ink outline.
-void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double size,
-              const Color& fill = palette::white);
+void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double size, const Color& fill = palette::white);
 
 // A round glossy button: disc of radius r filled with `base`, outline, gloss, icon.
 void roundButton(cairo_t* cr, double cx, double cy, double r, const Color& base, Icon icon,
@@ -47,4 +74,4 @@ void simpleTyre(cairo_t* cr, double cx, double cy, double r, const Color& hub = 
 // A gear wheel with `teeth` teeth.
 void gear(cairo_t* cr, double cx, double cy, double outer, double inner, int teeth, double holeR);
 
-}  // namespace assetgen
+} // namespace assetgen

@@ -24,16 +24,19 @@
 
 using namespace assetgen;
 
-namespace {
+namespace
+{
 
-int usage() {
+int usage()
+{
     std::fprintf(stderr,
                  "usage: assetgen --out DIR --manifest FILE [--only TEXT] [--threads N] [--no-contact]\n"
                  "       assetgen --check DIR --manifest FILE\n");
     return 2;
 }
 
-int check(const std::string& dir, const std::string& manifestPath) {
+int check(const std::string& dir, const std::string& manifestPath)
+{
     const std::vector<std::string> manifest = readManifest(manifestPath);
     std::map<std::string, std::pair<int, int>> sizes;
     {
@@ -44,7 +47,8 @@ int check(const std::string& dir, const std::string& manifestPath) {
             // Tab-separated: names may contain spaces.
             std::vector<std::string> cols;
             std::istringstream ls(line);
-            for (std::string col; std::getline(ls, col, '\t');) cols.push_back(col);
+            for (std::string col; std::getline(ls, col, '\t');)
+                cols.push_back(col);
             if (cols.size() == 4) sizes[cols[0]] = {std::atoi(cols[2].c_str()), std::atoi(cols[3].c_str())};
         }
     }
@@ -58,8 +62,9 @@ int check(const std::string& dir, const std::string& manifestPath) {
             if (it == sizes.end())
                 err = "not in index.tsv";
             else if (it->second != std::pair{info.width, info.height})
-                err = "size " + std::to_string(info.width) + "x" + std::to_string(info.height) + " but the studio drew " +
-                      std::to_string(it->second.first) + "x" + std::to_string(it->second.second);
+                err = "size " + std::to_string(info.width) + "x" + std::to_string(info.height) +
+                      " but the studio drew " + std::to_string(it->second.first) + "x" +
+                      std::to_string(it->second.second);
         }
         if (!err.empty()) {
             std::fprintf(stderr, "assetgen --check: %s (%s): %s\n", entry.c_str(), name.c_str(), err.c_str());
@@ -70,22 +75,30 @@ int check(const std::string& dir, const std::string& manifestPath) {
     return bad ? 1 : 0;
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     std::string out, manifestPath, only, checkDir;
     unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
     bool contact = true;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-        if (a == "--out") out = value();
-        else if (a == "--manifest") manifestPath = value();
-        else if (a == "--only") only = value();
-        else if (a == "--threads") threads = unsigned(std::max(1, std::atoi(value().c_str())));
-        else if (a == "--check") checkDir = value();
-        else if (a == "--no-contact") contact = false;
-        else return usage();
+        if (a == "--out")
+            out = value();
+        else if (a == "--manifest")
+            manifestPath = value();
+        else if (a == "--only")
+            only = value();
+        else if (a == "--threads")
+            threads = unsigned(std::max(1, std::atoi(value().c_str())));
+        else if (a == "--check")
+            checkDir = value();
+        else if (a == "--no-contact")
+            contact = false;
+        else
+            return usage();
     }
     try {
         if (!checkDir.empty()) {
@@ -109,7 +122,8 @@ int main(int argc, char** argv) {
         bool ok = studio.run(only, threads);
 
         std::set<std::string> written;
-        for (const WrittenFile& f : studio.written()) written.insert(f.name);
+        for (const WrittenFile& f : studio.written())
+            written.insert(f.name);
         if (only.empty()) {
             std::vector<std::string> missing;
             std::set<std::string> wanted;
@@ -118,7 +132,8 @@ int main(int argc, char** argv) {
                 wanted.insert(name);
                 if (!written.count(name)) missing.push_back(entry);
             }
-            for (const std::string& m : missing) std::fprintf(stderr, "assetgen: missing: %s\n", m.c_str());
+            for (const std::string& m : missing)
+                std::fprintf(stderr, "assetgen: missing: %s\n", m.c_str());
             if (!missing.empty()) {
                 std::fprintf(stderr, "assetgen: %zu manifest entries were not written\n", missing.size());
                 ok = false;
@@ -131,7 +146,7 @@ int main(int argc, char** argv) {
                 }
             (void)extra;
         }
-        if (only.empty()) studio.writeIndex();  // a partial run keeps the full index
+        if (only.empty()) studio.writeIndex(); // a partial run keeps the full index
         const auto tJobs = std::chrono::steady_clock::now();
         if (contact) {
             studio.writeContactSheet(threads);

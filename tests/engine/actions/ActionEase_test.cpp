@@ -5,7 +5,8 @@
 using namespace engine;
 using testsupport::SceneTest;
 
-namespace {
+namespace
+{
 
 struct CurvePoint {
     const char* curve;
@@ -13,7 +14,9 @@ struct CurvePoint {
     float t, expected;
 };
 
-class EaseCurves : public ::testing::TestWithParam<CurvePoint> {};
+class EaseCurves : public ::testing::TestWithParam<CurvePoint>
+{
+};
 
 TEST_P(EaseCurves, KnownValues)
 {
@@ -24,14 +27,16 @@ TEST_P(EaseCurves, KnownValues)
 // Values of the standard (Penner) curves.
 INSTANTIATE_TEST_SUITE_P(
     Standard, EaseCurves,
-    ::testing::Values(CurvePoint{"bounceOut", ease::bounceOut, 0, 0}, CurvePoint{"bounceOut", ease::bounceOut, 1, 1},
+    ::testing::Values(CurvePoint{"bounceOut", ease::bounceOut, 0, 0},
+                      CurvePoint{"bounceOut", ease::bounceOut, 1, 1},
                       CurvePoint{"bounceOut", ease::bounceOut, 0.2f, 0.3025f},
                       CurvePoint{"bounceOut", ease::bounceOut, 1 / 2.75f, 1.0f}, // first touch-down
                       CurvePoint{"bounceOut", ease::bounceOut, 0.5f, 0.765625f},
                       CurvePoint{"bounceOut", ease::bounceOut, 2 / 2.75f, 1.0f},
                       CurvePoint{"bounceOut", ease::bounceOut, 0.8f, 0.94f},
                       CurvePoint{"bounceOut", ease::bounceOut, 0.95f, 0.9845313f},
-                      CurvePoint{"backInOut", ease::backInOut, 0, 0}, CurvePoint{"backInOut", ease::backInOut, 1, 1},
+                      CurvePoint{"backInOut", ease::backInOut, 0, 0},
+                      CurvePoint{"backInOut", ease::backInOut, 1, 1},
                       CurvePoint{"backInOut", ease::backInOut, 0.5f, 0.5f},
                       CurvePoint{"backInOut", ease::backInOut, 0.25f, -0.0996818f},
                       CurvePoint{"backInOut", ease::backInOut, 0.75f, 1.0996818f},

@@ -9,7 +9,8 @@
 using namespace engine;
 using testsupport::SceneTest;
 
-namespace {
+namespace
+{
 
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -23,7 +24,9 @@ struct KindCase {
 
 void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
 
-class ActionKinds : public SceneTest, public ::testing::WithParamInterface<KindCase> {};
+class ActionKinds : public SceneTest, public ::testing::WithParamInterface<KindCase>
+{
+};
 
 TEST_P(ActionKinds, HalfWayAndExactEndAfterItsDuration)
 {
@@ -44,59 +47,92 @@ TEST_P(ActionKinds, HalfWayAndExactEndAfterItsDuration)
 
 INSTANTIATE_TEST_SUITE_P(
     All, ActionKinds,
-    ::testing::Values(
-        KindCase{"MoveTo", [](Sprite& s) { s.setPosition(10, 20); },
-                 [] { return RefPtr<Action>(MoveTo::create(1, Vec2(110, -80))); },
-                 [](const Sprite& s) { EXPECT_NEAR(s.getPositionX(), 60, 1e-3); EXPECT_NEAR(s.getPositionY(), -30, 1e-3); },
-                 [](const Sprite& s) { EXPECT_EQ(s.getPosition(), Vec2(110, -80)); }},
-        KindCase{"MoveBy", [](Sprite& s) { s.setPosition(10, 20); },
-                 [] { return RefPtr<Action>(MoveBy::create(1, Vec2(100, -40))); },
-                 [](const Sprite& s) { EXPECT_NEAR(s.getPositionX(), 60, 1e-3); EXPECT_NEAR(s.getPositionY(), 0, 1e-3); },
-                 [](const Sprite& s) { EXPECT_EQ(s.getPosition(), Vec2(110, -20)); }},
-        KindCase{"ScaleToBothAxes", [](Sprite& s) { s.setScale(1.0f, 3.0f); },
-                 [] { return RefPtr<Action>(ScaleTo::create(1, 2.0f)); },
-                 [](const Sprite& s) { EXPECT_NEAR(s.getScaleX(), 1.5f, 1e-4); EXPECT_NEAR(s.getScaleY(), 2.5f, 1e-4); },
-                 [](const Sprite& s) { EXPECT_EQ(s.getScaleX(), 2.0f); EXPECT_EQ(s.getScaleY(), 2.0f); }},
-        KindCase{"ScaleToXY", [](Sprite& s) { s.setScale(1.0f); },
-                 [] { return RefPtr<Action>(ScaleTo::create(1, 0.5f, 3.0f)); },
-                 [](const Sprite& s) { EXPECT_NEAR(s.getScaleX(), 0.75f, 1e-4); EXPECT_NEAR(s.getScaleY(), 2.0f, 1e-4); },
-                 [](const Sprite& s) { EXPECT_EQ(s.getScaleX(), 0.5f); EXPECT_EQ(s.getScaleY(), 3.0f); }},
-        KindCase{"ScaleBy", [](Sprite& s) { s.setScale(0.5f, 2.0f); },
-                 [] { return RefPtr<Action>(ScaleBy::create(1, 2.0f)); },
-                 [](const Sprite& s) { EXPECT_NEAR(s.getScaleX(), 0.75f, 1e-4); EXPECT_NEAR(s.getScaleY(), 3.0f, 1e-4); },
-                 [](const Sprite& s) { EXPECT_FLOAT_EQ(s.getScaleX(), 1.0f); EXPECT_FLOAT_EQ(s.getScaleY(), 4.0f); }},
-        KindCase{"RotateBy", [](Sprite& s) { s.setRotation(10); },
-                 [] { return RefPtr<Action>(RotateBy::create(1, 360)); },
-                 [](const Sprite& s) { EXPECT_NEAR(s.getRotation(), 190, 1e-3); },
-                 [](const Sprite& s) { EXPECT_FLOAT_EQ(s.getRotation(), 370); }},
-        KindCase{"RotateToShortWayUp", [](Sprite& s) { s.setRotation(350); },
-                 [] { return RefPtr<Action>(RotateTo::create(1, 10)); },
-                 [](const Sprite& s) { EXPECT_NEAR(s.getRotation(), 360, 1e-3); },
-                 [](const Sprite& s) { EXPECT_EQ(s.getRotation(), 10); }},
-        KindCase{"RotateToShortWayDown", [](Sprite& s) { s.setRotation(10); },
-                 [] { return RefPtr<Action>(RotateTo::create(1, 270)); },
-                 [](const Sprite& s) { EXPECT_NEAR(s.getRotation(), -40, 1e-3); },
-                 [](const Sprite& s) { EXPECT_EQ(s.getRotation(), 270); }},
-        KindCase{"FadeInWhateverItWas", [](Sprite& s) { s.setOpacity(200); },
-                 [] { return RefPtr<Action>(FadeIn::create(1)); },
-                 [](const Sprite& s) { EXPECT_NEAR(s.getOpacity(), 127, 1); },
-                 [](const Sprite& s) { EXPECT_EQ(s.getOpacity(), 255); }},
-        KindCase{"FadeOutWhateverItWas", [](Sprite& s) { s.setOpacity(20); },
-                 [] { return RefPtr<Action>(FadeOut::create(1)); },
-                 [](const Sprite& s) { EXPECT_NEAR(s.getOpacity(), 127, 1); },
-                 [](const Sprite& s) { EXPECT_EQ(s.getOpacity(), 0); }},
-        KindCase{"FadeTo", [](Sprite& s) { s.setOpacity(200); },
-                 [] { return RefPtr<Action>(FadeTo::create(1, 100)); },
-                 [](const Sprite& s) { EXPECT_NEAR(s.getOpacity(), 150, 1); },
-                 [](const Sprite& s) { EXPECT_EQ(s.getOpacity(), 100); }},
-        KindCase{"TintTo", [](Sprite& s) { s.setColor({255, 255, 255}); },
-                 [] { return RefPtr<Action>(TintTo::create(1, Color3B{55, 255, 0})); },
-                 [](const Sprite& s) { EXPECT_NEAR(s.getColor().r, 155, 1); EXPECT_NEAR(s.getColor().b, 127, 1); },
-                 [](const Sprite& s) { EXPECT_EQ(s.getColor(), (Color3B{55, 255, 0})); }},
-        KindCase{"DelayTime", [](Sprite& s) { s.setPosition(5, 5); },
-                 [] { return RefPtr<Action>(DelayTime::create(1)); },
-                 [](const Sprite& s) { EXPECT_EQ(s.getPosition(), Vec2(5, 5)); },
-                 [](const Sprite& s) { EXPECT_EQ(s.getPosition(), Vec2(5, 5)); }}),
+    ::testing::Values(KindCase{"MoveTo", [](Sprite& s) { s.setPosition(10, 20); },
+                               [] { return RefPtr<Action>(MoveTo::create(1, Vec2(110, -80))); },
+                               [](const Sprite& s) {
+                                   EXPECT_NEAR(s.getPositionX(), 60, 1e-3);
+                                   EXPECT_NEAR(s.getPositionY(), -30, 1e-3);
+                               },
+                               [](const Sprite& s) { EXPECT_EQ(s.getPosition(), Vec2(110, -80)); }},
+                      KindCase{"MoveBy", [](Sprite& s) { s.setPosition(10, 20); },
+                               [] { return RefPtr<Action>(MoveBy::create(1, Vec2(100, -40))); },
+                               [](const Sprite& s) {
+                                   EXPECT_NEAR(s.getPositionX(), 60, 1e-3);
+                                   EXPECT_NEAR(s.getPositionY(), 0, 1e-3);
+                               },
+                               [](const Sprite& s) { EXPECT_EQ(s.getPosition(), Vec2(110, -20)); }},
+                      KindCase{"ScaleToBothAxes", [](Sprite& s) { s.setScale(1.0f, 3.0f); },
+                               [] { return RefPtr<Action>(ScaleTo::create(1, 2.0f)); },
+                               [](const Sprite& s) {
+                                   EXPECT_NEAR(s.getScaleX(), 1.5f, 1e-4);
+                                   EXPECT_NEAR(s.getScaleY(), 2.5f, 1e-4);
+                               },
+                               [](const Sprite& s) {
+                                   EXPECT_EQ(s.getScaleX(), 2.0f);
+                                   EXPECT_EQ(s.getScaleY(), 2.0f);
+                               }},
+                      KindCase{"ScaleToXY", [](Sprite& s) { s.setScale(1.0f); },
+                               [] { return RefPtr<Action>(ScaleTo::create(1, 0.5f, 3.0f)); },
+                               [](const Sprite& s) {
+                                   EXPECT_NEAR(s.getScaleX(), 0.75f, 1e-4);
+                                   EXPECT_NEAR(s.getScaleY(), 2.0f, 1e-4);
+                               },
+                               [](const Sprite& s) {
+                                   EXPECT_EQ(s.getScaleX(), 0.5f);
+                                   EXPECT_EQ(s.getScaleY(), 3.0f);
+                               }},
+                      KindCase{"ScaleBy", [](Sprite& s) { s.setScale(0.5f, 2.0f); },
+                               [] { return RefPtr<Action>(ScaleBy::create(1, 2.0f)); },
+                               [](const Sprite& s) {
+                                   EXPECT_NEAR(s.getScaleX(), 0.75f, 1e-4);
+                                   EXPECT_NEAR(s.getScaleY(), 3.0f, 1e-4);
+                               },
+                               [](const Sprite& s) {
+                                   EXPECT_FLOAT_EQ(s.getScaleX(), 1.0f);
+                                   EXPECT_FLOAT_EQ(s.getScaleY(), 4.0f);
+                               }},
+                      KindCase{"RotateBy", [](Sprite& s) { s.setRotation(10); },
+                               [] { return RefPtr<Action>(RotateBy::create(1, 360)); },
+                               [](const Sprite& s) { EXPECT_NEAR(s.getRotation(), 190, 1e-3); },
+                               [](const Sprite& s) { EXPECT_FLOAT_EQ(s.getRotation(), 370); }},
+                      KindCase{"RotateToShortWayUp", [](Sprite& s) { s.setRotation(350); },
+                               [] { return RefPtr<Action>(RotateTo::create(1, 10)); },
+                               [](const Sprite& s) { EXPECT_NEAR(s.getRotation(), 360, 1e-3); },
+                               [](const Sprite& s) { EXPECT_EQ(s.getRotation(), 10); }},
+                      KindCase{"RotateToShortWayDown", [](Sprite& s) { s.setRotation(10); },
+                               [] { return RefPtr<Action>(RotateTo::create(1, 270)); },
+                               [](const Sprite& s) { EXPECT_NEAR(s.getRotation(), -40, 1e-3); },
+                               [](const Sprite& s) { EXPECT_EQ(s.getRotation(), 270); }},
+                      KindCase{"FadeInWhateverItWas", [](Sprite& s) { s.setOpacity(200); },
+                               [] { return RefPtr<Action>(FadeIn::create(1)); },
+                               [](const Sprite& s) { EXPECT_NEAR(s.getOpacity(), 127, 1); },
+                               [](const Sprite& s) { EXPECT_EQ(s.getOpacity(), 255); }},
+                      KindCase{"FadeOutWhateverItWas", [](Sprite& s) { s.setOpacity(20); },
+                               [] { return RefPtr<Action>(FadeOut::create(1)); },
+                               [](const Sprite& s) { EXPECT_NEAR(s.getOpacity(), 127, 1); },
+                               [](const Sprite& s) { EXPECT_EQ(s.getOpacity(), 0); }},
+                      KindCase{"FadeTo", [](Sprite& s) { s.setOpacity(200); },
+                               [] { return RefPtr<Action>(FadeTo::create(1, 100)); },
+                               [](const Sprite& s) { EXPECT_NEAR(s.getOpacity(), 150, 1); },
+                               [](const Sprite& s) { EXPECT_EQ(s.getOpacity(), 100); }},
+                      KindCase{"TintTo",
+                               [](Sprite& s) {
+                                   s.setColor({255, 255, 255});
+                               },
+                               [] {
+                                   return RefPtr<Action>(TintTo::create(1, Color3B{55, 255, 0}));
+                               },
+                               [](const Sprite& s) {
+                                   EXPECT_NEAR(s.getColor().r, 155, 1);
+                                   EXPECT_NEAR(s.getColor().b, 127, 1);
+                               },
+                               [](const Sprite& s) {
+                                   EXPECT_EQ(s.getColor(), (Color3B{55, 255, 0}));
+                               }},
+                      KindCase{"DelayTime", [](Sprite& s) { s.setPosition(5, 5); },
+                               [] { return RefPtr<Action>(DelayTime::create(1)); },
+                               [](const Sprite& s) { EXPECT_EQ(s.getPosition(), Vec2(5, 5)); },
+                               [](const Sprite& s) { EXPECT_EQ(s.getPosition(), Vec2(5, 5)); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using ActionTiming = SceneTest;
@@ -245,7 +281,8 @@ TEST_F(RepeatTest, RepeatRunsItsRoundsAndEndsExactly)
     auto s = makeSprite();
     m_scene->addChild(s);
     int calls = 0;
-    s->runAction(Repeat::create(Sequence::create(MoveBy::create(0.1f, Vec2(10, 0)), CallFunc::create([&] { ++calls; })), 5));
+    s->runAction(Repeat::create(
+        Sequence::create(MoveBy::create(0.1f, Vec2(10, 0)), CallFunc::create([&] { ++calls; })), 5));
     step(15);
     EXPECT_NEAR(s->getPositionX(), 25, 1e-3);
     EXPECT_EQ(calls, 2);
@@ -260,7 +297,8 @@ TEST_F(RepeatTest, RepeatForeverDoesNotDriftOverTenThousandFrames)
     auto s = makeSprite();
     m_scene->addChild(s);
     int calls = 0;
-    s->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { ++calls; }))));
+    s->runAction(
+        RepeatForever::create(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { ++calls; }))));
     auto t = makeSprite();
     m_scene->addChild(t);
     t->runAction(RepeatForever::create(
@@ -286,7 +324,8 @@ TEST_F(RepeatTest, OneLongFrameCompletesSeveralRounds)
     auto s = makeSprite();
     m_scene->addChild(s);
     int calls = 0;
-    s->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++calls; }))));
+    s->runAction(
+        RepeatForever::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++calls; }))));
     step(1, 1.05f);
     EXPECT_EQ(calls, 10);
     step(1, 0.05f);
@@ -313,16 +352,20 @@ TEST_F(SpawnTest, EachActionRunsItsOwnDuration)
 
 // An interval action of the game's kind: derived from the engine's fade-in,
 // overriding only update.
-class FadeRange : public FadeIn {
-public:
-    static RefPtr<FadeRange> create(float d, int from, int to) { return RefPtr<FadeRange>(new FadeRange(d, from, to)); }
+class FadeRange : public FadeIn
+{
+  public:
+    static RefPtr<FadeRange> create(float d, int from, int to)
+    {
+        return RefPtr<FadeRange>(new FadeRange(d, from, to));
+    }
     void update(float t) override
     {
         if (!m_target || !m_target->supportsOpacity()) return;
         m_target->setOpacity(uint8_t(m_from + int((m_to - m_from) * t)));
     }
 
-private:
+  private:
     FadeRange(float d, int from, int to) : FadeIn(d), m_from(from), m_to(to) {}
     int m_from, m_to;
 };
@@ -339,7 +382,8 @@ TEST_F(DerivedAction, OverridingOnlyUpdateRunsAloneAndInsideRepeats)
     step(30);
     EXPECT_EQ(s->getOpacity(), 100);
 
-    s->runAction(RepeatForever::create(Sequence::create(FadeRange::create(1, 100, 255), FadeRange::create(1, 255, 100))));
+    s->runAction(RepeatForever::create(
+        Sequence::create(FadeRange::create(1, 100, 255), FadeRange::create(1, 255, 100))));
     step(30);
     EXPECT_EQ(s->getOpacity(), 177);
     step(60);

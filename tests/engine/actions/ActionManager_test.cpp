@@ -6,22 +6,25 @@
 using namespace engine;
 using testsupport::SceneTest;
 
-namespace {
+namespace
+{
 
 // Counts live instances, to see exactly when a node is released.
-class Tracked : public Node {
-public:
+class Tracked : public Node
+{
+  public:
     static int alive;
     static RefPtr<Tracked> create() { return RefPtr<Tracked>(new Tracked()); }
     ~Tracked() override { --alive; }
 
-private:
+  private:
     Tracked() { ++alive; }
 };
 int Tracked::alive = 0;
 
-class TrackedScene : public Scene {
-public:
+class TrackedScene : public Scene
+{
+  public:
     static int alive;
     static RefPtr<TrackedScene> create()
     {
@@ -31,7 +34,7 @@ public:
     }
     ~TrackedScene() override { --alive; }
 
-private:
+  private:
     TrackedScene() { ++alive; }
 };
 int TrackedScene::alive = 0;
@@ -204,20 +207,24 @@ TEST_F(ActionManagerTest, CallbackStopsAnotherNodesActions)
     m_scene->addChild(b);
     b->runAction(MoveBy::create(1, Vec2(60, 0)));
     Node* rb = b.get();
-    a->runAction(CallFunc::create([rb] { rb->stopAllActions(); rb->removeFromParent(); }));
+    a->runAction(CallFunc::create([rb] {
+        rb->stopAllActions();
+        rb->removeFromParent();
+    }));
     b = nullptr;
     step(2);
     EXPECT_EQ(m_scene->getChildren().size(), 1u);
 }
 
 // Counts its steps; long enough never to finish in a test.
-class StepCounter : public ActionInterval {
-public:
+class StepCounter : public ActionInterval
+{
+  public:
     static RefPtr<StepCounter> create(int* count) { return RefPtr<StepCounter>(new StepCounter(count)); }
     void update(float) override { ++*m_count; }
     RefPtr<Action> clone() const override { return create(m_count); }
 
-private:
+  private:
     explicit StepCounter(int* count) : ActionInterval(100), m_count(count) {}
     int* m_count;
 };
@@ -233,10 +240,8 @@ struct StopCase {
 TEST_F(ActionManagerTest, CallbackStopsOtherActionsDuringTheStep)
 {
     const StopCase cases[] = {
-        {"the action before it", 1, 2, 2},
-        {"the action after it", 2, 0, 2},
-        {"all of its node's actions", 1, 0, 2},
-        {"a later node, destroying it", 2, 2, 0},
+        {"the action before it", 1, 2, 2},      {"the action after it", 2, 0, 2},
+        {"all of its node's actions", 1, 0, 2}, {"a later node, destroying it", 2, 2, 0},
         {"every action everywhere", 1, 0, 0},
     };
     for (const StopCase& c : cases) {

@@ -9,16 +9,19 @@
 using namespace engine;
 using testsupport::SceneTest;
 
-namespace {
+namespace
+{
 
-class AnimateTest : public SceneTest {
-protected:
+class AnimateTest : public SceneTest
+{
+  protected:
     void SetUp() override
     {
         SceneTest::SetUp();
         // The frames as cached pictures, so no file is read.
         for (const char* f : {"f1.png", "f2.png", "f3.png"})
-            TextureCache::instance().addImage(*Image::create(10, 20), FileUtils::instance().fullPathForFilename(f));
+            TextureCache::instance().addImage(*Image::create(10, 20),
+                                              FileUtils::instance().fullPathForFilename(f));
     }
     void TearDown() override
     {
@@ -40,9 +43,12 @@ TEST_F(AnimateTest, FramesChangeAtTheirTimesAndTheLastStays)
         seen.push_back(s->textureFileName());
     }
     // 6 frames of 1/60 s per picture.
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(seen[size_t(i)], "f1.png") << i;
-    for (int i = 6; i < 11; ++i) EXPECT_EQ(seen[size_t(i)], "f2.png") << i;
-    for (int i = 12; i < 20; ++i) EXPECT_EQ(seen[size_t(i)], "f3.png") << i;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(seen[size_t(i)], "f1.png") << i;
+    for (int i = 6; i < 11; ++i)
+        EXPECT_EQ(seen[size_t(i)], "f2.png") << i;
+    for (int i = 12; i < 20; ++i)
+        EXPECT_EQ(seen[size_t(i)], "f3.png") << i;
     EXPECT_EQ(s->getNumberOfRunningActions(), 0);
 }
 

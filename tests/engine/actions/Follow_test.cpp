@@ -5,7 +5,8 @@
 using namespace engine;
 using testsupport::SceneTest;
 
-namespace {
+namespace
+{
 
 using FollowTest = SceneTest;
 

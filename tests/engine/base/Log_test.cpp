@@ -4,7 +4,8 @@
 
 using namespace engine;
 
-namespace {
+namespace
+{
 
 TEST(Log, SinksGetFormattedLinesAtOrAboveTheMinimumLevel)
 {

@@ -7,7 +7,8 @@
 
 using namespace engine;
 
-namespace {
+namespace
+{
 
 struct NotificationTest : ::testing::Test {
     void TearDown() override { nc().clear(); }
@@ -31,8 +32,10 @@ TEST_F(NotificationTest, RemoveByIdAndByOwner)
     int a = 0, b = 0;
     int owner = 0;
     int id = nc().addObserver("n", [&](Ref*) { ++a; });
-    nc().addObserver("n", [&](Ref*) { ++b; }, &owner);
-    nc().addObserver("m", [&](Ref*) { ++b; }, &owner);
+    nc().addObserver(
+        "n", [&](Ref*) { ++b; }, &owner);
+    nc().addObserver(
+        "m", [&](Ref*) { ++b; }, &owner);
     nc().removeObserver(id);
     nc().postNotification("n");
     nc().removeAllObservers(&owner);

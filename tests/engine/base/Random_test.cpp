@@ -7,7 +7,8 @@
 
 using namespace engine;
 
-namespace {
+namespace
+{
 
 struct RandomTest : ::testing::Test {
     void TearDown() override { Random::useSystemSource(); }
@@ -16,7 +17,8 @@ struct RandomTest : ::testing::Test {
 std::vector<uint32_t> draw(int n)
 {
     std::vector<uint32_t> v;
-    for (int i = 0; i < n; ++i) v.push_back(Random::next32());
+    for (int i = 0; i < n; ++i)
+        v.push_back(Random::next32());
     return v;
 }
 
@@ -36,7 +38,8 @@ TEST_F(RandomTest, SeededSequenceIsTheSameOnEveryMachine)
     // std::mt19937 is fully specified: its 10000th output of the default seed is fixed.
     Random::setSeed(5489u);
     uint32_t v = 0;
-    for (int i = 0; i < 10000; ++i) v = Random::next32();
+    for (int i = 0; i < 10000; ++i)
+        v = Random::next32();
     EXPECT_EQ(v, 4123659995u);
 }
 

@@ -10,13 +10,15 @@
 using namespace engine;
 using testsupport::SceneTest;
 
-namespace {
+namespace
+{
 
 constexpr float kFrame = 1.0f / 60.0f;
 
 // A node that logs its per-frame update.
-class Updater : public Node {
-public:
+class Updater : public Node
+{
+  public:
     static RefPtr<Updater> create(std::vector<std::string>* log, std::string name)
     {
         RefPtr<Updater> u(new Updater());
@@ -31,7 +33,7 @@ public:
     }
     std::vector<float> m_dts;
 
-private:
+  private:
     std::vector<std::string>* m_log = nullptr;
     std::string m_name;
 };
@@ -45,7 +47,8 @@ TEST_F(SchedulerTest, UpdatesRunByPriorityBeforeCustomCallsAfterActions)
     auto early = Updater::create(&log, "update-5");
     auto zeroA = Updater::create(&log, "update0a");
     auto zeroB = Updater::create(&log, "update0b");
-    for (auto* n : {late.get(), early.get(), zeroA.get(), zeroB.get()}) m_scene->addChild(n);
+    for (auto* n : {late.get(), early.get(), zeroA.get(), zeroB.get()})
+        m_scene->addChild(n);
     zeroA->schedule("custom", [&](float) { log.push_back("custom"); });
     late->scheduleUpdate(5);
     zeroA->scheduleUpdate(0);
@@ -53,7 +56,8 @@ TEST_F(SchedulerTest, UpdatesRunByPriorityBeforeCustomCallsAfterActions)
     zeroB->scheduleUpdate(0);
     zeroB->runAction(CallFunc::create([&] { log.push_back("action"); }));
     step(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"action", "update-5", "update0a", "update0b", "update+5", "custom"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"action", "update-5", "update0a", "update0b", "update+5", "custom"}));
     EXPECT_FLOAT_EQ(early->m_dts.at(0), kFrame);
 }
 
@@ -63,7 +67,13 @@ TEST_F(SchedulerTest, IntervalCallsKeepTheirRhythmWithoutDrift)
     m_scene->addChild(n);
     int calls = 0;
     std::vector<float> args;
-    n->schedule("tick", [&](float dt) { ++calls; args.push_back(dt); }, 0.5f);
+    n->schedule(
+        "tick",
+        [&](float dt) {
+            ++calls;
+            args.push_back(dt);
+        },
+        0.5f);
     step(29);
     EXPECT_EQ(calls, 0);
     step(1);
@@ -89,7 +99,8 @@ TEST_F(SchedulerTest, RepeatAndDelay)
     m_scene->addChild(n);
     std::vector<uint64_t> frames;
     // First after 1 s, then every 0.5 s, 2 more times.
-    n->schedule("r", [&](float) { frames.push_back(director().getFrameCount()); }, 0.5f, 2, 1.0f);
+    n->schedule(
+        "r", [&](float) { frames.push_back(director().getFrameCount()); }, 0.5f, 2, 1.0f);
     step(300);
     EXPECT_EQ(frames, (std::vector<uint64_t>{60, 90, 120}));
     EXPECT_FALSE(n->isScheduled("r"));
@@ -100,13 +111,15 @@ TEST_F(SchedulerTest, OneShotFiresOnceAfterItsDelay)
     auto n = Node::create();
     m_scene->addChild(n);
     std::vector<uint64_t> frames;
-    n->scheduleOnce("once", [&](float) { frames.push_back(director().getFrameCount()); }, 0.25f);
+    n->scheduleOnce(
+        "once", [&](float) { frames.push_back(director().getFrameCount()); }, 0.25f);
     EXPECT_TRUE(n->isScheduled("once"));
     step(100);
     EXPECT_EQ(frames, (std::vector<uint64_t>{15}));
     EXPECT_FALSE(n->isScheduled("once"));
 
-    n->scheduleOnce("now", [&](float) { frames.push_back(director().getFrameCount()); }, 0);
+    n->scheduleOnce(
+        "now", [&](float) { frames.push_back(director().getFrameCount()); }, 0);
     step(3);
     EXPECT_EQ(frames.back(), 101u) << "delay 0: the next frame";
 }
@@ -116,7 +129,8 @@ TEST_F(SchedulerTest, PauseStopsTheClockAndResumeGoesOn)
     auto n = Node::create();
     m_scene->addChild(n);
     int calls = 0, updates = 0;
-    n->schedule("t", [&](float) { ++calls; }, 1.0f);
+    n->schedule(
+        "t", [&](float) { ++calls; }, 1.0f);
     director().getScheduler().scheduleUpdate(n.get(), 0, [&](float) { ++updates; });
     step(30);
     n->pauseSchedulerAndActions();
@@ -138,7 +152,8 @@ TEST_F(SchedulerTest, UnscheduleAllStopsUpdateAndCustomCalls)
     m_scene->addChild(n);
     n->scheduleUpdate();
     n->schedule("a", [&](float) { log.push_back("a"); });
-    n->scheduleOnce("b", [&](float) { log.push_back("b"); }, 1);
+    n->scheduleOnce(
+        "b", [&](float) { log.push_back("b"); }, 1);
     step(1);
     n->unscheduleAllCallbacks();
     step(100);
@@ -154,7 +169,7 @@ TEST_F(SchedulerTest, CallsMayUnscheduleAndScheduleDuringAFrame)
     n->schedule("a", [&](float) {
         log.push_back("a");
         n->unschedule("a");
-        n->unschedule("b"); // later in this frame: must not run
+        n->unschedule("b");                                   // later in this frame: must not run
         n->schedule("c", [&](float) { log.push_back("c"); }); // starts next frame
     });
     n->schedule("b", [&](float) { log.push_back("b"); });
@@ -188,7 +203,8 @@ TEST_F(SchedulerTest, RescheduleSameKeyReplacesIt)
     int a = 0, b = 0;
     n->schedule("k", [&](float) { ++a; });
     step(1);
-    n->schedule("k", [&](float) { ++b; }, 0.5f);
+    n->schedule(
+        "k", [&](float) { ++b; }, 0.5f);
     step(30);
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 1);
@@ -222,8 +238,10 @@ TEST(SchedulerPlain, GlobalCallsWithoutTarget)
 {
     Scheduler s;
     int calls = 0;
-    s.schedule(nullptr, "g", [&](float) { ++calls; }, 0.1f, kRepeatForever, 0);
-    for (int i = 0; i < 10; ++i) s.update(0.05f);
+    s.schedule(
+        nullptr, "g", [&](float) { ++calls; }, 0.1f, kRepeatForever, 0);
+    for (int i = 0; i < 10; ++i)
+        s.update(0.05f);
     EXPECT_EQ(calls, 5);
     s.unscheduleAll();
     s.update(1);

@@ -10,7 +10,8 @@
 using namespace engine;
 using testsupport::SceneTest;
 
-namespace {
+namespace
+{
 
 // Logs "name:phase:id,id" for every call.
 struct Log {
@@ -26,10 +27,13 @@ struct Log {
     }
 };
 
-class Targeted : public Ref, public TargetedTouchDelegate {
-public:
+class Targeted : public Ref, public TargetedTouchDelegate
+{
+  public:
     Targeted(Log* log, std::string name, std::function<bool(Touch*)> claim)
-        : m_log(log), m_name(std::move(name)), m_claim(std::move(claim)) {}
+        : m_log(log), m_name(std::move(name)), m_claim(std::move(claim))
+    {
+    }
     bool touchBegan(Touch* t) override
     {
         m_log->add(m_name, "began", {t});
@@ -41,14 +45,15 @@ public:
     void touchCancelled(Touch* t) override { m_log->add(m_name, "cancelled", {t}); }
     std::function<void()> onBegan;
 
-private:
+  private:
     Log* m_log;
     std::string m_name;
     std::function<bool(Touch*)> m_claim;
 };
 
-class Standard : public Ref, public StandardTouchDelegate {
-public:
+class Standard : public Ref, public StandardTouchDelegate
+{
+  public:
     Standard(Log* log, std::string name) : m_log(log), m_name(std::move(name)) {}
     void touchesBegan(const std::vector<Touch*>& t) override
     {
@@ -60,7 +65,7 @@ public:
     void touchesCancelled(const std::vector<Touch*>& t) override { m_log->add(m_name, "cancelled", t); }
     std::function<void()> onBegan;
 
-private:
+  private:
     Log* m_log;
     std::string m_name;
 };
@@ -70,8 +75,9 @@ auto claimNone = [](Touch*) { return false; };
 // Claims touches in the left half of a 1024-point-wide window.
 auto claimLeft = [](Touch* t) { return t->getLocationInView().x < 512; };
 
-class TouchDispatchTest : public SceneTest {
-protected:
+class TouchDispatchTest : public SceneTest
+{
+  protected:
     TouchDispatcher& td() { return director().getTouchDispatcher(); }
     Log log;
 };
@@ -104,10 +110,10 @@ TEST_F(TouchDispatchTest, SwallowedTouchesReachNobodyElseForTheirWholeLife)
     td().handleTouchesBegan({{1, {100, 10}}, {2, {900, 10}}});
     td().handleTouchesMoved({{1, {110, 10}}, {2, {910, 10}}});
     td().handleTouchesEnded({{1, {120, 10}}, {2, {920, 10}}});
-    EXPECT_EQ(log.lines, (std::vector<std::string>{
-                             "menu:began:1", "menu:began:2", "other:began:2", "layer:began:2",
-                             "menu:moved:1", "other:moved:2", "layer:moved:2",
-                             "menu:ended:1", "other:ended:2", "layer:ended:2"}));
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"menu:began:1", "menu:began:2", "other:began:2", "layer:began:2",
+                                        "menu:moved:1", "other:moved:2", "layer:moved:2", "menu:ended:1",
+                                        "other:ended:2", "layer:ended:2"}));
     EXPECT_EQ(td().activeTouchCount(), 0);
 }
 
@@ -119,8 +125,8 @@ TEST_F(TouchDispatchTest, NotSwallowingClaimantSharesTheTouch)
     td().addStandardDelegate(layer.get());
     td().handleTouchesBegan({{4, {1, 1}}});
     td().handleTouchesEnded({{4, {1, 1}}});
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"pedal:began:4", "layer:began:4", "pedal:ended:4",
-                                                   "layer:ended:4"}));
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"pedal:began:4", "layer:began:4", "pedal:ended:4", "layer:ended:4"}));
 }
 
 TEST_F(TouchDispatchTest, AllAtOnceHandlersAreNeverCalledWithNothing)
@@ -133,7 +139,8 @@ TEST_F(TouchDispatchTest, AllAtOnceHandlersAreNeverCalledWithNothing)
     td().handleTouchesMoved({{1, {2, 2}}});
     td().handleTouchesEnded({{1, {3, 3}}});
     td().handleTouchesMoved({{99, {3, 3}}}); // unknown id: ignored
-    for (auto& l : log.lines) EXPECT_EQ(l.rfind("layer", 0), std::string::npos) << l;
+    for (auto& l : log.lines)
+        EXPECT_EQ(l.rfind("layer", 0), std::string::npos) << l;
 }
 
 TEST_F(TouchDispatchTest, OnlyTheClaimantGetsTheRestOfATouch)
@@ -246,7 +253,11 @@ TEST_F(TouchDispatchTest, TouchLocationsConvertToDesignSpace)
         Vec2* out;
         Vec2* prev;
         bool touchBegan(Touch*) override { return true; }
-        void touchMoved(Touch* t) override { *out = t->getLocation(); *prev = t->getPreviousLocation(); }
+        void touchMoved(Touch* t) override
+        {
+            *out = t->getLocation();
+            *prev = t->getPreviousLocation();
+        }
     };
     auto m = makeRef<Mover>();
     m->out = &seen;
@@ -278,8 +289,9 @@ TEST_F(TouchDispatchTest, BackKeyGoesToEveryKeypadHandler)
 }
 
 // Layers register while in the running scene only.
-class TouchLayer : public Layer {
-public:
+class TouchLayer : public Layer
+{
+  public:
     static RefPtr<TouchLayer> create()
     {
         RefPtr<TouchLayer> l(new TouchLayer());
@@ -312,8 +324,9 @@ TEST_F(TouchDispatchTest, LayersReceiveWhileRunningAndEnabled)
     EXPECT_EQ(layer->backs, 1);
 }
 
-class OneByOneLayer : public Layer {
-public:
+class OneByOneLayer : public Layer
+{
+  public:
     static RefPtr<OneByOneLayer> create(int priority)
     {
         RefPtr<OneByOneLayer> l(new OneByOneLayer());

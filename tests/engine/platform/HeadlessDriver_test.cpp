@@ -261,7 +261,8 @@ TEST_F(HeadlessDriverTest, ARelativeOutputFolderKeepsDumpsAndShotsTogether)
     opt.outDir = "rel/out";
     {
         HeadlessDriver driver(opt);
-        ASSERT_TRUE(driver.start([&](int, int) { Director::instance().runWithScene(Scene::create().get()); }));
+        ASSERT_TRUE(
+            driver.start([&](int, int) { Director::instance().runWithScene(Scene::create().get()); }));
         EXPECT_TRUE(driver.step("dump d"));
         EXPECT_TRUE(driver.step("shot s"));
     }

@@ -12,11 +12,13 @@ using namespace engine;
 using testsupport::RecordingRenderer;
 using testsupport::SceneTest;
 
-namespace {
+namespace
+{
 
 // A scene that reports its life.
-class ProbeScene : public Scene {
-public:
+class ProbeScene : public Scene
+{
+  public:
     static int alive;
     static RefPtr<ProbeScene> create()
     {
@@ -38,13 +40,14 @@ public:
     }
     int enters = 0, exits = 0, aliveAtEnter = 0;
 
-private:
+  private:
     ProbeScene() { ++alive; }
 };
 int ProbeScene::alive = 0;
 
-class DirectorTest : public ::testing::Test {
-protected:
+class DirectorTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         Director::reset();
@@ -116,7 +119,8 @@ TEST_F(DirectorTest, ReplaceFromInsideAFrameSwapsInThatFrame)
     auto first = ProbeScene::create();
     d().runWithScene(first);
     auto next = ProbeScene::create();
-    first->scheduleOnce("go", [&](float) { d().replaceScene(next); }, 0);
+    first->scheduleOnce(
+        "go", [&](float) { d().replaceScene(next); }, 0);
     d().tick(0.1f);
     EXPECT_EQ(d().getRunningScene(), next.get());
 }
@@ -132,7 +136,8 @@ TEST_F(DirectorTest, FrameTimesThatAreNoTimeAtAllCountAsZero)
         d().tick(bad);
     EXPECT_EQ(d().getTotalTime(), 0);
     EXPECT_EQ(n->getPositionX(), 0);
-    for (int i = 0; i < 60; ++i) d().tick(1.0f / 60);
+    for (int i = 0; i < 60; ++i)
+        d().tick(1.0f / 60);
     EXPECT_EQ(n->getPositionX(), 60); // the action went on as if nothing happened
 }
 
@@ -144,11 +149,13 @@ TEST_F(DirectorTest, StoppedAnimationTicksNothing)
     s->addChild(n);
     n->runAction(MoveBy::create(1, Vec2(60, 0)));
     d().stopAnimation();
-    for (int i = 0; i < 30; ++i) d().tick(1.0f / 60);
+    for (int i = 0; i < 30; ++i)
+        d().tick(1.0f / 60);
     EXPECT_EQ(d().getFrameCount(), 0u);
     EXPECT_EQ(n->getPositionX(), 0);
     d().startAnimation();
-    for (int i = 0; i < 30; ++i) d().tick(1.0f / 60);
+    for (int i = 0; i < 30; ++i)
+        d().tick(1.0f / 60);
     EXPECT_EQ(d().getFrameCount(), 30u);
     EXPECT_NEAR(d().getTotalTime(), 0.5, 1e-5);
     EXPECT_NEAR(n->getPositionX(), 30, 1e-3);
@@ -168,7 +175,9 @@ struct ConversionCase {
     Vec2 design;
 };
 
-class ViewToDesign : public DirectorTest, public ::testing::WithParamInterface<ConversionCase> {};
+class ViewToDesign : public DirectorTest, public ::testing::WithParamInterface<ConversionCase>
+{
+};
 
 TEST_P(ViewToDesign, StretchesEachAxisAndFlipsY)
 {
@@ -183,14 +192,13 @@ TEST_P(ViewToDesign, StretchesEachAxisAndFlipsY)
     EXPECT_EQ(d().getWinSize(), Size(1024, 768)) << "the design size never follows the window";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, ViewToDesign,
-    ::testing::Values(ConversionCase{{1024, 768}, {0, 0}, {0, 768}},
-                      ConversionCase{{1024, 768}, {512, 384}, {512, 384}},
-                      ConversionCase{{1920, 1080}, {960, 540}, {512, 384}},   // 16:9
-                      ConversionCase{{1920, 1080}, {1920, 1080}, {1024, 0}},
-                      ConversionCase{{1920, 1080}, {480, 270}, {256, 576}},
-                      ConversionCase{{800, 1280}, {400, 320}, {512, 576}}));  // portrait
+INSTANTIATE_TEST_SUITE_P(Windows, ViewToDesign,
+                         ::testing::Values(ConversionCase{{1024, 768}, {0, 0}, {0, 768}},
+                                           ConversionCase{{1024, 768}, {512, 384}, {512, 384}},
+                                           ConversionCase{{1920, 1080}, {960, 540}, {512, 384}}, // 16:9
+                                           ConversionCase{{1920, 1080}, {1920, 1080}, {1024, 0}},
+                                           ConversionCase{{1920, 1080}, {480, 270}, {256, 576}},
+                                           ConversionCase{{800, 1280}, {400, 320}, {512, 576}})); // portrait
 
 TEST_F(DirectorTest, DrawsOnlyWithARendererAndDrawingOn)
 {

@@ -10,11 +10,13 @@ using namespace engine;
 using testsupport::RecordingRenderer;
 using testsupport::SceneTest;
 
-namespace {
+namespace
+{
 
 // A node that logs its lifecycle and draws a named marker.
-class Probe : public Node {
-public:
+class Probe : public Node
+{
+  public:
     static RefPtr<Probe> create(std::vector<std::string>* log, std::string name)
     {
         RefPtr<Probe> p(new Probe());
@@ -44,7 +46,7 @@ public:
     }
     std::function<void()> onDraw;
 
-private:
+  private:
     std::vector<std::string>* m_log = nullptr;
     std::string m_name;
 };

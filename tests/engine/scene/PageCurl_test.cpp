@@ -6,7 +6,8 @@
 
 using namespace engine;
 
-namespace {
+namespace
+{
 
 const Size kPage(1024, 768);
 
@@ -29,8 +30,8 @@ TEST(PageCurl, TheBottomRightCornerLiftsFirst)
     PageCurl c(kPage, 16, 12);
     c.setProgress(0.1f);
     const auto& v = c.vertices();
-    const auto& bottomRight = v[16];                 // (i = 16, j = 0)
-    const auto& topLeft = v[size_t(12 * 17)];        // (i = 0, j = 12)
+    const auto& bottomRight = v[16];          // (i = 16, j = 0)
+    const auto& topLeft = v[size_t(12 * 17)]; // (i = 0, j = 12)
     EXPECT_TRUE(bottomRight.z > 0 || bottomRight.back);
     EXPECT_EQ(topLeft.z, 0);
     EXPECT_EQ(topLeft.pos, Vec2(0, kPage.height));
@@ -44,7 +45,8 @@ TEST(PageCurl, AtTheEndNothingCoversThePage)
     PageCurl c(kPage, 16, 12);
     c.setProgress(1);
     const float far = along(c, Vec2(0, kPage.height));
-    for (const auto& v : c.vertices()) EXPECT_GE(along(c, v.pos), far - 1e-2f);
+    for (const auto& v : c.vertices())
+        EXPECT_GE(along(c, v.pos), far - 1e-2f);
     EXPECT_TRUE(c.flatPolygon().empty());
 }
 

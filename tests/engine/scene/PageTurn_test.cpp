@@ -15,7 +15,8 @@
 using namespace engine;
 using testsupport::RendererKind;
 
-namespace {
+namespace
+{
 
 struct Rgb {
     int r, g, b;
@@ -27,8 +28,9 @@ Rgb at(const Image& img, int x, int yFromTop)
     return {int(p >> 24), int((p >> 16) & 0xff), int((p >> 8) & 0xff)};
 }
 
-class PageTurnPixels : public ::testing::TestWithParam<RendererKind> {
-protected:
+class PageTurnPixels : public ::testing::TestWithParam<RendererKind>
+{
+  protected:
     void SetUp() override
     {
         Director::reset();
@@ -54,7 +56,8 @@ protected:
         d.replaceScene(t);
         d.tick(0); // the swap
         int frames = int(progress * 60 + 0.5f);
-        for (int i = 0; i < frames; ++i) d.tick(1.0f / 60);
+        for (int i = 0; i < frames; ++i)
+            d.tick(1.0f / 60);
         m_renderer->beginFrame(Color4B{0, 0, 0, 255});
         d.drawScene();
         return m_renderer->readScreen();
@@ -66,7 +69,9 @@ TEST_P(PageTurnPixels, ForwardCurlUncoversTheNewSceneFromTheBottomRight)
 {
     auto img = frameAt(false, 0.35f);
     ASSERT_TRUE(img);
-    if (const char* dir = std::getenv("GARAGE_TEST_SHOTS")) img->saveToFile(std::string(dir) + "/page_turn_" + testsupport::rendererKindName(GetParam()) + ".png");
+    if (const char* dir = std::getenv("GARAGE_TEST_SHOTS"))
+        img->saveToFile(std::string(dir) + "/page_turn_" + testsupport::rendererKindName(GetParam()) +
+                        ".png");
     const int w = img->width(), h = img->height();
     Rgb corner = at(*img, w - 4, h - 4); // bottom right: the page has left it
     Rgb far = at(*img, 4, 4);            // top left: still the old page, flat and lit
@@ -113,6 +118,8 @@ TEST_P(PageTurnPixels, BackwardsTurnsTheNewPageIn)
 
 INSTANTIATE_TEST_SUITE_P(Renderers, PageTurnPixels,
                          ::testing::Values(RendererKind::Accelerated, RendererKind::Software),
-                         [](const auto& info) { return std::string(testsupport::rendererKindName(info.param)); });
+                         [](const auto& info) {
+                             return std::string(testsupport::rendererKindName(info.param));
+                         });
 
 } // namespace

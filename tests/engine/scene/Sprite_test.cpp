@@ -8,7 +8,8 @@ using namespace engine;
 using testsupport::RecordingRenderer;
 using testsupport::SceneTest;
 
-namespace {
+namespace
+{
 
 using SpriteTest = SceneTest;
 
@@ -37,7 +38,8 @@ TEST_F(SpriteTest, DrawsAQuadWithTintAndOpacityInTheVertexColours)
     const auto& v = r.draws[0].vertices;
     ASSERT_EQ(v.size(), 6u);
     EXPECT_EQ(r.draws[0].texture, s->getTexture());
-    for (auto& x : v) EXPECT_EQ(x.color, (Color4B{10, 20, 30, 40}));
+    for (auto& x : v)
+        EXPECT_EQ(x.color, (Color4B{10, 20, 30, 40}));
     Vertex q[4];
     s->quadVertices(s->nodeToWorldTransform(), q);
     EXPECT_EQ(q[0].pos, Vec2(150, 75));

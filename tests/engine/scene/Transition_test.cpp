@@ -8,12 +8,14 @@
 using namespace engine;
 using testsupport::RecordingRenderer;
 
-namespace {
+namespace
+{
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class CountingLayer : public Layer {
-public:
+class CountingLayer : public Layer
+{
+  public:
     static RefPtr<CountingLayer> create()
     {
         RefPtr<CountingLayer> l(new CountingLayer());
@@ -27,8 +29,9 @@ public:
     int touches = 0, backs = 0;
 };
 
-class TransitionTest : public ::testing::Test {
-protected:
+class TransitionTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         Director::reset();
@@ -49,7 +52,8 @@ protected:
     Director& d() { return Director::instance(); }
     void step(int n)
     {
-        for (int i = 0; i < n; ++i) d().tick(kFrame);
+        for (int i = 0; i < n; ++i)
+            d().tick(kFrame);
     }
     void touch(int id)
     {

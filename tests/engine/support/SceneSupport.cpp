@@ -2,20 +2,23 @@
 
 #include "engine/base/NotificationCenter.hpp"
 
-namespace testsupport {
+namespace testsupport
+{
 
 void RecordingRenderer::drawTriangles(engine::Texture* texture, const engine::Vertex* vertices, int,
                                       const int* indices, int indexCount, engine::BlendMode blend)
 {
     Draw d{texture, {}, blend};
-    for (int i = 0; i < indexCount; ++i) d.vertices.push_back(vertices[indices[i]]);
+    for (int i = 0; i < indexCount; ++i)
+        d.vertices.push_back(vertices[indices[i]]);
     draws.push_back(std::move(d));
 }
 
 std::vector<std::string> RecordingRenderer::textureNames() const
 {
     std::vector<std::string> out;
-    for (auto& d : draws) out.push_back(d.texture ? d.texture->name() : std::string());
+    for (auto& d : draws)
+        out.push_back(d.texture ? d.texture->name() : std::string());
     return out;
 }
 
@@ -35,7 +38,8 @@ void SceneTest::TearDown()
 
 void SceneTest::step(int frames, float dt)
 {
-    for (int i = 0; i < frames; ++i) director().tick(dt);
+    for (int i = 0; i < frames; ++i)
+        director().tick(dt);
 }
 
 engine::RefPtr<engine::Sprite> SceneTest::makeSprite(float w, float h, const std::string& name)

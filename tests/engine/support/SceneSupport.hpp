@@ -13,11 +13,13 @@
 #include <string>
 #include <vector>
 
-namespace testsupport {
+namespace testsupport
+{
 
 // Records every triangle batch; no pixels.
-class RecordingRenderer : public engine::Renderer {
-public:
+class RecordingRenderer : public engine::Renderer
+{
+  public:
     struct Draw {
         engine::Texture* texture;
         std::vector<engine::Vertex> vertices; // expanded by index
@@ -36,18 +38,21 @@ public:
 };
 
 // A fresh director per test, with a running scene to add nodes to.
-class SceneTest : public ::testing::Test {
-protected:
+class SceneTest : public ::testing::Test
+{
+  protected:
     void SetUp() override;
     void TearDown() override;
     // n frames of dt seconds.
     void step(int frames, float dt = 1.0f / 60.0f);
     engine::Director& director() { return engine::Director::instance(); }
-public:
-    // A sprite with an empty texture of the given size (no files, no SDL).
-    static engine::RefPtr<engine::Sprite> makeSprite(float w = 100, float h = 50, const std::string& name = "box.png");
 
-protected:
+  public:
+    // A sprite with an empty texture of the given size (no files, no SDL).
+    static engine::RefPtr<engine::Sprite> makeSprite(float w = 100, float h = 50,
+                                                     const std::string& name = "box.png");
+
+  protected:
     engine::RefPtr<engine::Scene> m_scene;
 };
 

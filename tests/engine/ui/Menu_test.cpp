@@ -10,7 +10,8 @@
 using namespace engine;
 using testsupport::SceneTest;
 
-namespace {
+namespace
+{
 
 // An image item of w x h centred at a point of the menu's space.
 RefPtr<MenuItemSprite> item(std::vector<std::string>* fired, const std::string& name, Vec2 at, float w = 100,
@@ -23,8 +24,9 @@ RefPtr<MenuItemSprite> item(std::vector<std::string>* fired, const std::string& 
     return it;
 }
 
-class LayerBelow : public Layer {
-public:
+class LayerBelow : public Layer
+{
+  public:
     static RefPtr<LayerBelow> create()
     {
         RefPtr<LayerBelow> l(new LayerBelow());
@@ -37,8 +39,9 @@ public:
     int began = 0, ended = 0;
 };
 
-class MenuTest : public SceneTest {
-protected:
+class MenuTest : public SceneTest
+{
+  protected:
     void SetUp() override
     {
         SceneTest::SetUp();
@@ -170,7 +173,9 @@ struct Blocked {
     void (*block)(Menu& menu, Node& parent);
 };
 
-class MenuBlocked : public MenuTest, public ::testing::WithParamInterface<Blocked> {};
+class MenuBlocked : public MenuTest, public ::testing::WithParamInterface<Blocked>
+{
+};
 
 TEST_P(MenuBlocked, FiresNothingAndLetsTheTouchThrough)
 {
@@ -191,7 +196,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Blocked{"Invisible", [](Menu& m, Node&) { m.setVisible(false); }},
                       Blocked{"ParentInvisible", [](Menu&, Node& p) { p.setVisible(false); }},
                       Blocked{"ItemDisabled",
-                              [](Menu& m, Node&) { static_cast<MenuItem*>(m.getChildren()[0].get())->setEnabled(false); }}),
+                              [](Menu& m, Node&) {
+                                  static_cast<MenuItem*>(m.getChildren()[0].get())->setEnabled(false);
+                              }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenuTest, OneTouchAtATime)
@@ -242,8 +249,9 @@ TEST_F(MenuTest, LeavingTheSceneWhileTrackingFiresNothing)
 }
 
 // The game's touch-down menu: priority 0, no swallowing, fires on touch down.
-class DownMenu : public Menu {
-public:
+class DownMenu : public Menu
+{
+  public:
     static RefPtr<DownMenu> create(MenuItem* it)
     {
         RefPtr<DownMenu> m(new DownMenu());
@@ -301,7 +309,8 @@ using MenuItemTest = SceneTest;
 
 TEST_F(MenuItemTest, ImageItemDumpsAsItsNormalPictureAndSwapsImages)
 {
-    auto it = MenuItemSprite::create(makeSprite(80, 40, "Sound_On.png"), makeSprite(80, 40, "Sound_On_Sel.png"));
+    auto it =
+        MenuItemSprite::create(makeSprite(80, 40, "Sound_On.png"), makeSprite(80, 40, "Sound_On_Sel.png"));
     EXPECT_EQ(it->textureFileName(), "Sound_On.png");
     EXPECT_EQ(it->getContentSize(), Size(80, 40));
     it->setOpacity(50);

@@ -13,27 +13,32 @@
 #include <stdexcept>
 #include <string>
 
-namespace assetgen {
+namespace assetgen
+{
 
-namespace {
+namespace
+{
 
 using namespace cars;
 namespace fs = std::filesystem;
 
 // Review pictures and generated tables live beside the assets, outside the
 // manifest: <out>/contact/car_*.png and <out>/generated/.
-std::string reviewPath(const std::string& outDir, const std::string& sub, const std::string& name) {
+std::string reviewPath(const std::string& outDir, const std::string& sub, const std::string& name)
+{
     fs::create_directories(outDir + "/" + sub);
     return outDir + "/" + sub + "/" + name;
 }
 
-void writeText(const std::string& path, const std::string& text) {
+void writeText(const std::string& path, const std::string& text)
+{
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     f << text;
     if (!f) throw std::runtime_error("cannot write " + path);
 }
 
-void savePng(const Canvas& c, const std::string& path) {
+void savePng(const Canvas& c, const std::string& path)
+{
     cairo_surface_flush(c.surface());
     if (cairo_surface_write_to_png(c.surface(), path.c_str()) != CAIRO_STATUS_SUCCESS)
         throw std::runtime_error("cannot write " + path);
@@ -41,8 +46,9 @@ void savePng(const Canvas& c, const std::string& path) {
 
 // The care screen in one pose, at half size, with the fixed points marked.
 void drawCarePose(cairo_t* cr, int car, int style, int fill, const Canvas& body, const Canvas& mask,
-                  const std::array<std::unique_ptr<Canvas>, 4>& tyres, const std::array<std::unique_ptr<Canvas>, 5>& dents,
-                  const std::vector<Vec2>& bubbles) {
+                  const std::array<std::unique_ptr<Canvas>, 4>& tyres,
+                  const std::array<std::unique_ptr<Canvas>, 5>& dents, const std::vector<Vec2>& bubbles)
+{
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, 1024, 768);
     cairo_clip(cr);
@@ -93,14 +99,17 @@ void drawCarePose(cairo_t* cr, int car, int style, int fill, const Canvas& body,
     cairo_restore(cr);
 }
 
-void careCheck(int car, const std::string& outDir) {
+void careCheck(int car, const std::string& outDir)
+{
     Overflow ov;
     auto body = drawCareBody(car, &ov);
     auto mask = drawDirtMask();
     std::array<std::unique_ptr<Canvas>, 4> tyres;
-    for (int f : {kFillFlat, kFillHalf, kFillFull}) tyres[f] = drawCareTyre(f);
+    for (int f : {kFillFlat, kFillHalf, kFillFull})
+        tyres[f] = drawCareTyre(f);
     std::array<std::unique_ptr<Canvas>, 5> dents;
-    for (int k = 1; k <= 4; ++k) dents[k] = drawDent(k);
+    for (int k = 1; k <= 4; ++k)
+        dents[k] = drawDent(k);
     const std::vector<Vec2> bubbles = careBubblePoints(car);
     Canvas sheet(1024, 1152);
     cairo_t* cr = sheet.cr();
@@ -120,7 +129,8 @@ void careCheck(int car, const std::string& outDir) {
 // The care body picture with every fixed point of the care screen mapped into
 // it for all six poses: dents (red), stars (orange), the bubble box (blue),
 // car 1's fixed bubbles (cyan) and the tyres (grey rings).
-void careDesignView(int car, const std::string& outDir) {
+void careDesignView(int car, const std::string& outDir)
+{
     Overflow ov;
     auto body = drawCareBody(car, &ov);
     const int m = 120;
@@ -146,10 +156,13 @@ void careDesignView(int car, const std::string& outDir) {
                 cairo_fill(cr);
             };
             for (int e = 1; e <= 7; ++e)
-                if (auto d = careDent(car, style, e)) dot(*d, 4, style == 1 ? 0.9 : 0.6, 0, style == 1 ? 0 : 0.6);
-            for (const Vec2& s : kCareStars[car - 1]) dot(s, 3, 1, 0.6, 0);
+                if (auto d = careDent(car, style, e))
+                    dot(*d, 4, style == 1 ? 0.9 : 0.6, 0, style == 1 ? 0 : 0.6);
+            for (const Vec2& s : kCareStars[car - 1])
+                dot(s, 3, 1, 0.6, 0);
             if (car == 1)
-                for (const Vec2& s : kCar1FirstBubbles) dot(s, 3, 0, 0.8, 1);
+                for (const Vec2& s : kCar1FirstBubbles)
+                    dot(s, 3, 0, 0.8, 1);
             for (Wheel w : {Wheel::Back, Wheel::Front}) {
                 const Vec2 d = dev(toPicture(p, W, H, careTyre(style, w)));
                 cairo_new_path(cr);
@@ -159,12 +172,15 @@ void careDesignView(int car, const std::string& outDir) {
                 cairo_stroke(cr);
             }
             const BubbleArea& bs = kBubbleArea[car - 1];
-            const Vec2 c[4] = {{bs.xMin, bs.yMin}, {bs.xMax, bs.yMin}, {bs.xMax, bs.yMax}, {bs.xMin, bs.yMax}};
+            const Vec2 c[4] = {
+                {bs.xMin, bs.yMin}, {bs.xMax, bs.yMin}, {bs.xMax, bs.yMax}, {bs.xMin, bs.yMax}};
             cairo_new_path(cr);
             for (int i = 0; i < 4; ++i) {
                 const Vec2 d = dev(toPicture(p, W, H, c[i]));
-                if (i == 0) cairo_move_to(cr, d.x, d.y);
-                else cairo_line_to(cr, d.x, d.y);
+                if (i == 0)
+                    cairo_move_to(cr, d.x, d.y);
+                else
+                    cairo_line_to(cr, d.x, d.y);
             }
             cairo_close_path(cr);
             cairo_set_source_rgba(cr, 0, 0, 1, 0.3);
@@ -180,10 +196,12 @@ void careDesignView(int car, const std::string& outDir) {
             for (int e = 1; e <= 7; ++e)
                 if (auto d = careDent(car, style, e))
                     for (int k = -1; k < 8; ++k) {
-                        const Vec2 o = k < 0 ? Vec2{} : Vec2{std::cos(k * M_PI / 4) * 12, std::sin(k * M_PI / 4) * 12};
+                        const Vec2 o =
+                            k < 0 ? Vec2{} : Vec2{std::cos(k * M_PI / 4) * 12, std::sin(k * M_PI / 4) * 12};
                         if (alphaAt(*body, toPicture(p, W, H, *d + o)) < 250) {
                             ++dentsOff;
-                            offList += " d" + std::to_string(e) + "s" + std::to_string(style) + "f" + std::to_string(fill);
+                            offList += " d" + std::to_string(e) + "s" + std::to_string(style) + "f" +
+                                       std::to_string(fill);
                             break;
                         }
                     }
@@ -198,9 +216,10 @@ void careDesignView(int car, const std::string& outDir) {
     const double dH = std::max((3.0 + ov.bottom) / ay, (3.0 + ov.top) / (1 - ay));
     std::string label2;
     char label[400];
-    std::snprintf(label, sizeof label, "car %d  %dx%d  overflow L%d R%d B%d T%d  H->%d  res %.1f  dents off %d stars off %d",
-                  car, int(W), int(H), ov.left, ov.right, ov.bottom, ov.top, int(std::ceil(H + dH)), fit.maxResidual,
-                  dentsOff, starsOff);
+    std::snprintf(label, sizeof label,
+                  "car %d  %dx%d  overflow L%d R%d B%d T%d  H->%d  res %.1f  dents off %d stars off %d", car,
+                  int(W), int(H), ov.left, ov.right, ov.bottom, ov.top, int(std::ceil(H + dH)),
+                  fit.maxResidual, dentsOff, starsOff);
     if (!offList.empty()) label2 = "off the body:" + offList;
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, 18);
@@ -216,7 +235,8 @@ void careDesignView(int car, const std::string& outDir) {
 // starting tints, default tyres) and, below it, the race's view of the same
 // car: the hand-off picture at half size over the 280 x 80 body box, with
 // the race wheels (the tyre picture at 0.6).
-void accessoriesCheck(int car, const std::string& outDir) {
+void accessoriesCheck(int car, const std::string& outDir)
+{
     Canvas sheet(1024, 768 + 420);
     cairo_t* cr = sheet.cr();
     cairo_set_source_rgb(cr, 0.93, 0.90, 0.86);
@@ -303,13 +323,15 @@ void accessoriesCheck(int car, const std::string& outDir) {
 // The solved layouts and how well they hold, for review: care body sizes and
 // the tyre-under-opening residuals of every pose; the accessories parts'
 // picture sizes; how far the race wheels sit from the accessories openings.
-std::string geometryReport() {
+std::string geometryReport()
+{
     std::string r = "# Care bodies: picture size, openings (picture px, y up), residual of each tyre top\n"
                     "# against its opening (style, fill, wheel: dx dy), largest |residual|.\n";
     char b[256];
     for (int car = 1; car <= kCarCount; ++car) {
         const CareFit f = careBodyFit(car);
-        std::snprintf(b, sizeof b, "car %d: %d x %d, back opening (%.1f, %.1f), front (%.1f, %.1f), max %.1f px\n", car,
+        std::snprintf(b, sizeof b,
+                      "car %d: %d x %d, back opening (%.1f, %.1f), front (%.1f, %.1f), max %.1f px\n", car,
                       careBodyWidth(car), kCareBodyHeight[car - 1], f.backArch.x, f.backArch.y, f.frontArch.x,
                       f.frontArch.y, f.maxResidual);
         r += b;
@@ -324,43 +346,52 @@ std::string geometryReport() {
         r += "car " + std::to_string(car) + ":";
         for (Part part : kParts) {
             auto pic = drawAccessoriesPart(car, part);
-            std::snprintf(b, sizeof b, " %s %dx%d", partPictureName(car, part).c_str(), pic->width(), pic->height());
+            std::snprintf(b, sizeof b, " %s %dx%d", partPictureName(car, part).c_str(), pic->width(),
+                          pic->height());
             r += b;
         }
         r += "\n";
     }
-    r += "\n# Race wheels (layer units, radius 120) against the accessories tyres (radius 100): offset in x, y\n";
+    r += "\n# Race wheels (layer units, radius 120) against the accessories tyres (radius 100): offset in x, "
+         "y\n";
     for (int car = 1; car <= kCarCount; ++car) {
         const Vec2 db = raceWheel(car, Wheel::Back) - kAccessories[car - 1].backTyre;
         const Vec2 df = raceWheel(car, Wheel::Front) - kAccessories[car - 1].frontTyre;
-        std::snprintf(b, sizeof b, "car %d: back %+6.1f %+6.1f   front %+6.1f %+6.1f\n", car, db.x, db.y, df.x, df.y);
+        std::snprintf(b, sizeof b, "car %d: back %+6.1f %+6.1f   front %+6.1f %+6.1f\n", car, db.x, db.y,
+                      df.x, df.y);
         r += b;
     }
     return r;
 }
 
-}  // namespace
+} // namespace
 
-void registerCarAssets(Studio& studio) {
+void registerCarAssets(Studio& studio)
+{
     const std::string outDir = studio.outDir();
     for (int car = 1; car <= kCarCount; ++car) {
         studio.add("car care body " + std::to_string(car), [car](Output& out) {
             Overflow ov;
             auto c = drawCareBody(car, &ov);
             if (!ov.fits())
-                throw std::runtime_error("car " + std::to_string(car) + " does not fit its care picture (left " +
-                                         std::to_string(ov.left) + ", right " + std::to_string(ov.right) +
-                                         ", bottom " + std::to_string(ov.bottom) + ", top " + std::to_string(ov.top) + ")");
+                throw std::runtime_error("car " + std::to_string(car) +
+                                         " does not fit its care picture (left " + std::to_string(ov.left) +
+                                         ", right " + std::to_string(ov.right) + ", bottom " +
+                                         std::to_string(ov.bottom) + ", top " + std::to_string(ov.top) + ")");
             out.png("AIRPUMP_CAR" + std::to_string(car) + "_IPAD.png", *c);
         });
-        studio.add("car care check " + std::to_string(car), [car, outDir](Output&) { careCheck(car, outDir); });
-        studio.add("car design view " + std::to_string(car), [car, outDir](Output&) { careDesignView(car, outDir); });
+        studio.add("car care check " + std::to_string(car),
+                   [car, outDir](Output&) { careCheck(car, outDir); });
+        studio.add("car design view " + std::to_string(car),
+                   [car, outDir](Output&) { careDesignView(car, outDir); });
     }
     for (int car = 1; car <= kCarCount; ++car) {
         studio.add("car parts " + std::to_string(car), [car](Output& out) {
-            for (Part part : kParts) out.png(partPictureName(car, part), *drawAccessoriesPart(car, part));
+            for (Part part : kParts)
+                out.png(partPictureName(car, part), *drawAccessoriesPart(car, part));
         });
-        studio.add("car accessories check " + std::to_string(car), [car, outDir](Output&) { accessoriesCheck(car, outDir); });
+        studio.add("car accessories check " + std::to_string(car),
+                   [car, outDir](Output&) { accessoriesCheck(car, outDir); });
     }
     for (int page = 1; page <= kCarCount; ++page) {
         // The selection's page-to-car mapping: page 1 shows car 3 and page 3 car 1.
@@ -372,14 +403,16 @@ void registerCarAssets(Studio& studio) {
     studio.add("car main screen", [](Output& out) { out.png("MAINSCREEN_Car.png", *drawMainScreenCar()); });
     studio.add("car main tyres", [](Output& out) {
         out.png("MAIN_TYRE_IPAD_DEFAULT.png", *drawMainTyre(0));
-        for (int d = 1; d <= kTyreDesigns; ++d) out.png("MAIN_TYRE" + std::to_string(d) + "_IPAD.png", *drawMainTyre(d));
+        for (int d = 1; d <= kTyreDesigns; ++d)
+            out.png("MAIN_TYRE" + std::to_string(d) + "_IPAD.png", *drawMainTyre(d));
     });
     studio.add("car care tyres", [](Output& out) {
         for (int f : {kFillFlat, kFillHalf, kFillFull})
             out.png("AIRPUMP_TYRE" + std::to_string(4 - f) + "_IPAD.png", *drawCareTyre(f));
     });
     studio.add("car dents", [](Output& out) {
-        for (int k = 1; k <= 4; ++k) out.png("Main_Dent_" + std::to_string(k) + ".png", *drawDent(k));
+        for (int k = 1; k <= 4; ++k)
+            out.png("Main_Dent_" + std::to_string(k) + ".png", *drawDent(k));
     });
     studio.add("car dirt mask", [](Output& out) { out.png("MASK_CAR1_IPAD.png", *drawDirtMask()); });
     studio.add("car geometry report", [outDir](Output&) {
@@ -390,4 +423,4 @@ void registerCarAssets(Studio& studio) {
     });
 }
 
-}  // namespace assetgen
+} // namespace assetgen

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstring>
 
-namespace assetgen::cars {
+namespace assetgen::cars
+{
 
-namespace {
+namespace
+{
 
 // Paint layers are light grey, not white: a tint multiplies the art, so the
 // shading's light side (white) still shows as a highlight of the tint colour.
@@ -20,19 +22,24 @@ D dv(Vec2 v) { return {v.x, v.y}; }
 double dist(D a, D b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 // Rounded corner at v between the edges towards p and n, radius r (device).
-void roundedVertex(cairo_t* cr, D p, D v, D n, double r, bool first) {
+void roundedVertex(cairo_t* cr, D p, D v, D n, double r, bool first)
+{
     const double lp = dist(p, v), ln = dist(n, v);
     if (r <= 0.01 || lp < 1e-6 || ln < 1e-6) {
-        if (first) cairo_move_to(cr, v.x, v.y);
-        else cairo_line_to(cr, v.x, v.y);
+        if (first)
+            cairo_move_to(cr, v.x, v.y);
+        else
+            cairo_line_to(cr, v.x, v.y);
         return;
     }
     const D u{(p.x - v.x) / lp, (p.y - v.y) / lp}, w{(n.x - v.x) / ln, (n.y - v.y) / ln};
     const double cosT = std::clamp(u.x * w.x + u.y * w.y, -1.0, 1.0);
-    const double theta = std::acos(cosT);  // inner angle
+    const double theta = std::acos(cosT); // inner angle
     if (theta < 1e-3 || theta > M_PI - 1e-3) {
-        if (first) cairo_move_to(cr, v.x, v.y);
-        else cairo_line_to(cr, v.x, v.y);
+        if (first)
+            cairo_move_to(cr, v.x, v.y);
+        else
+            cairo_line_to(cr, v.x, v.y);
         return;
     }
     double t = r / std::tan(theta / 2);
@@ -42,77 +49,92 @@ void roundedVertex(cairo_t* cr, D p, D v, D n, double r, bool first) {
         t = tMax;
     }
     const D t1{v.x + u.x * t, v.y + u.y * t}, t2{v.x + w.x * t, v.y + w.y * t};
-    const double phi = M_PI - theta;  // turning angle
+    const double phi = M_PI - theta; // turning angle
     const double h = 4.0 / 3.0 * std::tan(phi / 4) * r;
-    if (first) cairo_move_to(cr, t1.x, t1.y);
-    else cairo_line_to(cr, t1.x, t1.y);
+    if (first)
+        cairo_move_to(cr, t1.x, t1.y);
+    else
+        cairo_line_to(cr, t1.x, t1.y);
     cairo_curve_to(cr, t1.x - u.x * h, t1.y - u.y * h, t2.x - w.x * h, t2.y - w.y * h, t2.x, t2.y);
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------- CarMap
 
-double CarMap::stretch(double x) const {
+double CarMap::stretch(double x) const
+{
     if (x <= 0) return x;
     if (x >= kDesignWheelbase) return x - kDesignWheelbase + targetBase;
     return x * targetBase / kDesignWheelbase;
 }
 
-Vec2 CarMap::target(Vec2 c) const {
+Vec2 CarMap::target(Vec2 c) const
+{
     const Vec2 s{stretch(c.x) * scale, c.y * scale};
     const double cs = std::cos(tilt), sn = std::sin(tilt);
     return origin + Vec2{s.x * cs - s.y * sn, s.x * sn + s.y * cs};
 }
 
-Vec2 CarMap::device(Vec2 c) const {
+Vec2 CarMap::device(Vec2 c) const
+{
     const Vec2 t = target(c);
     return {t.x - canvasOrigin.x, canvasHeight - (t.y - canvasOrigin.y)};
 }
 
 // ---------------------------------------------------------------- Pen
 
-void Pen::move(Vec2 p) {
+void Pen::move(Vec2 p)
+{
     const Vec2 d = m_map.device(p);
     cairo_move_to(m_cr, d.x, d.y);
 }
-void Pen::line(Vec2 p) {
+void Pen::line(Vec2 p)
+{
     const Vec2 d = m_map.device(p);
     cairo_line_to(m_cr, d.x, d.y);
 }
-void Pen::curve(Vec2 c1, Vec2 c2, Vec2 p) {
+void Pen::curve(Vec2 c1, Vec2 c2, Vec2 p)
+{
     const Vec2 a = m_map.device(c1), b = m_map.device(c2), d = m_map.device(p);
     cairo_curve_to(m_cr, a.x, a.y, b.x, b.y, d.x, d.y);
 }
 
-void Pen::roundPoly(const std::vector<RPt>& pts) {
+void Pen::roundPoly(const std::vector<RPt>& pts)
+{
     const size_t n = pts.size();
     if (n < 3) return;
     std::vector<D> d(n);
-    for (size_t i = 0; i < n; ++i) d[i] = dv(m_map.device({pts[i].x, pts[i].y}));
+    for (size_t i = 0; i < n; ++i)
+        d[i] = dv(m_map.device({pts[i].x, pts[i].y}));
     for (size_t i = 0; i < n; ++i)
         roundedVertex(m_cr, d[(i + n - 1) % n], d[i], d[(i + 1) % n], m_map.len(pts[i].r), i == 0);
     cairo_close_path(m_cr);
 }
 
-void Pen::roundLine(const std::vector<RPt>& pts) {
+void Pen::roundLine(const std::vector<RPt>& pts)
+{
     const size_t n = pts.size();
     if (n < 2) return;
     std::vector<D> d(n);
-    for (size_t i = 0; i < n; ++i) d[i] = dv(m_map.device({pts[i].x, pts[i].y}));
+    for (size_t i = 0; i < n; ++i)
+        d[i] = dv(m_map.device({pts[i].x, pts[i].y}));
     cairo_move_to(m_cr, d[0].x, d[0].y);
-    for (size_t i = 1; i + 1 < n; ++i) roundedVertex(m_cr, d[i - 1], d[i], d[i + 1], m_map.len(pts[i].r), false);
+    for (size_t i = 1; i + 1 < n; ++i)
+        roundedVertex(m_cr, d[i - 1], d[i], d[i + 1], m_map.len(pts[i].r), false);
     cairo_line_to(m_cr, d[n - 1].x, d[n - 1].y);
 }
 
-void Pen::circle(Vec2 c, double r) {
+void Pen::circle(Vec2 c, double r)
+{
     const Vec2 d = m_map.device(c);
     cairo_new_sub_path(m_cr);
     cairo_arc(m_cr, d.x, d.y, m_map.len(r), 0, 2 * M_PI);
     cairo_close_path(m_cr);
 }
 
-void Pen::ellipse(Vec2 c, double rx, double ry) {
+void Pen::ellipse(Vec2 c, double rx, double ry)
+{
     const Vec2 d = m_map.device(c);
     cairo_new_sub_path(m_cr);
     cairo_save(m_cr);
@@ -124,28 +146,34 @@ void Pen::ellipse(Vec2 c, double rx, double ry) {
     cairo_close_path(m_cr);
 }
 
-void Pen::rect(double x0, double y0, double x1, double y1, double r) {
+void Pen::rect(double x0, double y0, double x1, double y1, double r)
+{
     roundPoly({{x0, y0, r}, {x1, y0, r}, {x1, y1, r}, {x0, y1, r}});
 }
 
-void Pen::arc(Vec2 c, double r, double a0Deg, double a1Deg) {
+void Pen::arc(Vec2 c, double r, double a0Deg, double a1Deg)
+{
     const Vec2 d = m_map.device(c);
     // Car-frame angles are counter-clockwise with y up; the device is y down.
     const double a0 = -(a0Deg * M_PI / 180.0) - m_map.tilt, a1 = -(a1Deg * M_PI / 180.0) - m_map.tilt;
-    if (a1Deg >= a0Deg) cairo_arc_negative(m_cr, d.x, d.y, m_map.len(r), a0, a1);
-    else cairo_arc(m_cr, d.x, d.y, m_map.len(r), a0, a1);
+    if (a1Deg >= a0Deg)
+        cairo_arc_negative(m_cr, d.x, d.y, m_map.len(r), a0, a1);
+    else
+        cairo_arc(m_cr, d.x, d.y, m_map.len(r), a0, a1);
 }
 
 // ---------------------------------------------------------------- BodyShape
 
-namespace {
+namespace
+{
 // The ends of a wheel opening on the sill, in device coordinates: the
 // opening is a true circle in the picture even where the map stretches.
 struct Opening {
     D centre, right, left;
     double radius;
 };
-Opening opening(const Pen& pen, const BodyShape& s, int wheel) {
+Opening opening(const Pen& pen, const BodyShape& s, int wheel)
+{
     const CarMap& m = pen.map();
     const double xc = wheel == 0 ? 0.0 : kDesignWheelbase;
     const double rr = m.len(s.wellRadius), sy = m.len(s.sill);
@@ -159,21 +187,25 @@ Opening opening(const Pen& pen, const BodyShape& s, int wheel) {
     };
     return {dev(cxs, 0), dev(cxs + a, sy), dev(cxs - a, sy), rr};
 }
-void archOver(cairo_t* cr, const Opening& o) {
+void archOver(cairo_t* cr, const Opening& o)
+{
     const double a0 = std::atan2(o.right.y - o.centre.y, o.right.x - o.centre.x);
     double a1 = std::atan2(o.left.y - o.centre.y, o.left.x - o.centre.x);
-    while (a1 > a0) a1 -= 2 * M_PI;
+    while (a1 > a0)
+        a1 -= 2 * M_PI;
     cairo_arc_negative(cr, o.centre.x, o.centre.y, o.radius, a0, a1);
 }
-}  // namespace
+} // namespace
 
-void BodyShape::path(Pen& pen) const {
+void BodyShape::path(Pen& pen) const
+{
     cairo_t* cr = pen.cr();
     const CarMap& m = pen.map();
     const Opening back = opening(pen, *this, 0), front = opening(pen, *this, 1);
     const size_t n = upper.size();
     std::vector<D> d(n);
-    for (size_t i = 0; i < n; ++i) d[i] = dv(m.device({upper[i].x, upper[i].y}));
+    for (size_t i = 0; i < n; ++i)
+        d[i] = dv(m.device({upper[i].x, upper[i].y}));
     for (size_t i = 0; i < n; ++i) {
         const D prev = i == 0 ? back.left : d[i - 1];
         const D next = i + 1 == n ? front.right : d[i + 1];
@@ -186,7 +218,8 @@ void BodyShape::path(Pen& pen) const {
     cairo_close_path(cr);
 }
 
-void BodyShape::wellPath(Pen& pen, int wheel) const {
+void BodyShape::wellPath(Pen& pen, int wheel) const
+{
     const Opening o = opening(pen, *this, wheel);
     cairo_move_to(pen.cr(), o.right.x, o.right.y);
     archOver(pen.cr(), o);
@@ -196,10 +229,15 @@ void BodyShape::wellPath(Pen& pen, int wheel) const {
 // ---------------------------------------------------------------- CarArt
 
 CarArt::CarArt(int car, const CarMap& map, const std::array<cairo_t*, 6>& layers)
-    : m_car(car), m_map(map), m_layers(layers) {}
+    : m_car(car), m_map(map), m_layers(layers)
+{
+}
 
-void CarArt::clipRegion(Pen& pen, Part p) const {
-    auto xAt = [](const Split& s, double y) { return s.a.x + (s.b.x - s.a.x) * (y - s.a.y) / (s.b.y - s.a.y); };
+void CarArt::clipRegion(Pen& pen, Part p) const
+{
+    auto xAt = [](const Split& s, double y) {
+        return s.a.x + (s.b.x - s.a.x) * (y - s.a.y) / (s.b.y - s.a.y);
+    };
     const double y0 = -600, y1 = 1200;
     std::vector<RPt> poly;
     if (p == Part::Back)
@@ -212,12 +250,14 @@ void CarArt::clipRegion(Pen& pen, Part p) const {
     cairo_clip(pen.cr());
 }
 
-void CarArt::body(const BodyShape& shape, Split backSplit, Split frontSplit) {
+void CarArt::body(const BodyShape& shape, Split backSplit, Split frontSplit)
+{
     m_shape = shape;
     m_back = backSplit;
     m_front = frontSplit;
     const double outlineW = lw(line::normal + 1);
-    const Vec2 bt = m_map.device({kDesignWheelbase / 2, bandTop}), bb = m_map.device({kDesignWheelbase / 2, bandBottom});
+    const Vec2 bt = m_map.device({kDesignWheelbase / 2, bandTop}),
+               bb = m_map.device({kDesignWheelbase / 2, bandBottom});
 
     // Static base: the whole body, so a seam between paint regions never shows a gap.
     {
@@ -248,7 +288,8 @@ void CarArt::body(const BodyShape& shape, Split backSplit, Split frontSplit) {
         if (s.a.x > kFarLeft && s.a.x < kFarRight) seam({{s.a.x, s.a.y}, {s.b.x, s.b.y}}, line::thin);
 }
 
-void CarArt::onPaint(const std::function<void(Pen&, Part)>& fn) {
+void CarArt::onPaint(const std::function<void(Pen&, Part)>& fn)
+{
     for (Part p : {Part::Back, Part::Centre, Part::Front}) {
         Pen pen = this->pen(p);
         cairo_t* c = pen.cr();
@@ -262,7 +303,8 @@ void CarArt::onPaint(const std::function<void(Pen&, Part)>& fn) {
     }
 }
 
-void CarArt::shape(Part p, const PathFn& path, const Color& base, double outlineWidth, double shade) {
+void CarArt::shape(Part p, const PathFn& path, const Color& base, double outlineWidth, double shade)
+{
     Pen pen = this->pen(p);
     cairo_t* c = pen.cr();
     cairo_new_path(c);
@@ -270,11 +312,14 @@ void CarArt::shape(Part p, const PathFn& path, const Color& base, double outline
     double x0, y0, x1, y1;
     cairo_path_extents(c, &x0, &y0, &x1, &y1);
     fillShaded(c, base, y0, y1, shade);
-    if (outlineWidth > 0) outline(c, lw(outlineWidth));
-    else cairo_new_path(c);
+    if (outlineWidth > 0)
+        outline(c, lw(outlineWidth));
+    else
+        cairo_new_path(c);
 }
 
-void CarArt::glass(const PathFn& path) {
+void CarArt::glass(const PathFn& path)
+{
     Pen pen = this->pen(Part::Window);
     cairo_t* c = pen.cr();
     cairo_new_path(c);
@@ -306,15 +351,16 @@ void CarArt::glass(const PathFn& path) {
     outline(c, lw(line::normal));
 }
 
-void CarArt::lamp(const PathFn& path) {
+void CarArt::lamp(const PathFn& path)
+{
     Pen pen = this->pen(Part::Light);
     cairo_t* c = pen.cr();
     cairo_new_path(c);
     path(pen);
     double x0, y0, x1, y1;
     cairo_path_extents(c, &x0, &y0, &x1, &y1);
-    fillRadial(c, Color::hex(0xFAFAFA), x0 + (x1 - x0) * 0.35, y0 + (y1 - y0) * 0.3, std::max(x1 - x0, y1 - y0),
-               0.1);
+    fillRadial(c, Color::hex(0xFAFAFA), x0 + (x1 - x0) * 0.35, y0 + (y1 - y0) * 0.3,
+               std::max(x1 - x0, y1 - y0), 0.1);
     outline(c, lw(line::thin));
     // A small shine that the tint turns into a lighter spot.
     cairo_new_path(c);
@@ -323,14 +369,16 @@ void CarArt::lamp(const PathFn& path) {
     cairo_fill(c);
 }
 
-void CarArt::seam(const std::vector<RPt>& pts, double width) {
+void CarArt::seam(const std::vector<RPt>& pts, double width)
+{
     onPaint([&](Pen& pen, Part) {
         pen.roundLine(pts);
         outline(pen.cr(), lw(width), palette::ink.alpha(0.8));
     });
 }
 
-void CarArt::handle(Vec2 c, double w, double h) {
+void CarArt::handle(Vec2 c, double w, double h)
+{
     onPaint([&](Pen& pen, Part) {
         pen.rect(c.x - w / 2, c.y - h / 2, c.x + w / 2, c.y + h / 2, h / 2);
         setColor(pen.cr(), kPaintBase.darker(0.25));
@@ -339,7 +387,8 @@ void CarArt::handle(Vec2 c, double w, double h) {
     });
 }
 
-void CarArt::cutPaint(const PathFn& path) {
+void CarArt::cutPaint(const PathFn& path)
+{
     for (Part p : {Part::Back, Part::Centre, Part::Front}) {
         Pen pen = this->pen(p);
         cairo_t* c = pen.cr();
@@ -352,12 +401,14 @@ void CarArt::cutPaint(const PathFn& path) {
     }
 }
 
-void CarArt::fixture(const PathFn& path, const Color& base, double outlineWidth, double shadeAmount) {
+void CarArt::fixture(const PathFn& path, const Color& base, double outlineWidth, double shadeAmount)
+{
     cutPaint(path);
     shape(Part::Static, path, base, outlineWidth, shadeAmount);
 }
 
-void CarArt::band(const PathFn& path, const Color& base, double outlineWidth) {
+void CarArt::band(const PathFn& path, const Color& base, double outlineWidth)
+{
     cutPaint(path);
     Pen pen = this->pen(Part::Static);
     cairo_t* c = pen.cr();
@@ -371,7 +422,8 @@ void CarArt::band(const PathFn& path, const Color& base, double outlineWidth) {
 
 // ---------------------------------------------------------------- composition
 
-CarLayers drawCarLayers(int car, const CarMap& map, int width, int height) {
+CarLayers drawCarLayers(int car, const CarMap& map, int width, int height)
+{
     CarLayers layers;
     std::array<cairo_t*, 6> crs{};
     for (size_t i = 0; i < 6; ++i) {
@@ -383,7 +435,8 @@ CarLayers drawCarLayers(int car, const CarMap& map, int width, int height) {
     return layers;
 }
 
-void tintCanvas(Canvas& canvas, Rgb tint) {
+void tintCanvas(Canvas& canvas, Rgb tint)
+{
     if (tint.r == 255 && tint.g == 255 && tint.b == 255) return;
     cairo_surface_t* s = canvas.surface();
     cairo_surface_flush(s);
@@ -403,7 +456,8 @@ void tintCanvas(Canvas& canvas, Rgb tint) {
     cairo_surface_mark_dirty(s);
 }
 
-void composeCar(Canvas& out, int car, CarLayers& layers, const std::function<void(cairo_t*)>& between) {
+void composeCar(Canvas& out, int car, CarLayers& layers, const std::function<void(cairo_t*)>& between)
+{
     cairo_t* cr = out.cr();
     auto put = [&](Part p) {
         Canvas& c = *layers.canvas[size_t(p)];
@@ -420,7 +474,8 @@ void composeCar(Canvas& out, int car, CarLayers& layers, const std::function<voi
     put(Part::Window);
 }
 
-bool opaqueBounds(const Canvas& canvas, int& x0, int& y0, int& x1, int& y1, uint8_t threshold) {
+bool opaqueBounds(const Canvas& canvas, int& x0, int& y0, int& x1, int& y1, uint8_t threshold)
+{
     cairo_surface_flush(canvas.surface());
     const unsigned char* data = cairo_image_surface_get_data(canvas.surface());
     const int stride = cairo_image_surface_get_stride(canvas.surface());
@@ -433,4 +488,4 @@ bool opaqueBounds(const Canvas& canvas, int& x0, int& y0, int& x1, int& y1, uint
     return x1 >= 0;
 }
 
-}  // namespace assetgen::cars
+} // namespace assetgen::cars

@@ -26,23 +26,24 @@
 #include <memory>
 #include <vector>
 
-namespace assetgen::cars {
+namespace assetgen::cars
+{
 
 inline constexpr double kDesignWheelbase = 347.26;
 inline constexpr double kDesignTyreRadius = 100;
-inline constexpr double kWellRadius = 114;  // wheel openings: tyre plus room for the screens' offsets
+inline constexpr double kWellRadius = 114; // wheel openings: tyre plus room for the screens' offsets
 
 struct CarMap {
-    double targetBase = kDesignWheelbase;  // wheelbase in target units, before `scale`
-    double scale = 1;                      // target units per car-frame unit
-    Vec2 origin;                           // back wheel centre, target units (y up)
-    double tilt = 0;                       // radians, counter-clockwise
-    Vec2 canvasOrigin;                     // target point at the canvas's bottom-left corner
-    double canvasHeight = 0;               // canvas height in target units (= pixels)
+    double targetBase = kDesignWheelbase; // wheelbase in target units, before `scale`
+    double scale = 1;                     // target units per car-frame unit
+    Vec2 origin;                          // back wheel centre, target units (y up)
+    double tilt = 0;                      // radians, counter-clockwise
+    Vec2 canvasOrigin;                    // target point at the canvas's bottom-left corner
+    double canvasHeight = 0;              // canvas height in target units (= pixels)
 
     double stretch(double x) const;
     Vec2 target(Vec2 c) const;
-    Vec2 device(Vec2 c) const;  // canvas pixels, y down
+    Vec2 device(Vec2 c) const; // canvas pixels, y down
     double len(double d) const { return d * scale; }
 };
 
@@ -52,8 +53,9 @@ struct RPt {
 };
 
 // Builds paths in the car frame on a cairo context (device coordinates).
-class Pen {
-public:
+class Pen
+{
+  public:
     Pen(cairo_t* cr, const CarMap& map) : m_cr(cr), m_map(map) {}
     cairo_t* cr() const { return m_cr; }
     const CarMap& map() const { return m_map; }
@@ -73,7 +75,7 @@ public:
     void arc(Vec2 c, double r, double a0Deg, double a1Deg);
     double lw(double w) const { return m_map.len(w); }
 
-private:
+  private:
     cairo_t* m_cr;
     const CarMap& m_map;
 };
@@ -89,7 +91,7 @@ struct BodyShape {
     double wellRadius = kWellRadius;
     void path(Pen& pen) const;
     // Just the openings (for the dark wheel wells).
-    void wellPath(Pen& pen, int wheel) const;  // 0 back, 1 front
+    void wellPath(Pen& pen, int wheel) const; // 0 back, 1 front
 };
 
 // A paintable region: the part of the car between two split lines, each
@@ -100,8 +102,9 @@ struct Split {
 inline constexpr double kFarLeft = -2000, kFarRight = 2000;
 
 // The six layers of one car drawn through one map.
-class CarArt {
-public:
+class CarArt
+{
+  public:
     CarArt(int car, const CarMap& map, const std::array<cairo_t*, 6>& layers);
     int car() const { return m_car; }
     const CarMap& map() const { return m_map; }
@@ -137,7 +140,7 @@ public:
     // The car-frame heights between which the paint is shaded light to dark.
     double bandTop = 300, bandBottom = 0;
 
-private:
+  private:
     void clipRegion(Pen& pen, Part p) const;
     int m_car;
     const CarMap& m_map;
@@ -169,4 +172,4 @@ void composeCar(Canvas& out, int car, CarLayers& layers, const std::function<voi
 // false when empty.
 bool opaqueBounds(const Canvas& canvas, int& x0, int& y0, int& x1, int& y1, uint8_t threshold = 8);
 
-}  // namespace assetgen::cars
+} // namespace assetgen::cars

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace assetgen::cars {
+namespace assetgen::cars
+{
 
-CarMap careBodyMap(int car) {
+CarMap careBodyMap(int car)
+{
     const CareFit fit = careBodyFit(car);
     CarMap m;
     m.targetBase = fit.wheelbase();
@@ -20,7 +22,8 @@ CarMap careBodyMap(int car) {
     return m;
 }
 
-std::unique_ptr<Canvas> drawCareBody(int car, Overflow* overflow) {
+std::unique_ptr<Canvas> drawCareBody(int car, Overflow* overflow)
+{
     const int w = careBodyWidth(car), h = kCareBodyHeight[car - 1];
     // Draw with a margin all round, so that anything the picture would cut
     // off can be measured.
@@ -47,13 +50,16 @@ std::unique_ptr<Canvas> drawCareBody(int car, Overflow* overflow) {
     return out;
 }
 
-std::unique_ptr<Canvas> drawCareTyre(int fill) {
+std::unique_ptr<Canvas> drawCareTyre(int fill)
+{
     auto c = std::make_unique<Canvas>(kCareTyreWidth, kCareTyreHeight);
-    drawTyreDesign(c->cr(), 0, kCareTyreWidth / 2.0, kCareTyreHeight / 2.0, kCareTyreRadius, kCareTyreSag[fill]);
+    drawTyreDesign(c->cr(), 0, kCareTyreWidth / 2.0, kCareTyreHeight / 2.0, kCareTyreRadius,
+                   kCareTyreSag[fill]);
     return c;
 }
 
-std::unique_ptr<Canvas> drawDent(int k) {
+std::unique_ptr<Canvas> drawDent(int k)
+{
     auto c = std::make_unique<Canvas>(kDentWidth, kDentHeight);
     cairo_t* cr = c->cr();
     Rng rng(0xD3A7 + k * 7919);
@@ -98,7 +104,8 @@ std::unique_ptr<Canvas> drawDent(int k) {
         const double a = turn + 2 * M_PI * i / cracks + rng.uniform(-0.3, 0.3);
         const double l = rng.uniform(0.55, 0.8);
         cairo_move_to(cr, cx + std::cos(a) * 3, cy + std::sin(a) * 3);
-        const double mx = cx + std::cos(a + 0.25) * rx * l * 0.55, my = cy + std::sin(a + 0.25) * ry * l * 0.55;
+        const double mx = cx + std::cos(a + 0.25) * rx * l * 0.55,
+                     my = cy + std::sin(a + 0.25) * ry * l * 0.55;
         cairo_line_to(cr, mx, my);
         cairo_line_to(cr, cx + std::cos(a) * rx * l, cy + std::sin(a) * ry * l);
     }
@@ -106,7 +113,8 @@ std::unique_ptr<Canvas> drawDent(int k) {
     return c;
 }
 
-void drawSprite(cairo_t* cr, const Canvas& picture, const Pose& pose, double screenH, double alpha) {
+void drawSprite(cairo_t* cr, const Canvas& picture, const Pose& pose, double screenH, double alpha)
+{
     cairo_save(cr);
     cairo_translate(cr, pose.position.x, screenH - pose.position.y);
     cairo_rotate(cr, pose.rotation * M_PI / 180.0);
@@ -117,9 +125,10 @@ void drawSprite(cairo_t* cr, const Canvas& picture, const Pose& pose, double scr
     cairo_restore(cr);
 }
 
-int alphaAt(const Canvas& picture, Vec2 q) {
+int alphaAt(const Canvas& picture, Vec2 q)
+{
     const int x = int(std::floor(q.x)), y = int(std::floor(picture.height() - q.y));
     return picture.pixel(x, y).a;
 }
 
-}  // namespace assetgen::cars
+} // namespace assetgen::cars

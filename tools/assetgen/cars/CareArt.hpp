@@ -2,14 +2,15 @@
 // and the foam bubble points that go with the bodies.
 #pragma once
 
-#include "cars/CareGeometry.hpp"
 #include "cars/CarModel.hpp"
+#include "cars/CareGeometry.hpp"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace assetgen::cars {
+namespace assetgen::cars
+{
 
 // The map that puts the car frame into car `car`'s care body picture.
 CarMap careBodyMap(int car);
@@ -47,4 +48,4 @@ std::vector<Vec2> careBubblePoints(int car);
 // The committed header's text for all ten cars.
 std::string bubblePointsHeader();
 
-}  // namespace assetgen::cars
+} // namespace assetgen::cars

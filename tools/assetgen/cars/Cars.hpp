@@ -1,3 +1,6 @@
 #pragma once
 #include "Studio.hpp"
-namespace assetgen { void registerCarAssets(Studio& studio); }
+namespace assetgen
+{
+void registerCarAssets(Studio& studio);
+}

@@ -5,13 +5,16 @@
 #include <algorithm>
 #include <cmath>
 
-namespace assetgen::cars {
+namespace assetgen::cars
+{
 
-namespace {
+namespace
+{
 
 // A map that draws only what one layer needs: the other layers go to a
 // one-pixel canvas.
-std::unique_ptr<Canvas> drawOneLayer(int car, Part part, const CarMap& map, int w, int h) {
+std::unique_ptr<Canvas> drawOneLayer(int car, Part part, const CarMap& map, int w, int h)
+{
     std::array<std::unique_ptr<Canvas>, 6> canvases;
     std::array<cairo_t*, 6> crs{};
     for (size_t i = 0; i < 6; ++i) {
@@ -27,7 +30,8 @@ std::unique_ptr<Canvas> drawOneLayer(int car, Part part, const CarMap& map, int 
 struct Extent {
     double x0, y0, x1, y1;
 };
-Extent carExtent(int car) {
+Extent carExtent(int car)
+{
     CarMap m;
     m.origin = {400, 300};
     m.canvasOrigin = {0, 0};
@@ -42,7 +46,8 @@ Extent carExtent(int car) {
 }
 
 // A whole car with its default tyres and a soft floor shadow.
-std::unique_ptr<Canvas> drawWholeCar(int car, const CarMap& map, int w, int h) {
+std::unique_ptr<Canvas> drawWholeCar(int car, const CarMap& map, int w, int h)
+{
     auto out = std::make_unique<Canvas>(w, h);
     cairo_t* cr = out->cr();
     const Vec2 b = map.device({0, 0}), f = map.device({kDesignWheelbase, 0});
@@ -56,9 +61,10 @@ std::unique_ptr<Canvas> drawWholeCar(int car, const CarMap& map, int w, int h) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
-CarMap accessoriesMap(int car) {
+CarMap accessoriesMap(int car)
+{
     const AccessoriesRow& row = kAccessories[car - 1];
     CarMap m;
     m.origin = row.backTyre;
@@ -68,7 +74,8 @@ CarMap accessoriesMap(int car) {
     return m;
 }
 
-std::unique_ptr<Canvas> drawAccessoriesPart(int car, Part part, Vec2* origin) {
+std::unique_ptr<Canvas> drawAccessoriesPart(int car, Part part, Vec2* origin)
+{
     // Measure on a canvas that holds the whole visible strip and more.
     CarMap m = accessoriesMap(car);
     m.canvasOrigin = {900, -200};
@@ -79,7 +86,8 @@ std::unique_ptr<Canvas> drawAccessoriesPart(int car, Part part, Vec2* origin) {
     double hx = 8, hy = 8;
     if (opaqueBounds(*probe, x0, y0, x1, y1, 0)) {
         const double lx0 = m.canvasOrigin.x + x0, lx1 = m.canvasOrigin.x + x1 + 1;
-        const double ly1 = m.canvasOrigin.y + m.canvasHeight - y0, ly0 = m.canvasOrigin.y + m.canvasHeight - (y1 + 1);
+        const double ly1 = m.canvasOrigin.y + m.canvasHeight - y0,
+                     ly0 = m.canvasOrigin.y + m.canvasHeight - (y1 + 1);
         hx = std::max({hx, c.x - lx0, lx1 - c.x}) + 1;
         hy = std::max({hy, c.y - ly0, ly1 - c.y}) + 1;
     }
@@ -90,22 +98,26 @@ std::unique_ptr<Canvas> drawAccessoriesPart(int car, Part part, Vec2* origin) {
     return drawOneLayer(car, part, m, w, h);
 }
 
-std::unique_ptr<Canvas> drawMainTyre(int design) {
+std::unique_ptr<Canvas> drawMainTyre(int design)
+{
     auto c = std::make_unique<Canvas>(kMainTyreSize, kMainTyreSize);
     drawTyreDesign(c->cr(), design, kMainTyreSize / 2.0, kMainTyreSize / 2.0, kMainTyreRadius);
     return c;
 }
 
-std::unique_ptr<Canvas> drawSelectionCar(int car) {
+std::unique_ptr<Canvas> drawSelectionCar(int car)
+{
     // One scale for all ten, so the bus stays bigger than the sports car.
     static const std::array<Extent, kCarCount> ext = [] {
         std::array<Extent, kCarCount> e{};
-        for (int i = 0; i < kCarCount; ++i) e[size_t(i)] = carExtent(i + 1);
+        for (int i = 0; i < kCarCount; ++i)
+            e[size_t(i)] = carExtent(i + 1);
         return e;
     }();
     double scale = 10;
     for (const Extent& e : ext)
-        scale = std::min({scale, (kSelectionWidth - 16) / (e.x1 - e.x0), (kSelectionHeight - 30) / (e.y1 - e.y0)});
+        scale = std::min(
+            {scale, (kSelectionWidth - 16) / (e.x1 - e.x0), (kSelectionHeight - 30) / (e.y1 - e.y0)});
     const Extent& e = ext[size_t(car - 1)];
     CarMap m;
     m.scale = scale;
@@ -115,9 +127,11 @@ std::unique_ptr<Canvas> drawSelectionCar(int car) {
     return drawWholeCar(car, m, kSelectionWidth, kSelectionHeight);
 }
 
-std::unique_ptr<Canvas> drawMainScreenCar() {
+std::unique_ptr<Canvas> drawMainScreenCar()
+{
     const Extent e = carExtent(kMainScreenCar);
-    const double scale = std::min((kMainCarWidth - 12) / (e.x1 - e.x0), (kMainCarHeight - 16) / (e.y1 - e.y0));
+    const double scale =
+        std::min((kMainCarWidth - 12) / (e.x1 - e.x0), (kMainCarHeight - 16) / (e.y1 - e.y0));
     CarMap m;
     m.scale = scale;
     m.canvasHeight = kMainCarHeight;
@@ -125,4 +139,4 @@ std::unique_ptr<Canvas> drawMainScreenCar() {
     return drawWholeCar(kMainScreenCar, m, kMainCarWidth, kMainCarHeight);
 }
 
-}  // namespace assetgen::cars
+} // namespace assetgen::cars

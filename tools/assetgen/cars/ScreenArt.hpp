@@ -6,7 +6,8 @@
 
 #include <memory>
 
-namespace assetgen::cars {
+namespace assetgen::cars
+{
 
 // The map that puts the car frame onto the accessories layer (design points,
 // y up): the wheels land on the tyre points of the parts table.
@@ -29,4 +30,4 @@ inline constexpr int kMainScreenCar = 1;
 inline constexpr int kMainCarWidth = 420, kMainCarHeight = 250;
 std::unique_ptr<Canvas> drawMainScreenCar();
 
-}  // namespace assetgen::cars
+} // namespace assetgen::cars

@@ -5,46 +5,66 @@
 #include <algorithm>
 #include <cmath>
 
-namespace assetgen::cars {
+namespace assetgen::cars
+{
 
-namespace {
+namespace
+{
 
 struct TyreLook {
-    Color rim;          // main rim colour
-    Color accent;       // hub / second colour
-    int spokes;         // openings in the rim (0 = solid disc)
-    int hub;            // 0 plain, 1 star, 2 heart, 3 bolt, 4 smile, 5 flower
-    int sidewall;       // 0 none, 1 white wall, 2 rainbow ring, 3 flame ring, 4 stripe
-    bool knobs;         // chunky off-road tread
-    double rimRatio;    // rim radius / outer radius
-    bool curvedSpokes;  // spinner look
+    Color rim;         // main rim colour
+    Color accent;      // hub / second colour
+    int spokes;        // openings in the rim (0 = solid disc)
+    int hub;           // 0 plain, 1 star, 2 heart, 3 bolt, 4 smile, 5 flower
+    int sidewall;      // 0 none, 1 white wall, 2 rainbow ring, 3 flame ring, 4 stripe
+    bool knobs;        // chunky off-road tread
+    double rimRatio;   // rim radius / outer radius
+    bool curvedSpokes; // spinner look
 };
 
-TyreLook look(int design) {
+TyreLook look(int design)
+{
     using namespace palette;
     switch (design) {
-    case 1: return {red, white, 5, 0, 0, false, 0.58, false};
-    case 2: return {blue, yellow, 5, 1, 0, false, 0.6, false};
-    case 3: return {Color::hex(0xF2C230), Color::hex(0xFFF1A8), 8, 0, 0, false, 0.6, false};
-    case 4: return {steel, lightGrey, 0, 0, 1, false, 0.5, false};
-    case 5: return {green, pink, 5, 5, 0, false, 0.6, false};
-    case 6: return {lime, yellow, 6, 0, 0, true, 0.5, false};
-    case 7: return {orange, yellow, 3, 0, 0, false, 0.6, true};
-    case 8: return {pink, red, 0, 2, 4, false, 0.58, false};
-    case 9: return {purple, yellow, 6, 3, 0, false, 0.6, false};
-    case 10: return {steel, white, 12, 0, 0, false, 0.62, false};
-    case 11: return {yellow, Color::hex(0xFFE066), 0, 4, 0, false, 0.6, false};
-    case 12: return {white, sky, 5, 0, 2, false, 0.5, false};
-    case 13: return {teal, orange, 6, 0, 0, false, 0.6, true};
-    case 14: return {Color::hex(0xB01E1E), orange, 5, 0, 3, false, 0.52, false};
-    case 15: return {red, white, 5, 1, 4, true, 0.5, false};
-    default: return {steel, lightGrey, 5, 0, 0, false, 0.56, false};
+    case 1:
+        return {red, white, 5, 0, 0, false, 0.58, false};
+    case 2:
+        return {blue, yellow, 5, 1, 0, false, 0.6, false};
+    case 3:
+        return {Color::hex(0xF2C230), Color::hex(0xFFF1A8), 8, 0, 0, false, 0.6, false};
+    case 4:
+        return {steel, lightGrey, 0, 0, 1, false, 0.5, false};
+    case 5:
+        return {green, pink, 5, 5, 0, false, 0.6, false};
+    case 6:
+        return {lime, yellow, 6, 0, 0, true, 0.5, false};
+    case 7:
+        return {orange, yellow, 3, 0, 0, false, 0.6, true};
+    case 8:
+        return {pink, red, 0, 2, 4, false, 0.58, false};
+    case 9:
+        return {purple, yellow, 6, 3, 0, false, 0.6, false};
+    case 10:
+        return {steel, white, 12, 0, 0, false, 0.62, false};
+    case 11:
+        return {yellow, Color::hex(0xFFE066), 0, 4, 0, false, 0.6, false};
+    case 12:
+        return {white, sky, 5, 0, 2, false, 0.5, false};
+    case 13:
+        return {teal, orange, 6, 0, 0, false, 0.6, true};
+    case 14:
+        return {Color::hex(0xB01E1E), orange, 5, 0, 3, false, 0.52, false};
+    case 15:
+        return {red, white, 5, 1, 4, true, 0.5, false};
+    default:
+        return {steel, lightGrey, 5, 0, 0, false, 0.56, false};
     }
 }
 
 // The rubber: a circle, or for a tyre that lost air, a shape whose top sinks
 // and whose bottom spreads on the floor.
-void rubberPath(cairo_t* cr, double cx, double cy, double r, double sag) {
+void rubberPath(cairo_t* cr, double cx, double cy, double r, double sag)
+{
     if (sag <= 0.01) {
         cairo_new_sub_path(cr);
         cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
@@ -57,18 +77,21 @@ void rubberPath(cairo_t* cr, double cx, double cy, double r, double sag) {
     const double bulge = 2.8 * sag / r;
     for (int i = 0; i < n; ++i) {
         const double a = 2 * M_PI * i / n;
-        const double s = std::sin(a);  // +1 at the bottom (device y down)
+        const double s = std::sin(a); // +1 at the bottom (device y down)
         const double c = std::cos(a);
         const double sy = s >= 0 ? std::pow(s, p) : s;
         const double y = cy + sag / 2 + (r - sag / 2) * sy;
         const double x = cx + r * c * (1 + bulge * std::pow(std::max(0.0, s), 1.5));
-        if (i == 0) cairo_move_to(cr, x, y);
-        else cairo_line_to(cr, x, y);
+        if (i == 0)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
     }
     cairo_close_path(cr);
 }
 
-void spokeHoles(cairo_t* cr, const TyreLook& t, double cx, double cy, double rr, double lw) {
+void spokeHoles(cairo_t* cr, const TyreLook& t, double cx, double cy, double rr, double lw)
+{
     if (t.spokes <= 0) return;
     for (int i = 0; i < t.spokes; ++i) {
         const double a = -M_PI / 2 + 2 * M_PI * i / t.spokes + M_PI / t.spokes;
@@ -89,7 +112,8 @@ void spokeHoles(cairo_t* cr, const TyreLook& t, double cx, double cy, double rr,
     }
 }
 
-void hubCap(cairo_t* cr, const TyreLook& t, double cx, double cy, double rr, double lw) {
+void hubCap(cairo_t* cr, const TyreLook& t, double cx, double cy, double rr, double lw)
+{
     const double hr = rr * 0.36;
     cairo_new_path(cr);
     circle(cr, cx, cy, hr);
@@ -161,9 +185,10 @@ void hubCap(cairo_t* cr, const TyreLook& t, double cx, double cy, double rr, dou
     }
 }
 
-}  // namespace
+} // namespace
 
-void drawTyreDesign(cairo_t* cr, int design, double cx, double cy, double radius, double sag) {
+void drawTyreDesign(cairo_t* cr, int design, double cx, double cy, double radius, double sag)
+{
     const TyreLook t = look(design);
     const double lw = std::max(1.5, radius * 0.05);
     const double r = radius - lw / 2;
@@ -198,7 +223,8 @@ void drawTyreDesign(cairo_t* cr, int design, double cx, double cy, double radius
     if (t.sidewall) {
         const double r0 = rr + (r * 0.86 - rr) * 0.2, r1 = rr + (r * 0.86 - rr) * 0.75;
         if (t.sidewall == 2) {
-            const Color ring[] = {palette::red, palette::orange, palette::yellow, palette::green, palette::blue, palette::purple};
+            const Color ring[] = {palette::red,   palette::orange, palette::yellow,
+                                  palette::green, palette::blue,   palette::purple};
             for (int i = 0; i < 6; ++i) {
                 const double a0 = 2 * M_PI * i / 6, a1 = 2 * M_PI * (i + 1) / 6;
                 cairo_new_path(cr);
@@ -210,7 +236,9 @@ void drawTyreDesign(cairo_t* cr, int design, double cx, double cy, double radius
             }
         } else if (t.sidewall == 3) {
             // Flames licking round the sidewall.
-            auto P = [&](double rad, double ang) { return std::pair{cx + std::cos(ang) * rad, hubY + std::sin(ang) * rad}; };
+            auto P = [&](double rad, double ang) {
+                return std::pair{cx + std::cos(ang) * rad, hubY + std::sin(ang) * rad};
+            };
             const double w = M_PI / 10;
             for (int i = 0; i < 10; ++i) {
                 const double ang = 2 * M_PI * i / 10;
@@ -255,4 +283,4 @@ void drawTyreDesign(cairo_t* cr, int design, double cx, double cy, double radius
     cairo_restore(cr);
 }
 
-}  // namespace assetgen::cars
+} // namespace assetgen::cars

@@ -6,11 +6,12 @@
 
 #include <cairo.h>
 
-namespace assetgen::cars {
+namespace assetgen::cars
+{
 
 // Tyre `design` (0 = the default tyre, 1..15) centred on (cx, cy), outer
 // radius `radius` including the outline. `sag` lowers the top of a tyre that
 // lost air (pixels, the bottom stays on the floor) and bulges its bottom out.
 void drawTyreDesign(cairo_t* cr, int design, double cx, double cy, double radius, double sag = 0);
 
-}  // namespace assetgen::cars
+} // namespace assetgen::cars
