@@ -42,9 +42,9 @@ void BM_CareWashingShowerFrame(benchmark::State& state)
     game().step("down 20 105"); // the shower button
     int frame = 0;
     auto keepBusy = [&] {
-        for (Sprite* bubble : care()->Shampoo_Bubbles)
+        for (Sprite* bubble : care()->Washing.Shampoo_Bubbles)
             bubble->setOpacity(255);
-        care()->Dirt_Mask->setOpacity(255);
+        care()->Car.Dirt_Mask->setOpacity(255);
         const float x = 420 + 120 * std::sin(float(frame++) * 0.05f);
         const Vec2 view = Director::instance().convertToUI(Vec2(x, 330));
         Director::instance().getTouchDispatcher().handleTouchesMoved({{0, view}});

@@ -129,6 +129,22 @@ void ActionManager::removeActionByTag(int tag, Node* target)
     }
 }
 
+void ActionManager::removeAllActionsByTag(int tag, Node* target)
+{
+    Element* e = find(target);
+    if (!e) return;
+    std::vector<RefPtr<Action>> stopping;
+    for (auto& a : e->actions) {
+        if (a.removed || a.action->getTag() != tag) continue;
+        a.removed = true;
+        stopping.push_back(a.action);
+    }
+    // As for a whole target: stop after the bookkeeping.
+    for (auto& a : stopping)
+        if (a->isRunning()) a->stop();
+    compact();
+}
+
 Action* ActionManager::getActionByTag(int tag, Node* target) const
 {
     Element* e = find(target);

@@ -42,6 +42,8 @@ class ActionManager
     void removeAction(Action* action);
     // The first action of the target with this tag.
     void removeActionByTag(int tag, Node* target);
+    // Every action of the target with this tag (a screen part stops its own).
+    void removeAllActionsByTag(int tag, Node* target);
     Action* getActionByTag(int tag, Node* target) const;
     int numberOfRunningActionsInTarget(Node* target) const;
     int totalRunningActions() const;

@@ -269,6 +269,11 @@ void Node::stopActionByTag(int tag)
     if (Director* d = Director::current()) d->getActionManager().removeActionByTag(tag, this);
 }
 
+void Node::stopAllActionsByTag(int tag)
+{
+    if (Director* d = Director::current()) d->getActionManager().removeAllActionsByTag(tag, this);
+}
+
 Action* Node::getActionByTag(int tag) const
 {
     Director* d = Director::current();

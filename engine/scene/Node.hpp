@@ -126,7 +126,8 @@ class Node : public Ref
     Action* runAction(Action* action);
     void stopAllActions();
     void stopAction(Action* action);
-    void stopActionByTag(int tag);
+    void stopActionByTag(int tag);     // the first one with the tag
+    void stopAllActionsByTag(int tag); // every one with the tag
     Action* getActionByTag(int tag) const;
     int getNumberOfRunningActions() const;
 

@@ -3,8 +3,9 @@
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
+#include "game/app/GameState.hpp"
+#include "game/app/Screen_Flow.hpp"
 #include "game/app/Sounds.hpp"
-#include "game/screens/front/Main_Screen.hpp"
 
 using namespace engine;
 
@@ -14,8 +15,7 @@ bool GameApplication::applicationDidFinishLaunching()
     director.setDesignResolutionSize(Size(Design_Width, Design_Height), ResolutionPolicy::ExactFit);
     Sounds::Play_Sound(0);
     director.setAnimationInterval(Frame_Interval);
-    director.runWithScene(Main_Screen::scene().get());
-    return true;
+    return Screen_Flow::Run_First_Screen();
 }
 
 void GameApplication::applicationDidEnterBackground()
@@ -28,6 +28,8 @@ void GameApplication::applicationDidEnterBackground()
 void GameApplication::applicationWillEnterForeground()
 {
     Director::instance().startAnimation();
-    AudioEngine::instance().resumeBackgroundMusic();
+    // Only with the sound switch on: a muted game stays muted after the phone
+    // rang (and on the desktop after every change of window focus).
+    if (music == 1) AudioEngine::instance().resumeBackgroundMusic();
     AudioEngine::instance().resumeAllEffects();
 }

@@ -18,7 +18,7 @@ class GameApplication : public engine::Application
     bool applicationDidFinishLaunching() override;
     // Stops the frame loop, pauses the music and every effect.
     void applicationDidEnterBackground() override;
-    // Restarts the frame loop, resumes the music and the effects, whatever the
-    // sound switch says (the screens apply the switch again when next built).
+    // Restarts the frame loop and resumes the effects; the music resumes only
+    // when the sound switch is on.
     void applicationWillEnterForeground() override;
 };

@@ -4,6 +4,8 @@
 #include "engine/scene/Sprite.hpp"
 #include "game/app/GameState.hpp"
 
+#include <vector>
+
 namespace
 {
 
@@ -26,6 +28,14 @@ constexpr Sounds::Entry kCatalogue[Sounds::Catalogue_Size] = {
     {"Bubble_Brush.m4a", false, true},
 };
 
+// Ids of the looping effects still running (stopped ones are dropped when the
+// loops are stopped; a finished id is harmless to stop again).
+std::vector<unsigned>& loopingEffects()
+{
+    static std::vector<unsigned> ids;
+    return ids;
+}
+
 } // namespace
 
 const Sounds::Entry* Sounds::Catalogue_Entry(int32_t index)
@@ -43,11 +53,24 @@ void Sounds::Play_Sound(int32_t index)
         audio.playBackgroundMusic(entry->file, entry->loop);
         audio.setBackgroundMusicVolume(Music_Volume);
     } else {
-        audio.playEffect(entry->file, entry->loop);
+        const unsigned id = audio.playEffect(entry->file, entry->loop);
+        if (entry->loop && id != 0) loopingEffects().push_back(id);
     }
 }
 
-void Sounds::Stop_All_Effects() { engine::AudioEngine::instance().stopAllEffects(); }
+void Sounds::Stop_All_Effects()
+{
+    loopingEffects().clear();
+    engine::AudioEngine::instance().stopAllEffects();
+}
+
+void Sounds::Stop_Looping_Effects()
+{
+    auto& audio = engine::AudioEngine::instance();
+    for (unsigned id : loopingEffects())
+        audio.stopEffect(id);
+    loopingEffects().clear();
+}
 
 bool Sounds::Apply_Sound_Switch(bool pauseMusicWhenOff)
 {

@@ -50,6 +50,10 @@ class Sounds
     static void Play_Sound(int32_t index);
     // Stops every effect, looping or not; the music is left alone.
     static void Stop_All_Effects();
+    // Stops only the looping effects started through Play_Sound (the drag
+    // sounds: shower, vacuum, brush, spray...), so a click or the horn played in
+    // the same frame is heard to its end.
+    static void Stop_Looping_Effects();
 
     // [Sound switch] `music` 1 = on, 0 = off. The switch pauses and resumes the
     // music and silences effects only through the effects volume (10 = on, the

@@ -1,7 +1,7 @@
 #include "game/app/Tour.hpp"
 
 #include "engine/base/Log.hpp"
-#include "game/screens/care/CareActivityTour.hpp"
+#include "game/app/Care_Tour.hpp"
 
 #include <cstdio>
 #include <fstream>

@@ -1,19 +1,19 @@
-// The care screen's frame: build order, activity button panel, the activity
-// and overlay state, the three touch dispatchers and the back key.
+// The care screen's frame: build order, activity button panel, the panel and
+// overlay state, the three touch dispatchers, the back key and the snapshot.
 #include "game/screens/care/Car_CareView.hpp"
 
 #include "game/app/ScreenFactory.hpp"
+#include "game/app/Screen_Flow.hpp"
 #include "game/app/Sounds.hpp"
-#include "game/screens/front/Car_Select.hpp"
+#include "game/snapshot/Screen_Capture.hpp"
 #include "game/ui/Entry_Action.hpp"
+#include "game/ui/MenuPanel.hpp"
 
-#include "engine/actions/ActionInstant.hpp"
 #include "engine/actions/ActionInterval.hpp"
-#include "engine/base/Log.hpp"
 #include "engine/input/Touch.hpp"
-#include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Sprite.hpp"
+#include "engine/ui/MenuItem.hpp"
 
 #include <cassert>
 
@@ -21,22 +21,29 @@ using namespace engine;
 
 RefPtr<Scene> Car_CareView::scene() { return Screen_Scene<Car_CareView>(); }
 
+namespace
+{
+const Screen_Registration kRegistered(Screen_Name::Care, &Car_CareView::scene);
+} // namespace
+
 RefPtr<Car_CareView> Car_CareView::create() { return Create_Screen_Layer<Car_CareView>(); }
+
+Car_CareView::Car_CareView()
+{
+    Stage.layer = this;
+    Stage.canPlayDragSound = &Can_Play_Drag_Sound;
+}
 
 bool Car_CareView::init()
 {
     // Layer, touches, back key, window size and scale factors.
     if (!Init_Screen_Layer(*this, Win_Size, Scale_X, Scale_Y)) return false;
+    Stage.win = Win_Size;
+    Stage.scaleX = Scale_X;
+    Stage.scaleY = Scale_Y;
 
-    Top_Menu_State = 1;
-    Oil_Fill_State = 1;
-    Panel_State = 1;
-    Fuel_Fill_State = 1;
-    Inside_Clean_State = 1;
-    Pipe_Drag_State = 1;
-    Air_Fill_State = 1;
-    Bolt_State = 1;
-    Dust_Cleaned_Count = 0;
+    Top_Menu_State = Top_Menu_Mode::Closed;
+    Panel_State = Panel::Live;
     Can_Play_Drag_Sound = true;
 
     // Shared with the accessories screen: its left half is the wash bay.
@@ -45,9 +52,6 @@ bool Car_CareView::init()
     background->setScale(Scale_X, Scale_Y);
     addChild(background.get(), 0);
     CV_Background = background.get();
-
-    Oil_View_State = 1;
-    Fuel_View_State = 1;
 
     // Equal z values stack in this order.
     CV_Create_All_Button_Panel();
@@ -60,19 +64,15 @@ bool Car_CareView::init()
     return true;
 }
 
+void Car_CareView::Create_Default_Car() { Car.Create(Stage); }
+
 // ---------------------------------------------------------------------------
 // Button panel
 
 void Car_CareView::CV_Create_All_Button_Panel()
 {
-    auto add = [this](const char* file, Vec2 where) {
-        auto sprite = Sprite::create(file);
-        sprite->setScale(Scale_X, Scale_Y);
-        sprite->setPosition(where);
-        addChild(sprite.get(), 10);
-        return sprite.get();
-    };
-    Chain_Sprite = add("CHAIN_FOR-BUTTONS.png", Design(512, 740));
+    Chain_Sprite = Stage.Add_Sprite("CHAIN_FOR-BUTTONS.png", 10);
+    Chain_Sprite->setPosition(Design(512, 740));
 
     // Design y 675 plus 50 window pixels.
     const float y = 675 * Scale_Y + 50;
@@ -91,12 +91,14 @@ void Car_CareView::CV_Create_All_Button_Panel()
         {&Fuel_Button, "CV_MB_FUEL_FILL.png", 955, 0.25f},
     };
     for (const Row& row : rows) {
-        *row.member = add(row.file, Vec2(row.x * Scale_X, y));
+        *row.member = Stage.Add_Sprite(row.file, 10);
+        (*row.member)->setPosition(Vec2(row.x * Scale_X, y));
         Entry_Action::EntryAction(*row.member, 1.0f, row.delay, 0);
     }
 
     // NEXT hangs from its top edge and swings for ever.
-    Next_Button = add("CV_MB_NEXT_BUTTON.png", Design(953, 311));
+    Next_Button = Stage.Add_Sprite("CV_MB_NEXT_BUTTON.png", 10);
+    Next_Button->setPosition(Design(953, 311));
     Next_Button->setAnchorPoint(Vec2(0.5f, 1.0f));
     Entry_Action::EntryAction(Next_Button, 1.0f, 0.3f, 3);
     Next_Button->runAction(
@@ -110,85 +112,92 @@ void Car_CareView::CV_Press_Button(Sprite* button)
     button->runAction(Sequence::create(ScaleTo::create(0.1f, 0.8f * avg), ScaleTo::create(0.1f, avg)));
 }
 
+void Car_CareView::Park_Tools_Except(Activity keep)
+{
+    if (keep != Activity::Washing) Washing.Park_Tools();
+    if (keep != Activity::Dent_Removal) Dents.Park_Tools();
+    if (keep != Activity::Tyre_Inflation) Tyre.Park_Tools();
+}
+
 void Car_CareView::Press_Panel_Button(Sprite* button)
 {
-    auto parkPump = [this] {
-        Park(Air_Pump_Sprite);
-        Park(Pump_Handle_Area);
-    };
-    auto parkDentTools = [this] {
-        Park(Dent_Remover);
-        Park(Dent_Bolt);
-    };
-
-    if (button == Oil_Button && Oil_View_State == 1) {
-        CV_Create_OilChange_View();
-        Oil_View_State = 2;
-    }
-    if (button == Fuel_Button && Fuel_View_State == 1) {
-        CV_Create_FualChange_View();
-        Fuel_View_State = 2;
-    }
+    if (button == Oil_Button && Oil.Oil_View_State == Tank_View::Not_Built) CV_Create_OilChange_View();
+    if (button == Fuel_Button && Fuel.Fuel_View_State == Tank_View::Not_Built) CV_Create_FualChange_View();
     CV_Press_Button(button);
 
     if (button == Wash_Button) {
-        Current_Activity = 1;
-        parkPump();
-        parkDentTools();
-        Shower_Button->setPosition(Design(20, 105));
-        Washing_Brush->setPosition(Design(800, 384));
-        Stop_And_Park_Stars();
-    } else if (button == Dent_Button) {
-        Current_Activity = 2;
-        parkPump();
-        Park(Washing_Brush);
-        Bolt_State = 1;
-        Dent_Remover->setPosition(Design(768, 358));
-        Dent_Bolt->setPosition(Design(768, 358));
-        if (All_Dents_Removed()) {
-            parkDentTools();
-            Current_Activity = 0;
-        }
-        Clear_Foam();
-        Stop_And_Park_Stars();
-    } else if (button == Inside_Clean_Button) {
-        Current_Activity = 3;
-        Stop_And_Park_Stars();
-        Open_Inner_CleanView();
-        if (Inside_Clean_State == 2 || Dust_Cleaned_Count > 0) {
-            // Cleaned before (fully or partly): it shows clean, celebrates again
-            // and cannot be vacuumed again.
-            InnerView_Star_Animation();
-            Park(Cleaner_Pipe);
-            Park(Cleaner_Head);
-            Park(Cleaner_Tip);
-        }
-        parkPump();
-        parkDentTools();
-        Park(Washing_Brush);
-        Clear_Foam();
-        // The re-opened celebration above is stopped at once: nothing to see.
-        Stop_And_Park_Stars();
-    } else if (button == Air_Pump_Button) {
-        Current_Activity = 4;
-        parkDentTools();
-        Park(Washing_Brush);
-        Clear_Foam();
-        Stop_And_Park_Stars();
-        // The pump itself is placed by the tyre branch of the same touch end.
-    } else if (button == Oil_Button || button == Fuel_Button) {
-        const bool oil = button == Oil_Button;
-        Current_Activity = oil ? 5 : 6;
-        if (oil)
-            CV_Open_OilChange_View();
-        else
-            CV_Open_FualChange_View();
-        parkPump();
-        parkDentTools();
-        Park(Washing_Brush);
-        Clear_Foam();
-        Stop_And_Park_Stars();
+        Current_Activity = Activity::Washing;
+        Park_Tools_Except(Activity::Washing);
+        Washing.Start();
+        Sparkles.Stop_And_Park_Stars();
+        // The foam stays: washing goes on where it was left.
+        return;
     }
+    if (button == Dent_Button) {
+        Current_Activity = Activity::Dent_Removal;
+        Park_Tools_Except(Activity::Dent_Removal);
+        if (!Dents.Start()) Current_Activity = Activity::None; // no dent left
+    } else if (button == Inside_Clean_Button) {
+        Current_Activity = Activity::Interior;
+        Sparkles.Stop_And_Park_Stars();
+        Open_Inner_CleanView();
+        Park_Tools_Except(Activity::Interior);
+    } else if (button == Air_Pump_Button) {
+        Current_Activity = Activity::Tyre_Inflation;
+        // The pump itself is placed by the tyre branch of the same touch end.
+        Park_Tools_Except(Activity::Tyre_Inflation);
+    } else if (button == Oil_Button) {
+        Current_Activity = Activity::Oil_Refill;
+        CV_Open_OilChange_View();
+        Park_Tools_Except(Activity::Oil_Refill);
+    } else if (button == Fuel_Button) {
+        Current_Activity = Activity::Fuel_Refill;
+        CV_Open_FualChange_View();
+        Park_Tools_Except(Activity::Fuel_Refill);
+    }
+    // Leaving washing wipes the foam; a re-opened interior's celebration is
+    // stopped at once: nothing to see.
+    Washing.Clear_Foam();
+    Sparkles.Stop_And_Park_Stars();
+}
+
+// ---------------------------------------------------------------------------
+// Overlays: each covers the window, so the panel, NEXT and the top menu sleep.
+
+void Car_CareView::Open_Inner_CleanView()
+{
+    Panel_State = Panel::Overlay_Open;
+    Interior.Open();
+}
+
+void Car_CareView::Close_Inner_CleanView()
+{
+    Panel_State = Panel::Live;
+    Interior.Close();
+}
+
+void Car_CareView::CV_Open_OilChange_View()
+{
+    Panel_State = Panel::Overlay_Open;
+    Oil.CV_Open_OilChange_View();
+}
+
+void Car_CareView::CV_Close_OilChange_View()
+{
+    Panel_State = Panel::Live;
+    Oil.CV_Close_OilChange_View();
+}
+
+void Car_CareView::CV_Open_FualChange_View()
+{
+    Panel_State = Panel::Overlay_Open;
+    Fuel.CV_Open_FualChange_View();
+}
+
+void Car_CareView::CV_Close_FualChange_View()
+{
+    Panel_State = Panel::Live;
+    Fuel.CV_Close_FualChange_View();
 }
 
 // ---------------------------------------------------------------------------
@@ -217,15 +226,16 @@ void Car_CareView::CV_Touch_Began(Vec2 p)
     RefPtr<Car_CareView> self(this);
     Began_Location = p;
 
-    if (Current_Activity == 3) Interior_Touch_Began(p);
-    if (Current_Activity == 2 && Bolt_State == 2) Dent_Touch_Began(p);
-    Washing_Touch_Began(p);
+    if (Current_Activity == Activity::Interior) Interior.Touch_Began(p);
+    if (Current_Activity == Activity::Dent_Removal && Dents.Bolt_State == Care_Dents::Bolt::On_Dent) {
+        if (Dents.Touch_Began(p)) Current_Activity = Activity::None; // the last dent is out
+    }
+    // A full-window overlay covers the shower button: it cannot be grabbed then.
+    if (Panel_State == Panel::Live) Washing.Touch_Began(p, Current_Activity == Activity::Washing);
 
-    if (Hit(Next_Button, p) && Panel_State == 1) {
+    if (Care_Hit(Next_Button, p) && Panel_State == Panel::Live) {
         Sounds::Play_Sound(2);
-        // The decoration screen comes with its own work; until then NEXT only
-        // answers with its sound.
-        logInfo("NEXT: the accessories screen (Car_Accessories) is not built yet");
+        Screen_Flow::Go(Screen_Name::Care, Screen_Name::Accessories);
     }
 }
 
@@ -234,10 +244,11 @@ void Car_CareView::CV_Touch_Moved(Vec2 p)
     RefPtr<Car_CareView> self(this);
     Moved_Location = p;
 
-    if (Current_Activity == 3) Interior_Touch_Moved(p);
-    if (Current_Activity == 2 && Bolt_State == 1) Dent_Touch_Moved(p);
-    Washing_Touch_Moved(p);
-    if (Current_Activity == 4) Tyre_Touch_Moved(p);
+    if (Current_Activity == Activity::Interior) Interior.Touch_Moved(p);
+    if (Current_Activity == Activity::Dent_Removal && Dents.Bolt_State == Care_Dents::Bolt::Follows_Finger)
+        Dents.Touch_Moved(p);
+    if (Washing.Touch_Moved(p, Current_Activity == Activity::Washing)) Park_Tools_Except(Activity::Washing);
+    if (Current_Activity == Activity::Tyre_Inflation) Tyre.Touch_Moved(p);
 }
 
 void Car_CareView::CV_Touch_Ended(Vec2 p)
@@ -245,81 +256,80 @@ void Car_CareView::CV_Touch_Ended(Vec2 p)
     RefPtr<Car_CareView> self(this);
     Ended_Location = p;
 
-    Sounds::Stop_All_Effects();
+    // The drag sounds end with the touch; a click or the horn started in this
+    // frame (a menu item fires just before) is heard to its end.
+    Sounds::Stop_Looping_Effects();
     Can_Play_Drag_Sound = true;
 
-    if (Current_Activity == 5 && Oil_View_State == 2) Oil_Touch_Ended(p);
-    if (Current_Activity == 6 && Fuel_View_State == 2) Fuel_Touch_Ended(p);
+    if (Current_Activity == Activity::Oil_Refill && Oil.Oil_View_State == Tank_View::Built)
+        Oil.Touch_Ended(p);
+    if (Current_Activity == Activity::Fuel_Refill && Fuel.Fuel_View_State == Tank_View::Built)
+        Fuel.Touch_Ended(p);
 
-    if (Panel_State == 1) {
+    if (Panel_State == Panel::Live) {
         // Tested in this order; the first box that holds the point wins.
         for (Sprite* button :
              {Wash_Button, Dent_Button, Inside_Clean_Button, Air_Pump_Button, Oil_Button, Fuel_Button}) {
-            if (Hit(button, p)) {
+            if (Care_Hit(button, p)) {
                 Press_Panel_Button(button);
                 break;
             }
         }
     }
 
-    if (Oil_View_State == 2 && Hit(Oil_Back_Button, p)) {
+    if (Oil.Oil_View_State == Tank_View::Built && Care_Hit(Oil.Oil_Back_Button, p)) {
         Sounds::Play_Sound(2);
         CV_Close_OilChange_View();
     }
-    if (Fuel_View_State == 2 && Hit(Fuel_Back_Button, p)) {
+    if (Fuel.Fuel_View_State == Tank_View::Built && Care_Hit(Fuel.Fuel_Back_Button, p)) {
         Sounds::Play_Sound(2);
         CV_Close_FualChange_View();
     }
     // Judged where the touch began: a drag that wanders onto the back button
     // does not close the interior.
-    if (Hit(Inside_Back_Button, Began_Location)) {
+    if (Care_Hit(Interior.Inside_Back_Button, Began_Location)) {
         Sounds::Play_Sound(2);
         Close_Inner_CleanView();
     }
 
-    if (Current_Activity == 4) Tyre_Touch_Ended(p);
+    if (Current_Activity == Activity::Tyre_Inflation) {
+        Tyre.Touch_Ended(p);
+        // The air pump button's press (handled just before) brings the pump.
+        if (Care_Hit(Air_Pump_Button, p)) Tyre.Place_Pump();
+    }
 
-    Reset_Shower();
-    Pipe_Drag_State = 1;
-    Is_Shower_From_Button = 0;
-    Is_Brush_Touched = 0;
-    Is_Shower_Touched = 0;
+    Touch_Finished();
 }
 
 void Car_CareView::CV_Touch_Cancelled(Vec2 p)
 {
     RefPtr<Car_CareView> self(this);
     Ended_Location = p;
-    Sounds::Stop_All_Effects();
+    Sounds::Stop_Looping_Effects();
     Can_Play_Drag_Sound = true;
-    Reset_Shower();
-    Pipe_Drag_State = 1;
-    Is_Shower_From_Button = 0;
-    Is_Brush_Touched = 0;
-    Is_Shower_Touched = 0;
+    Touch_Finished();
+}
+
+void Car_CareView::Touch_Finished()
+{
+    Washing.Touch_Finished();
+    Interior.Touch_Finished();
 }
 
 void Car_CareView::backKeyPressed()
 {
     // Always back to the car selection, overlays open or not.
-    Director::instance().replaceScene(Car_Select::scene().get());
+    Screen_Flow::Go(Screen_Name::Care, Screen_Name::Selection);
 }
 
 // ---------------------------------------------------------------------------
-// Helpers
+// Snapshot
 
-bool Car_CareView::Hit(const Node* node, Vec2 p)
+bool Car_CareView::Save_ScreenShot()
 {
-    return node != nullptr && node->getBoundingBox().containsPoint(p);
-}
-
-bool Car_CareView::Overlap(const Node* a, const Node* b)
-{
-    return a != nullptr && b != nullptr && a->getBoundingBox().intersectsRect(b->getBoundingBox());
-}
-
-void Car_CareView::Park(Node* node, Vec2 where)
-{
-    assert(node != nullptr && "parking a tool that was never built");
-    node->setPosition(where);
+    Node* root = getParent() != nullptr ? getParent() : this;
+    return Save_Screen_Capture(
+        root,
+        {Top_Panel, Top_Toggle_Item, Home_Item, Car_Selection_Item, Share_Item, Sound_Item, Next_Button},
+        "Image_Save.png", false);
 }

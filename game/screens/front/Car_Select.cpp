@@ -7,15 +7,19 @@
 #include "engine/scene/Sprite.hpp"
 #include "game/app/GameState.hpp"
 #include "game/app/ScreenFactory.hpp"
+#include "game/app/Screen_Flow.hpp"
 #include "game/app/Sounds.hpp"
-#include "game/screens/care/Car_CareView.hpp"
-#include "game/screens/front/Main_Screen.hpp"
 
 #include <string>
 
 using namespace engine;
 
 RefPtr<Scene> Car_Select::scene() { return Screen_Scene<Car_Select>(); }
+
+namespace
+{
+const Screen_Registration kRegistered(Screen_Name::Selection, &Car_Select::scene);
+} // namespace
 
 RefPtr<Car_Select> Car_Select::create() { return Create_Screen_Layer<Car_Select>(); }
 
@@ -123,13 +127,13 @@ void Car_Select::Touch_Ended(Vec2 p)
     for (int32_t page = 1; page <= Page_Count && !onArrow; ++page) {
         if (!hit(Car_Sprites[page])) continue;
         Which_Car = Car_For_Page(page);
-        Director::instance().replaceScene(Car_CareView::scene().get());
+        Screen_Flow::Go(Screen_Name::Selection, Screen_Name::Care);
         break;
     }
 
     if (hit(Back_Button)) {
         Sounds::Play_Sound(1);
-        Director::instance().replaceScene(Main_Screen::scene().get());
+        Screen_Flow::Go(Screen_Name::Selection, Screen_Name::Main);
     }
     if (hit(Sound_Button)) {
         Sounds::Play_Sound(1);
@@ -140,5 +144,5 @@ void Car_Select::Touch_Ended(Vec2 p)
 void Car_Select::backKeyPressed()
 {
     Layer::backKeyPressed();
-    Director::instance().replaceScene(Main_Screen::scene().get());
+    Screen_Flow::Go(Screen_Name::Selection, Screen_Name::Main);
 }

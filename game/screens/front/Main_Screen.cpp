@@ -5,13 +5,18 @@
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "game/app/ScreenFactory.hpp"
+#include "game/app/Screen_Flow.hpp"
 #include "game/app/Sounds.hpp"
 #include "game/host/Host_Back_Key.hpp"
-#include "game/screens/front/Car_Select.hpp"
 
 using namespace engine;
 
 RefPtr<Scene> Main_Screen::scene() { return Screen_Scene<Main_Screen>(); }
+
+namespace
+{
+const Screen_Registration kRegistered(Screen_Name::Main, &Main_Screen::scene);
+} // namespace
 
 RefPtr<Main_Screen> Main_Screen::create() { return Create_Screen_Layer<Main_Screen>(); }
 
@@ -96,7 +101,7 @@ void Main_Screen::Touch_Began(Vec2 p)
     }
 
     if (Play_Button->getBoundingBox().containsPoint(p)) {
-        Director::instance().replaceScene(Car_Select::scene().get());
+        Screen_Flow::Go(Screen_Name::Main, Screen_Name::Selection);
         Sounds::Play_Sound(1);
     }
     if (Sound_Button->getBoundingBox().containsPoint(p))

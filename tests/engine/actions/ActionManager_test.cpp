@@ -113,6 +113,22 @@ TEST_F(ActionManagerTest, TagsFindAndStopOneAction)
     EXPECT_EQ(s->getNumberOfRunningActions(), 0);
 }
 
+TEST_F(ActionManagerTest, StoppingByTagStopsEveryActionOfThatTagAndNoOther)
+{
+    auto s = makeSprite();
+    m_scene->addChild(s);
+    for (int tag : {7, 3, 7, 7}) {
+        auto a = RotateBy::create(1, 10);
+        a->setTag(tag);
+        s->runAction(a);
+    }
+    s->stopAllActionsByTag(7);
+    EXPECT_EQ(s->getNumberOfRunningActions(), 1);
+    EXPECT_NE(s->getActionByTag(3), nullptr);
+    step(30);
+    EXPECT_FLOAT_EQ(s->getRotation(), 5);
+}
+
 TEST_F(ActionManagerTest, NodesOutsideTheRunningSceneWaitUntilTheyEnter)
 {
     auto s = makeSprite();

@@ -148,7 +148,7 @@ TEST(Lifecycle, BackgroundStopsTheLoopAndPausesMusicAndEffects)
     EXPECT_NE(start->Lamp_Right->getRotation(), lamp);
 }
 
-TEST(Lifecycle, ForegroundResumesMusicAndEffectsEvenWithTheSwitchOff)
+TEST(Lifecycle, ForegroundKeepsTheMusicPausedWithTheSwitchOff)
 {
     GameHarness game;
     auto* start = game.screen<Main_Screen>();
@@ -161,11 +161,19 @@ TEST(Lifecycle, ForegroundResumesMusicAndEffectsEvenWithTheSwitchOff)
     game.background();
     const size_t mark = game.audioMark();
     game.foreground();
-    EXPECT_EQ(game.audioSince(mark, "resumeBackgroundMusic").size(), 1u);
+    EXPECT_TRUE(game.audioSince(mark, "resumeBackgroundMusic").empty());
     EXPECT_EQ(game.audioSince(mark, "resumeAllEffects").size(), 1u);
-    EXPECT_FALSE(game.audio().isMusicPaused());
+    EXPECT_TRUE(game.audio().isMusicPaused());
     EXPECT_EQ(music, 0) << "the switch itself is not changed";
     EXPECT_EQ(start->Sound_Button->textureFileName(), "MAINSCREEN_soundoff.png");
+
+    // Switched on again, the next return from the background brings it back.
+    game.tap(start->Sound_Button);
+    game.background();
+    const size_t again = game.audioMark();
+    game.foreground();
+    EXPECT_EQ(game.audioSince(again, "resumeBackgroundMusic").size(), 1u);
+    EXPECT_FALSE(game.audio().isMusicPaused());
 }
 
 } // namespace

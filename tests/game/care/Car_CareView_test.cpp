@@ -17,19 +17,20 @@ class CareFrame : public CareFixture
 {
   public:
     // The log line NEXT writes while the accessories screen does not exist.
-    int nextPresses() { return game.log().count(engine::LogLevel::Info, "NEXT"); }
+    int nextPresses() { return game.log().count(engine::LogLevel::Info, "Car_Accessories"); }
 
     struct Overlay {
         const char* name;
         Sprite* Car_CareView::*button;
-        Sprite* Car_CareView::*back;
+        Sprite* (*back)(const Car_CareView&);
     };
 };
 
 const CareFrame::Overlay kOverlays[] = {
-    {"interior", &Car_CareView::Inside_Clean_Button, &Car_CareView::Inside_Back_Button},
-    {"oil", &Car_CareView::Oil_Button, &Car_CareView::Oil_Back_Button},
-    {"fuel", &Car_CareView::Fuel_Button, &Car_CareView::Fuel_Back_Button},
+    {"interior", &Car_CareView::Inside_Clean_Button,
+     [](const Car_CareView& c) { return c.Interior.Inside_Back_Button; }},
+    {"oil", &Car_CareView::Oil_Button, [](const Car_CareView& c) { return c.Oil.Oil_Back_Button; }},
+    {"fuel", &Car_CareView::Fuel_Button, [](const Car_CareView& c) { return c.Fuel.Fuel_Back_Button; }},
 };
 
 TEST_F(CareFrame, ButtonsComeToRestOnTheChainAndNextSwings)
@@ -61,7 +62,7 @@ TEST_F(CareFrame, APressClicksOnceAndPulsesTheButtonBackToItsSize)
     open(2);
     const size_t mark = game.audioMark();
     game.tap(care->Air_Pump_Button);
-    EXPECT_EQ(care->Current_Activity, 4);
+    EXPECT_EQ(care->Current_Activity, Car_CareView::Activity::Tyre_Inflation);
     EXPECT_EQ(clicks(mark), 1);
     game.frames(3);
     EXPECT_LT(care->Air_Pump_Button->getScaleX(), 0.99f); // shrinking
@@ -76,12 +77,12 @@ TEST_F(CareFrame, WhereTwoButtonsOverlapOnlyTheFirstInPanelOrderIsPressed)
     const struct {
         Sprite* Car_CareView::*still;
         Sprite* Car_CareView::*moved;
-        int activity;
+        Car_CareView::Activity activity;
     } cases[] = {
-        {&Car_CareView::Wash_Button, &Car_CareView::Dent_Button, 1},
-        {&Car_CareView::Dent_Button, &Car_CareView::Wash_Button, 1},
-        {&Car_CareView::Oil_Button, &Car_CareView::Air_Pump_Button, 4},
-        {&Car_CareView::Fuel_Button, &Car_CareView::Inside_Clean_Button, 3},
+        {&Car_CareView::Wash_Button, &Car_CareView::Dent_Button, Car_CareView::Activity::Washing},
+        {&Car_CareView::Dent_Button, &Car_CareView::Wash_Button, Car_CareView::Activity::Washing},
+        {&Car_CareView::Oil_Button, &Car_CareView::Air_Pump_Button, Car_CareView::Activity::Tyre_Inflation},
+        {&Car_CareView::Fuel_Button, &Car_CareView::Inside_Clean_Button, Car_CareView::Activity::Interior},
     };
     for (const auto& c : cases) {
         open(1);
@@ -99,8 +100,8 @@ TEST_F(CareFrame, NextAndPanelAndTopMenuSleepWhileAnOverlayIsOpen)
         SCOPED_TRACE(o.name);
         open(3);
         game.tap(care->*o.button);
-        ASSERT_EQ(care->Panel_State, 2);
-        const int activity = care->Current_Activity;
+        ASSERT_EQ(care->Panel_State, Car_CareView::Panel::Overlay_Open);
+        const Car_CareView::Activity activity = care->Current_Activity;
 
         const size_t mark = game.audioMark();
         const int nexts = nextPresses();
@@ -110,11 +111,11 @@ TEST_F(CareFrame, NextAndPanelAndTopMenuSleepWhileAnOverlayIsOpen)
         game.tap(care->Top_Toggle_Item);
         EXPECT_EQ(nextPresses(), nexts);
         EXPECT_EQ(care->Current_Activity, activity);
-        EXPECT_EQ(care->Top_Menu_State, 1);
+        EXPECT_EQ(care->Top_Menu_State, Top_Menu_Mode::Closed);
         EXPECT_EQ(clicks(mark), 0);
 
-        game.tap(care->*o.back);
-        EXPECT_EQ(care->Panel_State, 1);
+        game.tap(o.back(*care));
+        EXPECT_EQ(care->Panel_State, Car_CareView::Panel::Live);
         EXPECT_EQ(care->Current_Activity, activity) << "closing leaves the activity current";
         game.tap(care->Next_Button);
         EXPECT_EQ(nextPresses(), nexts + 1);
@@ -143,24 +144,25 @@ TEST_F(CareFrame, LeavingWashingWipesTheFoamButNotTheDirt)
         open(6);
         game.tap(care->Wash_Button);
         for (int i = 0; i < 100; i += 3)
-            care->Shampoo_Bubbles[i]->setOpacity(200);
-        care->Dirt_Mask->setOpacity(120);
+            care->Washing.Shampoo_Bubbles[i]->setOpacity(200);
+        care->Car.Dirt_Mask->setOpacity(120);
 
         game.tap(care->*other);
-        for (Sprite* bubble : care->Shampoo_Bubbles)
+        for (Sprite* bubble : care->Washing.Shampoo_Bubbles)
             ASSERT_EQ(bubble->getOpacity(), 0);
-        EXPECT_EQ(care->Dirt_Mask->getOpacity(), 120);
+        EXPECT_EQ(care->Car.Dirt_Mask->getOpacity(), 120);
 
         // Close an overlay again so the wash button can be pressed.
         for (const auto& o : kOverlays)
-            if (care->Panel_State == 2 && o.button == other) game.tap(care->*o.back);
-        ASSERT_EQ(care->Panel_State, 1);
+            if (care->Panel_State == Car_CareView::Panel::Overlay_Open && o.button == other)
+                game.tap(o.back(*care));
+        ASSERT_EQ(care->Panel_State, Car_CareView::Panel::Live);
         game.tap(care->Wash_Button);
-        EXPECT_EQ(care->Current_Activity, 1);
-        for (Sprite* bubble : care->Shampoo_Bubbles)
+        EXPECT_EQ(care->Current_Activity, Car_CareView::Activity::Washing);
+        for (Sprite* bubble : care->Washing.Shampoo_Bubbles)
             ASSERT_EQ(bubble->getOpacity(), 0) << "foam does not come back";
-        EXPECT_EQ(care->Washing_Brush->getPosition(), Vec2(800, 384));
-        EXPECT_EQ(care->Shower_Button->getPosition(), Vec2(20, 105));
+        EXPECT_EQ(care->Washing.Washing_Brush->getPosition(), Vec2(800, 384));
+        EXPECT_EQ(care->Washing.Shower_Button->getPosition(), Vec2(20, 105));
     }
 }
 
@@ -188,78 +190,79 @@ TEST_F(CareFrame, TheDentButtonAfterTheLastDentParksTheToolsAndEndsTheActivity)
 {
     open(8);
     for (int entry = 1; entry <= 7; ++entry)
-        Car_CareView::Park(care->Dent_Sprites[entry], Car_CareView::Dent_Park_Point);
+        Care_Park(care->Car.Dent_Sprites[entry], Dent_Park_Point);
     game.tap(care->Dent_Button);
-    EXPECT_EQ(care->Current_Activity, 0);
-    EXPECT_TRUE(parked(care->Dent_Remover));
-    EXPECT_TRUE(parked(care->Dent_Bolt));
+    EXPECT_EQ(care->Current_Activity, Car_CareView::Activity::None);
+    EXPECT_TRUE(parked(care->Dents.Dent_Remover));
+    EXPECT_TRUE(parked(care->Dents.Dent_Bolt));
 }
 
 TEST_F(CareFrame, TheDentButtonBringsTheToolWhileDentsAreLeft)
 {
     open(8);
     game.tap(care->Dent_Button);
-    EXPECT_EQ(care->Current_Activity, 2);
-    EXPECT_EQ(care->Bolt_State, 1);
-    EXPECT_EQ(care->Dent_Remover->getPosition(), Vec2(768, 358));
-    EXPECT_EQ(care->Dent_Bolt->getPosition(), Vec2(768, 358));
-    EXPECT_TRUE(parked(care->Washing_Brush));
+    EXPECT_EQ(care->Current_Activity, Car_CareView::Activity::Dent_Removal);
+    EXPECT_EQ(care->Dents.Bolt_State, Care_Dents::Bolt::Follows_Finger);
+    EXPECT_EQ(care->Dents.Dent_Remover->getPosition(), Vec2(768, 358));
+    EXPECT_EQ(care->Dents.Dent_Bolt->getPosition(), Vec2(768, 358));
+    EXPECT_TRUE(parked(care->Washing.Washing_Brush));
 }
 
 TEST_F(CareFrame, TheInteriorClosesOnlyFromATouchThatBeganOnItsBackButton)
 {
     open(9);
     game.tap(care->Inside_Clean_Button);
-    ASSERT_EQ(care->Panel_State, 2);
-    const Vec2 back = GameHarness::centreOf(care->Inside_Back_Button);
+    ASSERT_EQ(care->Panel_State, Car_CareView::Panel::Overlay_Open);
+    const Vec2 back = GameHarness::centreOf(care->Interior.Inside_Back_Button);
     const Vec2 elsewhere(600, 200);
 
     // Began elsewhere, ended on the button: stays open.
     game.down(elsewhere.x, elsewhere.y);
     game.move(back.x, back.y);
     game.up(back.x, back.y);
-    EXPECT_EQ(care->Panel_State, 2);
+    EXPECT_EQ(care->Panel_State, Car_CareView::Panel::Overlay_Open);
 
     // Began on the button, ended elsewhere: closes, with a click.
     const size_t mark = game.audioMark();
     game.down(back.x, back.y);
     game.move(elsewhere.x, elsewhere.y);
     game.up(elsewhere.x, elsewhere.y);
-    EXPECT_EQ(care->Panel_State, 1);
+    EXPECT_EQ(care->Panel_State, Car_CareView::Panel::Live);
     EXPECT_EQ(clicks(mark), 1);
-    EXPECT_TRUE(parked(care->Inside_Back_Button));
+    EXPECT_TRUE(parked(care->Interior.Inside_Back_Button));
 }
 
 TEST_F(CareFrame, EnteringAnActivityPutsAwayTheOtherActivitiesTools)
 {
     open(10);
     game.tap(care->Dent_Button);
-    ASSERT_FALSE(parked(care->Dent_Remover));
+    ASSERT_FALSE(parked(care->Dents.Dent_Remover));
     game.tap(care->Wash_Button);
-    EXPECT_TRUE(parked(care->Dent_Remover));
-    EXPECT_TRUE(parked(care->Dent_Bolt));
-    EXPECT_FALSE(parked(care->Washing_Brush));
+    EXPECT_TRUE(parked(care->Dents.Dent_Remover));
+    EXPECT_TRUE(parked(care->Dents.Dent_Bolt));
+    EXPECT_FALSE(parked(care->Washing.Washing_Brush));
     game.tap(care->Air_Pump_Button);
-    EXPECT_TRUE(parked(care->Washing_Brush));
-    EXPECT_FALSE(parked(care->Air_Pump_Sprite)) << "the pump comes to the flat tyre in the same touch";
+    EXPECT_TRUE(parked(care->Washing.Washing_Brush));
+    EXPECT_FALSE(parked(care->Tyre.Air_Pump_Sprite)) << "the pump comes to the flat tyre in the same touch";
 }
 
 TEST_F(CareFrame, ACancelledTouchStopsTheDragSoundsAndPutsTheShowerBack)
 {
     open(1);
     game.tap(care->Wash_Button);
-    const Vec2 button = GameHarness::centreOf(care->Shower_Button);
+    const Vec2 button = GameHarness::centreOf(care->Washing.Shower_Button);
     game.down(button.x, button.y);
     game.move(400, 300);
-    ASSERT_FALSE(care->Shower_Button->isVisible());
+    ASSERT_FALSE(care->Washing.Shower_Button->isVisible());
     const size_t mark = game.audioMark();
     auto& director = engine::Director::instance();
     director.getTouchDispatcher().handleTouchesCancelled({{0, director.convertToUI(Vec2(400, 300))}});
     game.frames(1);
-    EXPECT_FALSE(game.audioSince(mark, "stopAllEffects").empty());
-    EXPECT_TRUE(care->Shower_Button->isVisible());
-    EXPECT_TRUE(parked(care->Shower_Head));
-    EXPECT_EQ(care->Is_Shower_Touched, 0);
+    EXPECT_FALSE(game.audioSince(mark, "stopEffect").empty());
+    EXPECT_TRUE(game.audio().loopingEffects().empty());
+    EXPECT_TRUE(care->Washing.Shower_Button->isVisible());
+    EXPECT_TRUE(parked(care->Washing.Shower_Head));
+    EXPECT_EQ(care->Washing.Is_Shower_Touched, false);
 }
 
 } // namespace

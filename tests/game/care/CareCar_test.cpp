@@ -70,7 +70,7 @@ TEST_F(CareCar, BothTyreStylesOccurAboutEquallyOverManySeededBuilds)
     int styles[3] = {0, 0, 0};
     for (uint32_t seed = 1; seed <= 200; ++seed) {
         engine::Random::setSeed(seed);
-        styles[build(1 + seed % 10)->Tyre_Style] += 1;
+        styles[build(1 + seed % 10)->Car.Tyre_Style] += 1;
     }
     EXPECT_EQ(styles[0], 0);
     EXPECT_GT(styles[1], 70);
@@ -84,29 +84,29 @@ TEST_F(CareCar, TheFlatTyreDecidesArtLeanAndWhereEverythingStands)
             SCOPED_TRACE("car " + std::to_string(car) + " style " + std::to_string(style));
             auto view = build(car, {styleDraw(style)});
             const Placement& want = kExpected[car - 1][style - 1];
-            ASSERT_EQ(view->Tyre_Style, style);
+            ASSERT_EQ(view->Car.Tyre_Style, style);
 
-            EXPECT_EQ(view->Air_Pump_Car->textureFileName(),
+            EXPECT_EQ(view->Car.Air_Pump_Car->textureFileName(),
                       "AIRPUMP_CAR" + std::to_string(car) + "_IPAD.png");
-            EXPECT_EQ(view->Dirt_Mask->textureFileName(), "MASK_CAR1_IPAD.png");
-            EXPECT_EQ(view->Air_Pump_Car->getPosition(), want.body);
-            EXPECT_EQ(view->Dirt_Mask->getPosition(), want.overlay) << "the dirt keeps its table place";
-            EXPECT_EQ(view->Air_Pump_Car->getAnchorPoint(), want.anchor);
-            EXPECT_EQ(view->Dirt_Mask->getAnchorPoint(), want.anchor);
+            EXPECT_EQ(view->Car.Dirt_Mask->textureFileName(), "MASK_CAR1_IPAD.png");
+            EXPECT_EQ(view->Car.Air_Pump_Car->getPosition(), want.body);
+            EXPECT_EQ(view->Car.Dirt_Mask->getPosition(), want.overlay) << "the dirt keeps its table place";
+            EXPECT_EQ(view->Car.Air_Pump_Car->getAnchorPoint(), want.anchor);
+            EXPECT_EQ(view->Car.Dirt_Mask->getAnchorPoint(), want.anchor);
 
             // Style 2: the left-hand tyre is flat and the car leans down to the left.
             const float lean = style == 2 ? -2.0f : 2.0f;
-            EXPECT_FLOAT_EQ(view->Air_Pump_Car->getRotation(), lean);
-            EXPECT_FLOAT_EQ(view->Dirt_Mask->getRotation(), lean);
-            EXPECT_EQ(view->Back_Tyre->textureFileName(),
+            EXPECT_FLOAT_EQ(view->Car.Air_Pump_Car->getRotation(), lean);
+            EXPECT_FLOAT_EQ(view->Car.Dirt_Mask->getRotation(), lean);
+            EXPECT_EQ(view->Car.Back_Tyre->textureFileName(),
                       style == 2 ? "AIRPUMP_TYRE3_IPAD.png" : "AIRPUMP_TYRE1_IPAD.png");
-            EXPECT_EQ(view->Front_Tyre->textureFileName(),
+            EXPECT_EQ(view->Car.Front_Tyre->textureFileName(),
                       style == 2 ? "AIRPUMP_TYRE1_IPAD.png" : "AIRPUMP_TYRE3_IPAD.png");
-            EXPECT_EQ(view->Front_Tyre->getPosition(), style == 2 ? Vec2(737, 237) : Vec2(689, 237));
-            EXPECT_EQ(view->Back_Tyre->getPosition(), style == 2 ? Vec2(376, 249) : Vec2(356, 249));
+            EXPECT_EQ(view->Car.Front_Tyre->getPosition(), style == 2 ? Vec2(737, 237) : Vec2(689, 237));
+            EXPECT_EQ(view->Car.Back_Tyre->getPosition(), style == 2 ? Vec2(376, 249) : Vec2(356, 249));
 
             for (engine::Sprite* s :
-                 {view->Air_Pump_Car, view->Dirt_Mask, view->Front_Tyre, view->Back_Tyre}) {
+                 {view->Car.Air_Pump_Car, view->Car.Dirt_Mask, view->Car.Front_Tyre, view->Car.Back_Tyre}) {
                 EXPECT_TRUE(s->isVisible());
                 EXPECT_EQ(s->getOpacity(), 255);
             }
@@ -122,14 +122,14 @@ TEST_F(CareCar, EveryCarShowsSevenDentsExceptCarThreeLeaningLeft)
             auto view = build(car, {styleDraw(style)});
             const bool carThreeLeft = car == 3 && style == 2;
             for (int entry = 1; entry <= 7; ++entry) {
-                ASSERT_NE(view->Dent_Sprites[entry], nullptr);
+                ASSERT_NE(view->Car.Dent_Sprites[entry], nullptr);
                 const bool waiting = carThreeLeft && entry == 7;
-                EXPECT_EQ(view->Is_Dent_Removed(entry), waiting) << "dent " << entry;
+                EXPECT_EQ(view->Car.Is_Dent_Removed(entry), waiting) << "dent " << entry;
                 if (waiting) {
-                    EXPECT_EQ(view->Dent_Sprites[entry]->getPosition(), Car_CareView::Dent_Wait_Point);
+                    EXPECT_EQ(view->Car.Dent_Sprites[entry]->getPosition(), Dent_Wait_Point);
                 }
             }
-            EXPECT_FALSE(view->All_Dents_Removed());
+            EXPECT_FALSE(view->Car.All_Dents_Removed());
         }
     }
 }
@@ -166,9 +166,8 @@ TEST_F(CareCar, DentsSitAtTheirCarsPointsWhateverTheBodysCorrections)
             SCOPED_TRACE("car " + std::to_string(row.car) + " style " + std::to_string(style));
             auto view = build(row.car, {styleDraw(style)});
             for (int entry = 1; entry <= 7; ++entry) {
-                const Vec2 want =
-                    row.dents[entry - 1] == Vec2() ? Car_CareView::Dent_Wait_Point : row.dents[entry - 1];
-                EXPECT_EQ(view->Dent_Sprites[entry]->getPosition(), want) << "dent " << entry;
+                const Vec2 want = row.dents[entry - 1] == Vec2() ? Dent_Wait_Point : row.dents[entry - 1];
+                EXPECT_EQ(view->Car.Dent_Sprites[entry]->getPosition(), want) << "dent " << entry;
             }
         }
     }
@@ -178,10 +177,10 @@ TEST_F(CareCar, CarThreeLeaningLeftIsFinishedAfterSixDents)
 {
     auto view = build(3, {styleDraw(2)});
     for (int entry = 1; entry <= 6; ++entry) {
-        EXPECT_FALSE(view->All_Dents_Removed());
-        Car_CareView::Park(view->Dent_Sprites[entry], Car_CareView::Dent_Park_Point);
+        EXPECT_FALSE(view->Car.All_Dents_Removed());
+        Care_Park(view->Car.Dent_Sprites[entry], Dent_Park_Point);
     }
-    EXPECT_TRUE(view->All_Dents_Removed());
+    EXPECT_TRUE(view->Car.All_Dents_Removed());
 }
 
 TEST_F(CareCar, EachDentDrawsItsArtFromTheLowTwoBits)
@@ -191,8 +190,8 @@ TEST_F(CareCar, EachDentDrawsItsArtFromTheLowTwoBits)
     const char* want[8] = {nullptr,           "Main_Dent_1.png", "Main_Dent_2.png", "Main_Dent_3.png",
                            "Main_Dent_4.png", "Main_Dent_1.png", "Main_Dent_2.png", "Main_Dent_3.png"};
     for (int entry = 1; entry <= 7; ++entry)
-        EXPECT_EQ(view->Dent_Sprites[entry]->textureFileName(), want[entry]);
-    EXPECT_EQ(view->Dent_Sprites[1]->getPosition(), Vec2(694.72f, 430.85f));
+        EXPECT_EQ(view->Car.Dent_Sprites[entry]->textureFileName(), want[entry]);
+    EXPECT_EQ(view->Car.Dent_Sprites[1]->getPosition(), Vec2(694.72f, 430.85f));
 }
 
 TEST_F(CareCar, NothingOfTheCarIsAnimated)

@@ -42,7 +42,7 @@ class CareFixture : public ::testing::Test
         engine::Random::setGenerator([style] { return style == 2 ? 1u : 0u; });
         open(car);
         engine::Random::setSeed(1);
-        ASSERT_EQ(care->Tyre_Style, style);
+        ASSERT_EQ(care->Car.Tyre_Style, style);
     }
 
     // Effects played since `mark`, counted by file.

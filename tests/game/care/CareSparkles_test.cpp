@@ -12,7 +12,7 @@ class CareSparkles : public CareFixture
   protected:
     bool allInWindow() const
     {
-        for (Sprite* star : care->Star_Sprites) {
+        for (Sprite* star : care->Sparkles.Star_Sprites) {
             const Vec2 p = star->getPosition();
             if (p.x < 0 || p.x > 1024 || p.y < 0 || p.y > 768) return false;
         }
@@ -20,8 +20,8 @@ class CareSparkles : public CareFixture
     }
     bool allGone() const
     {
-        for (Sprite* star : care->Star_Sprites)
-            if (star->getPosition() != Car_CareView::Star_Leave_Point) return false;
+        for (Sprite* star : care->Sparkles.Star_Sprites)
+            if (star->getPosition() != Star_Leave_Point) return false;
         return true;
     }
 };
@@ -29,9 +29,9 @@ class CareSparkles : public CareFixture
 TEST_F(CareSparkles, StarsAreMadeOnceAndWaitOutsideTheWindowAboveEverything)
 {
     open(2);
-    for (Sprite* star : care->Star_Sprites) {
+    for (Sprite* star : care->Sparkles.Star_Sprites) {
         ASSERT_NE(star, nullptr);
-        EXPECT_EQ(star->getPosition(), Car_CareView::Star_Park_Point);
+        EXPECT_EQ(star->getPosition(), Star_Park_Point);
         EXPECT_EQ(star->getZOrder(), 50);
         EXPECT_EQ(star->textureFileName(), "Star_1.png");
     }
@@ -41,8 +41,8 @@ TEST_F(CareSparkles, OverTheCarTheStarsTakeTheCarsPointsForFiveSeconds)
 {
     open(4);
     care->Washing_Star_Particle();
-    EXPECT_EQ(care->Star_Sprites[0]->getPosition(), Vec2(248.38f, 449.82f));
-    EXPECT_EQ(care->Star_Sprites[9]->getPosition(), Vec2(526.92f, 339.98f));
+    EXPECT_EQ(care->Sparkles.Star_Sprites[0]->getPosition(), Vec2(248.38f, 449.82f));
+    EXPECT_EQ(care->Sparkles.Star_Sprites[9]->getPosition(), Vec2(526.92f, 339.98f));
     game.wait(4.9);
     EXPECT_TRUE(allInWindow());
     game.wait(0.3);
@@ -53,7 +53,7 @@ TEST_F(CareSparkles, TheTwinkleSpinsAndPulsesBetweenItsLevels)
 {
     open(1);
     care->Washing_Star_Particle();
-    Sprite* star = care->Star_Sprites[3];
+    Sprite* star = care->Sparkles.Star_Sprites[3];
     int lo = 255, hi = 0;
     float smallest = 10, largest = 0;
     for (int i = 0; i < 120; ++i) {
@@ -89,13 +89,13 @@ TEST_F(CareSparkles, AnywhereInTheWindowMeansRandomPointsInsideIt)
     open(5);
     std::vector<Vec2> first;
     care->InnerView_Star_Animation();
-    for (Sprite* star : care->Star_Sprites)
+    for (Sprite* star : care->Sparkles.Star_Sprites)
         first.push_back(star->getPosition());
     EXPECT_TRUE(allInWindow());
     care->InnerView_Star_Animation();
     int moved = 0;
     for (int i = 0; i < 10; ++i)
-        moved += care->Star_Sprites[i]->getPosition() != first[i];
+        moved += care->Sparkles.Star_Sprites[i]->getPosition() != first[i];
     EXPECT_GE(moved, 8);
 }
 
@@ -105,8 +105,8 @@ TEST_F(CareSparkles, ARandomWindowPointTakesTheLowTenBitsAndThenModulo768)
     std::vector<uint32_t> draws{0xFFFFF7FFu, 769u, 1023u, 767u};
     size_t next = 0;
     engine::Random::setGenerator([&] { return draws[next++]; });
-    EXPECT_EQ(care->Random_Window_Point(), Vec2(1023, 1));
-    EXPECT_EQ(care->Random_Window_Point(), Vec2(1023, 767));
+    EXPECT_EQ(care->Stage.Random_Window_Point(), Vec2(1023, 1));
+    EXPECT_EQ(care->Stage.Random_Window_Point(), Vec2(1023, 767));
     engine::Random::setSeed(1);
 }
 
@@ -115,7 +115,7 @@ TEST_F(CareSparkles, PressingAnActivityButtonStopsAndParksTheStars)
     open(6);
     care->Washing_Star_Particle();
     game.tap(care->Air_Pump_Button);
-    for (Sprite* star : care->Star_Sprites) {
+    for (Sprite* star : care->Sparkles.Star_Sprites) {
         EXPECT_TRUE(parked(star));
         EXPECT_EQ(star->getNumberOfRunningActions(), 0);
     }
@@ -161,7 +161,7 @@ TEST(CareStarPoints, EveryCarHasItsOwnTenPointsOverTheBody)
         view->Create_Inner_CleanView();
         view->Washing_Star_Particle();
         for (int i = 0; i < 10; ++i)
-            EXPECT_EQ(view->Star_Sprites[i]->getPosition(), points[car - 1][i]) << "star " << i;
+            EXPECT_EQ(view->Sparkles.Star_Sprites[i]->getPosition(), points[car - 1][i]) << "star " << i;
     }
 }
 

@@ -33,7 +33,7 @@ class CareTopMenu : public CareFixture
     {
         game.tap(care->Top_Toggle_Item);
         game.wait(1.5);
-        ASSERT_EQ(care->Top_Menu_State, 2);
+        ASSERT_EQ(care->Top_Menu_State, Top_Menu_Mode::Open);
     }
     Sharing_Screen* overlay() const
     {
@@ -45,7 +45,7 @@ class CareTopMenu : public CareFixture
 
 TEST_F(CareTopMenu, ItStartsFoldedIntoTheToggleWithTheOthersHiddenAndOff)
 {
-    EXPECT_EQ(care->Top_Menu_State, 1);
+    EXPECT_EQ(care->Top_Menu_State, Top_Menu_Mode::Closed);
     EXPECT_EQ(care->Top_Panel->getPosition(), Vec2(-120, 515));
     EXPECT_EQ(care->Top_Menu->getPosition(), Vec2(512, 384));
     EXPECT_EQ(care->Top_Toggle_Item->getTag(), 5000);
@@ -79,12 +79,28 @@ TEST_F(CareTopMenu, OpeningSlidesThePanelInAndSpringsTheRowOut)
     }
 }
 
+TEST_F(CareTopMenu, TheClickAndTheHornOfTheOpeningAreHeardToTheirEnd)
+{
+    // The toggle fires on the finger's lift; the screen's own touch-end runs
+    // right after it in the same frame and stops only the drag loops.
+    const size_t mark = game.audioMark();
+    game.tap(care->Top_Toggle_Item);
+    const auto plays = game.audioSince(mark, "playEffect");
+    ASSERT_EQ(plays.size(), 2u);
+    EXPECT_EQ(plays[0].file, "Button_LevelSelect.mp3");
+    EXPECT_EQ(plays[1].file, "HORN.m4a");
+    EXPECT_TRUE(game.audioSince(mark, "stopAllEffects").empty());
+    for (const auto& stop : game.audioSince(mark, "stopEffect"))
+        for (const auto& play : plays)
+            EXPECT_NE(stop.id, play.id) << play.file << " was cut";
+}
+
 TEST_F(CareTopMenu, ClosingFoldsItBackSilently)
 {
     openMenu();
     const size_t mark = game.audioMark();
     game.tap(care->Top_Toggle_Item);
-    EXPECT_EQ(care->Top_Menu_State, 1);
+    EXPECT_EQ(care->Top_Menu_State, Top_Menu_Mode::Closed);
     EXPECT_EQ(played(mark, "HORN.m4a"), 0);
     game.wait(0.4);
     EXPECT_EQ(care->Top_Panel->getPosition(), Vec2(280, 515)) << "the panel waits half a second";
@@ -118,7 +134,7 @@ TEST_F(CareTopMenu, ASecondTapMidwayReversesFromWhereTheSpritesAre)
     ASSERT_GT(panelX, -120);
     ASSERT_LT(panelX, 280);
     game.tap(care->Top_Toggle_Item);
-    EXPECT_EQ(care->Top_Menu_State, 1);
+    EXPECT_EQ(care->Top_Menu_State, Top_Menu_Mode::Closed);
     // The new animation begins where the old one stopped (the tap itself
     // takes two frames, 13.3 points of the panel's slide each).
     EXPECT_NEAR(care->Top_Panel->getPositionX(), panelX, 27.0f);
@@ -130,7 +146,7 @@ TEST_F(CareTopMenu, ASecondTapMidwayReversesFromWhereTheSpritesAre)
     EXPECT_EQ(care->Top_Panel->getPosition(), Vec2(-120, 515));
     for (MenuItemImage* item : hidden())
         EXPECT_EQ(item->getPosition(), Vec2(-450, 190));
-    EXPECT_EQ(care->Top_Menu_State, 1);
+    EXPECT_EQ(care->Top_Menu_State, Top_Menu_Mode::Closed);
 }
 
 TEST_F(CareTopMenu, AQuickDoubleTapOnTheToggleNeverPressesAButtonBeneathIt)
@@ -144,8 +160,8 @@ TEST_F(CareTopMenu, AQuickDoubleTapOnTheToggleNeverPressesAButtonBeneathIt)
         game.tap(world(Vec2(-450, 190)));
         game.frames(1);
         EXPECT_EQ(game.screenName(), "Car_CareView");
-        EXPECT_EQ(care->Top_Menu_State, 1);
-        EXPECT_EQ(care->Current_Activity, 0);
+        EXPECT_EQ(care->Top_Menu_State, Top_Menu_Mode::Closed);
+        EXPECT_EQ(care->Current_Activity, Car_CareView::Activity::None);
     }
 }
 
@@ -252,26 +268,26 @@ TEST_F(CareTopMenu, TheShareOverlayBlocksTheScreenUntilItsBackButtonClosesIt)
     ASSERT_NE(overlay(), nullptr);
 
     game.tap(care->Wash_Button);
-    EXPECT_EQ(care->Current_Activity, 0) << "the screen beneath gets no touches";
+    EXPECT_EQ(care->Current_Activity, Car_CareView::Activity::None) << "the screen beneath gets no touches";
     game.tap(world(care->Top_Toggle_Item->getPosition()));
-    EXPECT_EQ(care->Top_Menu_State, 2);
+    EXPECT_EQ(care->Top_Menu_State, Top_Menu_Mode::Open);
 
     game.tap(overlay()->Back_Item->getParent()->getPosition());
     EXPECT_EQ(overlay(), nullptr);
     game.tap(care->Wash_Button);
-    EXPECT_EQ(care->Current_Activity, 1) << "touches work again";
+    EXPECT_EQ(care->Current_Activity, Car_CareView::Activity::Washing) << "touches work again";
     game.tap(care->Top_Toggle_Item);
-    EXPECT_EQ(care->Top_Menu_State, 1);
+    EXPECT_EQ(care->Top_Menu_State, Top_Menu_Mode::Closed);
 }
 
 TEST_F(CareTopMenu, TheMenuSleepsWhileAnOverlayIsOpen)
 {
     game.tap(care->Oil_Button);
-    ASSERT_EQ(care->Panel_State, 2);
+    ASSERT_EQ(care->Panel_State, Car_CareView::Panel::Overlay_Open);
     const size_t mark = game.audioMark();
     game.tap(care->Top_Toggle_Item);
     game.wait(0.6);
-    EXPECT_EQ(care->Top_Menu_State, 1);
+    EXPECT_EQ(care->Top_Menu_State, Top_Menu_Mode::Closed);
     EXPECT_EQ(care->Top_Panel->getPosition(), Vec2(-120, 515));
     EXPECT_EQ(clicks(mark), 0);
 }

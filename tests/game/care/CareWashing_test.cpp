@@ -14,10 +14,10 @@ class CareWashing : public CareFixture
     {
         open(1);
         game.tap(care->Wash_Button);
-        ASSERT_EQ(care->Current_Activity, 1);
+        ASSERT_EQ(care->Current_Activity, Car_CareView::Activity::Washing);
     }
-    Vec2 showerButton() const { return GameHarness::centreOf(care->Shower_Button); }
-    Vec2 brush() const { return GameHarness::centreOf(care->Washing_Brush); }
+    Vec2 showerButton() const { return GameHarness::centreOf(care->Washing.Shower_Button); }
+    Vec2 brush() const { return GameHarness::centreOf(care->Washing.Washing_Brush); }
     // A finger on the car, below the shower's height limit; the spray lands
     // 110 to the right of it.
     static constexpr Vec2 kOnCar{420, 320};
@@ -27,19 +27,19 @@ TEST_F(CareWashing, BubblesSitOnTheCarAndStartInvisible)
 {
     int placed = 0;
     for (int i = 0; i < 100; ++i) {
-        Sprite* bubble = care->Shampoo_Bubbles[i];
+        Sprite* bubble = care->Washing.Shampoo_Bubbles[i];
         EXPECT_EQ(bubble->getTag(), 1000 + i);
         EXPECT_EQ(bubble->getOpacity(), 0);
         if (!parked(bubble)) ++placed;
     }
     EXPECT_EQ(placed, 54);
-    EXPECT_EQ(care->Shampoo_Bubbles[0]->getPosition(), Vec2(325.23f, 511.68f));
-    EXPECT_EQ(care->Shampoo_Bubbles[4]->getPosition(), Vec2(245.46f, 291.1f));
+    EXPECT_EQ(care->Washing.Shampoo_Bubbles[0]->getPosition(), Vec2(325.23f, 511.68f));
+    EXPECT_EQ(care->Washing.Shampoo_Bubbles[4]->getPosition(), Vec2(245.46f, 291.1f));
 }
 
 TEST_F(CareWashing, ScrubbingRaisesABubbleByTenUpToFull)
 {
-    Sprite* bubble = care->Shampoo_Bubbles[10];
+    Sprite* bubble = care->Washing.Shampoo_Bubbles[10];
     const Vec2 at = bubble->getPosition();
     const Vec2 from = brush();
     game.down(from.x, from.y);
@@ -51,19 +51,19 @@ TEST_F(CareWashing, ScrubbingRaisesABubbleByTenUpToFull)
     game.move(at.x + 2, at.y);
     EXPECT_EQ(bubble->getOpacity(), 255);
     game.up(at.x + 2, at.y);
-    EXPECT_EQ(care->Washing_Brush->getPosition(), Vec2(at.x + 2, at.y))
+    EXPECT_EQ(care->Washing.Washing_Brush->getPosition(), Vec2(at.x + 2, at.y))
         << "the brush stays where it was left";
-    EXPECT_EQ(care->Dirt_Mask->getOpacity(), 255) << "the brush never cleans the dirt";
+    EXPECT_EQ(care->Car.Dirt_Mask->getOpacity(), 255) << "the brush never cleans the dirt";
 }
 
 TEST_F(CareWashing, ARinsePassLowersByTenAndStopsAtZero)
 {
-    Sprite* bubble = care->Shampoo_Bubbles[20];
+    Sprite* bubble = care->Washing.Shampoo_Bubbles[20];
     bubble->setOpacity(255);
-    care->Shower_Touch_Area->setPosition(bubble->getPosition());
+    care->Washing.Shower_Touch_Area->setPosition(bubble->getPosition());
     std::vector<int> seen;
     while (bubble->getOpacity() > 0) {
-        care->Rinse_Pass();
+        care->Washing.Rinse_Pass();
         seen.push_back(bubble->getOpacity());
         ASSERT_LE(seen.size(), 30u);
     }
@@ -76,14 +76,14 @@ TEST_F(CareWashing, ARinsePassLowersByTenAndStopsAtZero)
 
 TEST_F(CareWashing, ThirteenMovesOfAShowerDragClearFullDirt)
 {
-    ASSERT_EQ(care->Dirt_Mask->getOpacity(), 255);
+    ASSERT_EQ(care->Car.Dirt_Mask->getOpacity(), 255);
     const Vec2 b = showerButton();
     game.down(b.x, b.y);
     for (int i = 0; i < 12; ++i)
         game.move(kOnCar.x + (i % 2), kOnCar.y);
-    EXPECT_EQ(care->Dirt_Mask->getOpacity(), 15) << "two rinse passes per move";
+    EXPECT_EQ(care->Car.Dirt_Mask->getOpacity(), 15) << "two rinse passes per move";
     game.move(kOnCar.x, kOnCar.y);
-    EXPECT_EQ(care->Dirt_Mask->getOpacity(), 0);
+    EXPECT_EQ(care->Car.Dirt_Mask->getOpacity(), 0);
     game.up(kOnCar.x, kOnCar.y);
 }
 
@@ -92,25 +92,25 @@ TEST_F(CareWashing, AboveTheHeightLimitTheShowerStaysAndKeepsRinsingThere)
     const Vec2 b = showerButton();
     game.down(b.x, b.y);
     game.move(kOnCar.x, kOnCar.y);
-    const Vec2 head = care->Shower_Head->getPosition();
-    const Vec2 spray = care->Shower_Touch_Area->getPosition();
+    const Vec2 head = care->Washing.Shower_Head->getPosition();
+    const Vec2 spray = care->Washing.Shower_Touch_Area->getPosition();
     EXPECT_EQ(head, kOnCar);
     EXPECT_EQ(spray, Vec2(kOnCar.x + 110, kOnCar.y));
-    EXPECT_EQ(care->Shower_Particle->getPosition(), Vec2(kOnCar.x + 50, kOnCar.y + 30));
-    EXPECT_FALSE(care->Shower_Button->isVisible());
+    EXPECT_EQ(care->Washing.Shower_Particle->getPosition(), Vec2(kOnCar.x + 50, kOnCar.y + 30));
+    EXPECT_FALSE(care->Washing.Shower_Button->isVisible());
 
-    const int dirt = care->Dirt_Mask->getOpacity();
+    const int dirt = care->Car.Dirt_Mask->getOpacity();
     game.move(kOnCar.x, 500); // the limit itself is above it
     game.move(kOnCar.x + 100, 650);
-    EXPECT_EQ(care->Shower_Head->getPosition(), head);
-    EXPECT_EQ(care->Shower_Touch_Area->getPosition(), spray);
-    EXPECT_EQ(care->Dirt_Mask->getOpacity(), dirt - 40);
+    EXPECT_EQ(care->Washing.Shower_Head->getPosition(), head);
+    EXPECT_EQ(care->Washing.Shower_Touch_Area->getPosition(), spray);
+    EXPECT_EQ(care->Car.Dirt_Mask->getOpacity(), dirt - 40);
 
     game.up(kOnCar.x + 100, 650);
-    EXPECT_TRUE(parked(care->Shower_Head));
-    EXPECT_TRUE(parked(care->Shower_Touch_Area));
-    EXPECT_TRUE(parked(care->Shower_Particle));
-    EXPECT_TRUE(care->Shower_Button->isVisible());
+    EXPECT_TRUE(parked(care->Washing.Shower_Head));
+    EXPECT_TRUE(parked(care->Washing.Shower_Touch_Area));
+    EXPECT_TRUE(parked(care->Washing.Shower_Particle));
+    EXPECT_TRUE(care->Washing.Shower_Button->isVisible());
 }
 
 TEST_F(CareWashing, DragSoundsStartOncePerTouchAndStopWhenTheFingerLifts)
@@ -126,7 +126,7 @@ TEST_F(CareWashing, DragSoundsStartOncePerTouchAndStopWhenTheFingerLifts)
         for (int touch = 0; touch < 2; ++touch) {
             const Vec2 from = c.shower ? showerButton() : brush();
             // Over the foam: the brush plays only when it touches a bubble.
-            const Vec2 to = c.shower ? kOnCar : care->Shampoo_Bubbles[5]->getPosition();
+            const Vec2 to = c.shower ? kOnCar : care->Washing.Shampoo_Bubbles[5]->getPosition();
             const size_t mark = game.audioMark();
             game.down(from.x, from.y);
             for (int i = 0; i < 8; ++i)
@@ -141,7 +141,7 @@ TEST_F(CareWashing, DragSoundsStartOncePerTouchAndStopWhenTheFingerLifts)
             EXPECT_EQ(n, 1);
             const size_t beforeUp = game.audioMark();
             game.up(to.x, to.y);
-            EXPECT_EQ(game.audioSince(beforeUp, "stopAllEffects").size(), 1u);
+            EXPECT_EQ(game.audioSince(beforeUp, "stopEffect").size(), 1u);
             EXPECT_TRUE(game.audio().loopingEffects().empty());
         }
         game.tap(care->Wash_Button); // the brush back at its place after the shower parked it
@@ -150,27 +150,27 @@ TEST_F(CareWashing, DragSoundsStartOncePerTouchAndStopWhenTheFingerLifts)
 
 TEST_F(CareWashing, ATouchOnTheShowerNeverGrabsTheBrush)
 {
-    care->Washing_Brush->setPosition(care->Shower_Button->getPosition());
+    care->Washing.Washing_Brush->setPosition(care->Washing.Shower_Button->getPosition());
     const Vec2 b = showerButton();
     game.down(b.x, b.y);
-    EXPECT_EQ(care->Is_Brush_Touched, 0);
-    EXPECT_EQ(care->Is_Shower_Touched, 1);
+    EXPECT_EQ(care->Washing.Is_Brush_Touched, false);
+    EXPECT_EQ(care->Washing.Is_Shower_Touched, true);
     game.move(kOnCar.x, kOnCar.y);
-    EXPECT_TRUE(parked(care->Washing_Brush)) << "the shower puts the brush away";
+    EXPECT_TRUE(parked(care->Washing.Washing_Brush)) << "the shower puts the brush away";
     game.up(kOnCar.x, kOnCar.y);
 }
 
 TEST_F(CareWashing, RinsingTakesFoamAndDirtUnderTheSprayOnly)
 {
-    for (Sprite* bubble : care->Shampoo_Bubbles)
+    for (Sprite* bubble : care->Washing.Shampoo_Bubbles)
         bubble->setOpacity(255);
     const Vec2 b = showerButton();
     game.down(b.x, b.y);
     game.move(kOnCar.x, kOnCar.y);
     int rinsed = 0, untouched = 0;
-    for (Sprite* bubble : care->Shampoo_Bubbles) {
+    for (Sprite* bubble : care->Washing.Shampoo_Bubbles) {
         if (parked(bubble)) continue;
-        const bool under = Car_CareView::Overlap(bubble, care->Shower_Touch_Area);
+        const bool under = Care_Overlap(bubble, care->Washing.Shower_Touch_Area);
         EXPECT_EQ(bubble->getOpacity(), under ? 235 : 255);
         (under ? rinsed : untouched) += 1;
     }
@@ -182,16 +182,16 @@ TEST_F(CareWashing, RinsingTakesFoamAndDirtUnderTheSprayOnly)
 TEST_F(CareWashing, TheShowerFromItsButtonInAnotherActivitySpraysButRinsesNothing)
 {
     game.tap(care->Air_Pump_Button);
-    ASSERT_EQ(care->Current_Activity, 4);
+    ASSERT_EQ(care->Current_Activity, Car_CareView::Activity::Tyre_Inflation);
     const Vec2 b = showerButton();
     const size_t mark = game.audioMark();
     game.down(b.x, b.y);
     game.move(kOnCar.x, kOnCar.y);
     game.move(kOnCar.x + 5, kOnCar.y);
-    EXPECT_EQ(care->Shower_Head->getPosition(), Vec2(kOnCar.x + 5, kOnCar.y));
-    EXPECT_EQ(care->Dirt_Mask->getOpacity(), 255);
+    EXPECT_EQ(care->Washing.Shower_Head->getPosition(), Vec2(kOnCar.x + 5, kOnCar.y));
+    EXPECT_EQ(care->Car.Dirt_Mask->getOpacity(), 255);
     EXPECT_EQ(played(mark, "Water_Shower.m4a"), 1);
-    EXPECT_TRUE(parked(care->Air_Pump_Sprite)) << "the other tools are put away";
+    EXPECT_TRUE(parked(care->Tyre.Air_Pump_Sprite)) << "the other tools are put away";
     game.up(kOnCar.x + 5, kOnCar.y);
 }
 

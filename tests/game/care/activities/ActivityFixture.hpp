@@ -36,7 +36,7 @@ class ActivityFixture : public CareFixture
             game.runScene(Car_CareView::scene().get());
             care = game.screen<Car_CareView>();
             ASSERT_NE(care, nullptr);
-            if (care->Tyre_Style == style) {
+            if (care->Car.Tyre_Style == style) {
                 game.wait(1.5);
                 return;
             }
@@ -61,7 +61,7 @@ class ActivityFixture : public CareFixture
     {
         int n = 0;
         for (int entry = 1; entry <= 7; ++entry)
-            n += !care->Is_Dent_Removed(entry);
+            n += !care->Car.Is_Dent_Removed(entry);
         return n;
     }
 
@@ -85,7 +85,7 @@ class ActivityFixture : public CareFixture
     }
 
     // Picks the panel button and checks that it took.
-    void press(engine::Sprite* button, int activity)
+    void press(engine::Sprite* button, Car_CareView::Activity activity)
     {
         game.tap(button);
         ASSERT_EQ(care->Current_Activity, activity);
@@ -101,8 +101,8 @@ class ActivityFixture : public CareFixture
     // limit; at least `reach` so the pipe can go `reach` below the window.
     float gripHeight() const
     {
-        const engine::Rect box = GameHarness::worldBox(care->Cleaner_Pipe);
-        const float top = box.maxY() - care->Cleaner_Pipe->getPositionY() - 2 * kStep;
+        const engine::Rect box = GameHarness::worldBox(care->Interior.Cleaner_Pipe);
+        const float top = box.maxY() - care->Interior.Cleaner_Pipe->getPositionY() - 2 * kStep;
         return std::min(top, 767 - kHeadLimit);
     }
 };

@@ -22,171 +22,172 @@ class Tanks : public ActivityFixture
 
 TEST_F(Tanks, TheOilOverlayIsBuiltOnItsFirstPressOnly)
 {
-    EXPECT_EQ(care->Oil_View_State, 1);
-    EXPECT_TRUE(care->Oil_View_Sprites.empty());
-    press(care->Oil_Button, 5);
-    EXPECT_EQ(care->Oil_View_State, 2);
+    EXPECT_EQ(care->Oil.Oil_View_State, Tank_View::Not_Built);
+    EXPECT_TRUE(care->Oil.Oil_View_Sprites.empty());
+    press(care->Oil_Button, Car_CareView::Activity::Oil_Refill);
+    EXPECT_EQ(care->Oil.Oil_View_State, Tank_View::Built);
     const size_t count = care->getChildren().size();
-    game.tap(care->Oil_Back_Button);
-    press(care->Oil_Button, 5);
+    game.tap(care->Oil.Oil_Back_Button);
+    press(care->Oil_Button, Car_CareView::Activity::Oil_Refill);
     EXPECT_EQ(care->getChildren().size(), count);
-    EXPECT_EQ(care->Oil_Back_Button->getPosition(), Vec2(105, 650));
+    EXPECT_EQ(care->Oil.Oil_Back_Button->getPosition(), Vec2(105, 650));
 }
 
 TEST_F(Tanks, ClosingTheOilOverlayBeforeItsFinishCancelsItAndReopeningShowsTheFullTank)
 {
-    press(care->Oil_Button, 5);
-    game.tap(care->Oil_Tap_Button);
+    press(care->Oil_Button, Car_CareView::Activity::Oil_Refill);
+    game.tap(care->Oil.Oil_Tap_Button);
     game.wait(3.0);
-    game.tap(care->Oil_Back_Button);
-    ASSERT_EQ(care->Panel_State, 1);
+    game.tap(care->Oil.Oil_Back_Button);
+    ASSERT_EQ(care->Panel_State, Car_CareView::Panel::Live);
 
     // Past the 6.5 s of the finish: nothing of it happened.
-    const float gear = care->Oil_Gears[0]->getRotation();
+    const float gear = care->Oil.Oil_Gears[0]->getRotation();
     game.wait(5.0);
-    EXPECT_EQ(care->Oil_Gears[0]->getRotation(), gear);
-    for (Sprite* star : care->Oil_Star_Effects)
+    EXPECT_EQ(care->Oil.Oil_Gears[0]->getRotation(), gear);
+    for (Sprite* star : care->Oil.Oil_Star_Effects)
         EXPECT_TRUE(parked(star));
-    EXPECT_FLOAT_EQ(care->Oil_Level->getScaleX(), avg());
-    EXPECT_FLOAT_EQ(care->Oil_Level->getScaleY(), avg()) << "a full bar at once";
-    EXPECT_EQ(care->Oil_Fill_Sprite->textureFileName(), "CV_Oil_Fill_Animation35.png");
+    EXPECT_FLOAT_EQ(care->Oil.Oil_Level->getScaleX(), avg());
+    EXPECT_FLOAT_EQ(care->Oil.Oil_Level->getScaleY(), avg()) << "a full bar at once";
+    EXPECT_EQ(care->Oil.Oil_Fill_Sprite->textureFileName(), "CV_Oil_Fill_Animation35.png");
 
-    press(care->Oil_Button, 5);
-    EXPECT_EQ(care->Oil_Scale_Button->getPosition(), Vec2(762, 400));
-    EXPECT_FLOAT_EQ(care->Oil_Level->getScaleY(), avg());
-    EXPECT_TRUE(spinning(care->Oil_Gears[0]));
-    EXPECT_TRUE(spinning(care->Oil_Gear_Shadows[1]));
-    for (Sprite* star : care->Oil_Star_Effects)
+    press(care->Oil_Button, Car_CareView::Activity::Oil_Refill);
+    EXPECT_EQ(care->Oil.Oil_Scale_Button->getPosition(), Vec2(762, 400));
+    EXPECT_FLOAT_EQ(care->Oil.Oil_Level->getScaleY(), avg());
+    EXPECT_TRUE(spinning(care->Oil.Oil_Gears[0]));
+    EXPECT_TRUE(spinning(care->Oil.Oil_Gear_Shadows[1]));
+    for (Sprite* star : care->Oil.Oil_Star_Effects)
         EXPECT_TRUE(onScreen(star));
-    EXPECT_EQ(care->Oil_Tap_Label->textureFileName(), "OIL_TANK_IS_FULL.png");
-    EXPECT_EQ(care->Oil_Tap_Label->getPosition(), Vec2(524, 514));
+    EXPECT_EQ(care->Oil.Oil_Tap_Label->textureFileName(), "OIL_TANK_IS_FULL.png");
+    EXPECT_EQ(care->Oil.Oil_Tap_Label->getPosition(), Vec2(524, 514));
     game.wait(2.1);
-    EXPECT_FALSE(onScreen(care->Oil_Tap_Label));
+    EXPECT_FALSE(onScreen(care->Oil.Oil_Tap_Label));
 }
 
 TEST_F(Tanks, TheOilTapIsJudgedWhereTheTouchEnds)
 {
-    press(care->Oil_Button, 5);
-    const Vec2 button = GameHarness::centreOf(care->Oil_Tap_Button);
+    press(care->Oil_Button, Car_CareView::Activity::Oil_Refill);
+    const Vec2 button = GameHarness::centreOf(care->Oil.Oil_Tap_Button);
     const Vec2 away(300, 600);
 
     game.down(button.x, button.y);
     game.move(away.x, away.y);
     game.up(away.x, away.y);
-    EXPECT_EQ(care->Oil_Fill_State, 1);
-    EXPECT_EQ(care->Oil_Tap_Button->textureFileName(), "CV_OF_BUTTON_ON.png");
+    EXPECT_EQ(care->Oil.Oil_Fill_State, Tank_Fill::Empty);
+    EXPECT_EQ(care->Oil.Oil_Tap_Button->textureFileName(), "CV_OF_BUTTON_ON.png");
 
     game.down(away.x, away.y);
     game.move(button.x, button.y);
     game.up(button.x, button.y);
-    EXPECT_EQ(care->Oil_Fill_State, 2);
+    EXPECT_EQ(care->Oil.Oil_Fill_State, Tank_Fill::Filled);
 }
 
 TEST_F(Tanks, AFullTankIgnoresItsButton)
 {
-    press(care->Oil_Button, 5);
-    game.tap(care->Oil_Tap_Button);
+    press(care->Oil_Button, Car_CareView::Activity::Oil_Refill);
+    game.tap(care->Oil.Oil_Tap_Button);
     game.wait(7.0);
     const size_t mark = game.audioMark();
-    game.tap(care->Oil_Tap_Button);
+    game.tap(care->Oil.Oil_Tap_Button);
     EXPECT_EQ(clicks(mark), 0);
-    EXPECT_EQ(care->Oil_Tap_Button->textureFileName(), "CV_OF_BUTTON_OFF.png");
-    EXPECT_EQ(care->Oil_Fill_Sprite->textureFileName(), "CV_Oil_Fill_Animation35.png") << "no second pour";
+    EXPECT_EQ(care->Oil.Oil_Tap_Button->textureFileName(), "CV_OF_BUTTON_OFF.png");
+    EXPECT_EQ(care->Oil.Oil_Fill_Sprite->textureFileName(), "CV_Oil_Fill_Animation35.png")
+        << "no second pour";
 }
 
 TEST_F(Tanks, TheHintShowsForTwoSecondsOfEveryOpening)
 {
-    press(care->Oil_Button, 5);
+    press(care->Oil_Button, Car_CareView::Activity::Oil_Refill);
     for (int opening = 0; opening < 2; ++opening) {
-        EXPECT_EQ(care->Oil_Tap_Label->getPosition(), Vec2(524, 514));
-        EXPECT_EQ(care->Oil_Tap_Label->textureFileName(), "OIL_TAP_TO_FILL.png");
+        EXPECT_EQ(care->Oil.Oil_Tap_Label->getPosition(), Vec2(524, 514));
+        EXPECT_EQ(care->Oil.Oil_Tap_Label->textureFileName(), "OIL_TAP_TO_FILL.png");
         game.wait(1.8);
-        EXPECT_TRUE(onScreen(care->Oil_Tap_Label));
+        EXPECT_TRUE(onScreen(care->Oil.Oil_Tap_Label));
         game.wait(0.3);
-        EXPECT_FALSE(onScreen(care->Oil_Tap_Label));
-        game.tap(care->Oil_Back_Button);
-        press(care->Oil_Button, 5);
+        EXPECT_FALSE(onScreen(care->Oil.Oil_Tap_Label));
+        game.tap(care->Oil.Oil_Back_Button);
+        press(care->Oil_Button, Car_CareView::Activity::Oil_Refill);
     }
 }
 
 TEST_F(Tanks, WhileATankIsOpenThePanelDoesNotReact)
 {
-    press(care->Fuel_Button, 6);
+    press(care->Fuel_Button, Car_CareView::Activity::Fuel_Refill);
     const Vec2 wash = GameHarness::centreOf(care->Wash_Button);
     const size_t mark = game.audioMark();
     game.tap(wash.x, wash.y);
-    EXPECT_EQ(care->Current_Activity, 6);
+    EXPECT_EQ(care->Current_Activity, Car_CareView::Activity::Fuel_Refill);
     EXPECT_EQ(clicks(mark), 0);
 }
 
 TEST_F(Tanks, TheFuelStartButtonIsPressedInUntilTheOverlayCloses)
 {
-    press(care->Fuel_Button, 6);
-    EXPECT_EQ(care->Fuel_Tap_Button->getPosition(), Vec2(340, 460));
-    game.tap(care->Fuel_Tap_Button);
-    EXPECT_EQ(care->Fuel_Tap_Button->getPosition(), Vec2(340, 475));
-    EXPECT_EQ(care->Fuel_Tap_Button->textureFileName(), "CV_FF_fuel_start_buytton.png");
+    press(care->Fuel_Button, Car_CareView::Activity::Fuel_Refill);
+    EXPECT_EQ(care->Fuel.Fuel_Tap_Button->getPosition(), Vec2(340, 460));
+    game.tap(care->Fuel.Fuel_Tap_Button);
+    EXPECT_EQ(care->Fuel.Fuel_Tap_Button->getPosition(), Vec2(340, 475));
+    EXPECT_EQ(care->Fuel.Fuel_Tap_Button->textureFileName(), "CV_FF_fuel_start_buytton.png");
     game.wait(6.0);
-    EXPECT_EQ(care->Fuel_Tap_Button->getPosition(), Vec2(340, 475));
+    EXPECT_EQ(care->Fuel.Fuel_Tap_Button->getPosition(), Vec2(340, 475));
 
-    game.tap(care->Fuel_Back_Button);
-    press(care->Fuel_Button, 6);
-    EXPECT_EQ(care->Fuel_Tap_Button->getPosition(), Vec2(340, 460));
+    game.tap(care->Fuel.Fuel_Back_Button);
+    press(care->Fuel_Button, Car_CareView::Activity::Fuel_Refill);
+    EXPECT_EQ(care->Fuel.Fuel_Tap_Button->getPosition(), Vec2(340, 460));
     // Up again, but the tank is full.
     const size_t mark = game.audioMark();
-    game.tap(care->Fuel_Tap_Button);
+    game.tap(care->Fuel.Fuel_Tap_Button);
     EXPECT_EQ(clicks(mark), 0);
-    EXPECT_EQ(care->Fuel_Tap_Button->getPosition(), Vec2(340, 460));
+    EXPECT_EQ(care->Fuel.Fuel_Tap_Button->getPosition(), Vec2(340, 460));
 }
 
 TEST_F(Tanks, ClosingTheFuelOverlayBeforeItsFinishCancelsItAndReopeningShowsTheFullTank)
 {
-    press(care->Fuel_Button, 6);
-    game.tap(care->Fuel_Tap_Button);
+    press(care->Fuel_Button, Car_CareView::Activity::Fuel_Refill);
+    game.tap(care->Fuel.Fuel_Tap_Button);
     game.wait(2.0);
-    game.tap(care->Fuel_Back_Button);
-    ASSERT_EQ(care->Panel_State, 1);
-    EXPECT_FLOAT_EQ(care->Fuel_Needle->getRotation(), 25);
-    EXPECT_FLOAT_EQ(care->Fuel_Level->getScaleX(), avg());
-    EXPECT_FLOAT_EQ(care->Fuel_Level->getScaleY(), 0.8f * avg());
-    EXPECT_EQ(care->Fuel_Fill_Sprite->textureFileName(), "CV_Fual_Fill_Animations30.png");
+    game.tap(care->Fuel.Fuel_Back_Button);
+    ASSERT_EQ(care->Panel_State, Car_CareView::Panel::Live);
+    EXPECT_FLOAT_EQ(care->Fuel.Fuel_Needle->getRotation(), 25);
+    EXPECT_FLOAT_EQ(care->Fuel.Fuel_Level->getScaleX(), avg());
+    EXPECT_FLOAT_EQ(care->Fuel.Fuel_Level->getScaleY(), 0.8f * avg());
+    EXPECT_EQ(care->Fuel.Fuel_Fill_Sprite->textureFileName(), "CV_Fual_Fill_Animations30.png");
 
-    const float gear = care->Fuel_Gears[1]->getRotation();
+    const float gear = care->Fuel.Fuel_Gears[1]->getRotation();
     game.wait(5.0);
-    EXPECT_EQ(care->Fuel_Gears[1]->getRotation(), gear);
-    for (Sprite* star : care->Fuel_Star_Effects)
+    EXPECT_EQ(care->Fuel.Fuel_Gears[1]->getRotation(), gear);
+    for (Sprite* star : care->Fuel.Fuel_Star_Effects)
         EXPECT_TRUE(parked(star));
 
-    press(care->Fuel_Button, 6);
-    EXPECT_FLOAT_EQ(care->Fuel_Needle->getRotation(), 25);
-    EXPECT_FLOAT_EQ(care->Fuel_Level->getScaleY(), 0.8f * avg());
-    EXPECT_TRUE(spinning(care->Fuel_Gears[0]));
-    EXPECT_TRUE(spinning(care->Fuel_Gears[1]));
-    for (Sprite* star : care->Fuel_Star_Effects)
+    press(care->Fuel_Button, Car_CareView::Activity::Fuel_Refill);
+    EXPECT_FLOAT_EQ(care->Fuel.Fuel_Needle->getRotation(), 25);
+    EXPECT_FLOAT_EQ(care->Fuel.Fuel_Level->getScaleY(), 0.8f * avg());
+    EXPECT_TRUE(spinning(care->Fuel.Fuel_Gears[0]));
+    EXPECT_TRUE(spinning(care->Fuel.Fuel_Gears[1]));
+    for (Sprite* star : care->Fuel.Fuel_Star_Effects)
         EXPECT_TRUE(onScreen(star));
-    EXPECT_EQ(care->Fuel_Tap_Label->textureFileName(), "Fual_TANK_IS_FULL.png");
-    EXPECT_EQ(care->Fuel_Tap_Label->getPosition(), Vec2(523, 323));
+    EXPECT_EQ(care->Fuel.Fuel_Tap_Label->textureFileName(), "Fual_TANK_IS_FULL.png");
+    EXPECT_EQ(care->Fuel.Fuel_Tap_Label->getPosition(), Vec2(523, 323));
     game.wait(2.1);
-    EXPECT_FALSE(onScreen(care->Fuel_Tap_Label));
+    EXPECT_FALSE(onScreen(care->Fuel.Fuel_Tap_Label));
 }
 
 TEST_F(Tanks, BothTanksCanBeFilledInOneVisitAndStayFull)
 {
-    press(care->Oil_Button, 5);
-    game.tap(care->Oil_Tap_Button);
+    press(care->Oil_Button, Car_CareView::Activity::Oil_Refill);
+    game.tap(care->Oil.Oil_Tap_Button);
     game.wait(7.0);
-    game.tap(care->Oil_Back_Button);
-    press(care->Fuel_Button, 6);
-    game.tap(care->Fuel_Tap_Button);
+    game.tap(care->Oil.Oil_Back_Button);
+    press(care->Fuel_Button, Car_CareView::Activity::Fuel_Refill);
+    game.tap(care->Fuel.Fuel_Tap_Button);
     game.wait(6.0);
-    game.tap(care->Fuel_Back_Button);
+    game.tap(care->Fuel.Fuel_Back_Button);
 
-    EXPECT_EQ(care->Oil_Fill_State, 2);
-    EXPECT_EQ(care->Fuel_Fill_State, 2);
-    EXPECT_EQ(care->Panel_State, 1);
-    // The gears keep turning while parked.
-    EXPECT_TRUE(spinning(care->Oil_Gears[0]));
-    EXPECT_TRUE(spinning(care->Fuel_Gears[0]));
+    EXPECT_EQ(care->Oil.Oil_Fill_State, Tank_Fill::Filled);
+    EXPECT_EQ(care->Fuel.Fuel_Fill_State, Tank_Fill::Filled);
+    EXPECT_EQ(care->Panel_State, Car_CareView::Panel::Live);
+    // A closed overlay's gears rest; reopening turns them again.
+    EXPECT_FALSE(spinning(care->Oil.Oil_Gears[0]));
+    EXPECT_FALSE(spinning(care->Fuel.Fuel_Gears[0]));
 }
 
 // Every picture of both overlays, in drawing order, where opening puts it.
@@ -246,14 +247,16 @@ TEST_F(Tanks, EachOverlayLaysOutItsPicturesInOrderAtOneDepth)
     struct Overlay {
         const char* name;
         Sprite* button;
-        int activity;
+        Car_CareView::Activity activity;
         const std::vector<Tank_Piece>* pieces;
         const std::vector<Sprite*>* sprites;
         const std::array<Sprite*, 5>* stars;
     };
     const Overlay overlays[] = {
-        {"oil", care->Oil_Button, 5, &oil, &care->Oil_View_Sprites, &care->Oil_Star_Effects},
-        {"fuel", care->Fuel_Button, 6, &fuel, &care->Fuel_View_Sprites, &care->Fuel_Star_Effects},
+        {"oil", care->Oil_Button, Car_CareView::Activity::Oil_Refill, &oil, &care->Oil.Oil_View_Sprites,
+         &care->Oil.Oil_Star_Effects},
+        {"fuel", care->Fuel_Button, Car_CareView::Activity::Fuel_Refill, &fuel, &care->Fuel.Fuel_View_Sprites,
+         &care->Fuel.Fuel_Star_Effects},
     };
     auto childIndex = [this](const Sprite* s) {
         const auto& children = care->getChildren();
@@ -290,7 +293,26 @@ TEST_F(Tanks, EachOverlayLaysOutItsPicturesInOrderAtOneDepth)
             EXPECT_TRUE(parked(star));
             EXPECT_GT(star->getNumberOfRunningActions(), 0) << "its frames loop from the start";
         }
-        game.tap(o.pieces == &oil ? care->Oil_Back_Button : care->Fuel_Back_Button);
-        ASSERT_EQ(care->Panel_State, 1);
+        game.tap(o.pieces == &oil ? care->Oil.Oil_Back_Button : care->Fuel.Fuel_Back_Button);
+        ASSERT_EQ(care->Panel_State, Car_CareView::Panel::Live);
     }
+}
+
+TEST_F(Tanks, ReopeningAFullTankAgainAndAgainKeepsOneSpinPerGear)
+{
+    press(care->Oil_Button, Car_CareView::Activity::Oil_Refill);
+    game.tap(care->Oil.Oil_Tap_Button);
+    game.wait(7.0);
+    auto& actions = engine::Director::instance().getActionManager();
+    const int settled = actions.totalRunningActions();
+    for (int i = 0; i < 100; ++i) {
+        game.tap(care->Oil.Oil_Back_Button);
+        press(care->Oil_Button, Car_CareView::Activity::Oil_Refill);
+    }
+    game.wait(2.5); // the hints of the openings have gone
+    EXPECT_LE(actions.totalRunningActions(), settled + 2);
+    for (Sprite* gear : care->Oil.Oil_Gears)
+        EXPECT_EQ(gear->getNumberOfRunningActions(), 1);
+    for (Sprite* shadow : care->Oil.Oil_Gear_Shadows)
+        EXPECT_EQ(shadow->getNumberOfRunningActions(), 1);
 }

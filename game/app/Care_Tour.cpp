@@ -1,7 +1,7 @@
 // The care activities in the tour. The steps are fixed script lines, so they
 // cover both flat-tyre builds of the car: a dent point or pump handle of the
 // other build is touched too, which does nothing there.
-#include "game/screens/care/CareActivityTour.hpp"
+#include "game/app/Care_Tour.hpp"
 
 #include "engine/math/Math.hpp"
 

@@ -1,7 +1,8 @@
 // The care car: body, dirt overlay, two tyres (one flat) and seven dents.
 // One random bit picks the flat tyre (and so the lean); each dent draws its art.
+#include "game/screens/care/Care_Car.hpp"
+
 #include "game/app/GameState.hpp"
-#include "game/screens/care/Car_CareView.hpp"
 
 #include "engine/base/Random.hpp"
 #include "engine/scene/Sprite.hpp"
@@ -93,7 +94,7 @@ constexpr const char* kFlatTyre = "AIRPUMP_TYRE3_IPAD.png";
 
 } // namespace
 
-void Car_CareView::Create_Default_Car()
+void Care_Car::Create(const Care_Stage& stage)
 {
     const int car = Which_Car;
     assert(car >= 1 && car <= 10 && "the car selection only picks cars 1 to 10");
@@ -101,13 +102,8 @@ void Car_CareView::Create_Default_Car()
     const int style = (engine::Random::next32() & 1u) ? 2 : 1;
     const BodyPlacement& place = kBody[car - 1][style - 1];
 
-    auto add = [this](const std::string& file) {
-        auto sprite = Sprite::create(file);
-        sprite->setScaleX(Scale_X);
-        sprite->setScaleY(Scale_Y);
-        addChild(sprite.get(), 0);
-        return sprite.get();
-    };
+    auto add = [&stage](const std::string& file) { return stage.Add_Sprite(file, 0); };
+    auto Design = [&stage](float x, float y) { return stage.Design(x, y); };
 
     Air_Pump_Car = add("AIRPUMP_CAR" + std::to_string(car) + "_IPAD.png");
     Air_Pump_Car->setPosition(Design(place.body.x, place.body.y));
@@ -162,14 +158,14 @@ void Car_CareView::Create_Default_Car()
     moveX(Back_Tyre, 20);
 }
 
-bool Car_CareView::Is_Dent_Removed(int entry) const
+bool Care_Car::Is_Dent_Removed(int entry) const
 {
     assert(entry >= 1 && entry <= 7);
     const Sprite* dent = Dent_Sprites[entry];
     return dent == nullptr || dent->getPositionY() > 1000.0f;
 }
 
-bool Car_CareView::All_Dents_Removed() const
+bool Care_Car::All_Dents_Removed() const
 {
     for (int entry = 1; entry <= 7; ++entry)
         if (!Is_Dent_Removed(entry)) return false;

@@ -1,13 +1,10 @@
-// Oil refill: a full-window oil-change machine, built the first time its button
-// is pressed. One tap on its button fills the tank: oil pours, the level bar and
-// the scale marker rise, and 6.5 s after the tap the gears turn and sparkles
-// appear. The tank stays full for the rest of the visit.
-#include "game/app/Sounds.hpp"
-#include "game/screens/care/CareTank.hpp"
+#include "game/screens/care/Care_Oil.hpp"
 
-#include "engine/actions/ActionInstant.hpp"
+#include "game/app/Sounds.hpp"
+
 #include "engine/actions/ActionInterval.hpp"
 #include "engine/actions/Animate.hpp"
+#include "engine/scene/Layer.hpp"
 #include "engine/scene/Sprite.hpp"
 
 using namespace engine;
@@ -74,9 +71,9 @@ constexpr float kCircleDelay = 6.5f;
 
 } // namespace
 
-void Car_CareView::CV_Create_OilChange_View()
+void Care_Oil::CV_Create_OilChange_View(const Care_Stage& stage)
 {
-    Oil_View_Sprites = Create_Tank_View(*this, kOilRows, kEmptyLevelY, kBack, kLabel, Oil_Star_Effects);
+    Oil_View_Sprites = Create_View(stage, kOilRows, kEmptyLevelY, kBack, kLabel, Oil_Star_Effects);
     Oil_Gear_Shadows = {Oil_View_Sprites[kShadow0], Oil_View_Sprites[kShadow1]};
     Oil_Gears = {Oil_View_Sprites[kGear0], Oil_View_Sprites[kGear1]};
     Oil_Level = Oil_View_Sprites[kLevel];
@@ -85,79 +82,76 @@ void Car_CareView::CV_Create_OilChange_View()
     Oil_Tap_Button = Oil_View_Sprites[kTapButton];
     Oil_Back_Button = Oil_View_Sprites[kBack];
     Oil_Tap_Label = Oil_View_Sprites[kLabel];
+    Oil_View_State = Tank_View::Built;
 }
 
-void Car_CareView::CV_Open_OilChange_View()
+void Care_Oil::CV_Open_OilChange_View()
 {
-    Panel_State = 2;
-    Open_Tank_View(*this, kOilRows, Oil_View_Sprites, Oil_Tap_Label, {524, 514});
+    Open_View(kOilRows, Oil_View_Sprites, Oil_Tap_Label, {524, 514});
 
-    if (Oil_Fill_State == 1) {
-        Oil_Scale_Button->setPosition(Design(762, kMarkerEmptyY));
+    if (Oil_Fill_State == Tank_Fill::Empty) {
+        Oil_Scale_Button->setPosition(Stage().Design(762, kMarkerEmptyY));
         return;
     }
-    Oil_Scale_Button->setPosition(Design(762, kMarkerFullY));
-    Scatter_Tank_Stars(*this, Oil_Star_Effects);
+    Oil_Scale_Button->setPosition(Stage().Design(762, kMarkerFullY));
+    Scatter_Stars(Oil_Star_Effects);
     Oil_Gear_Spin();
     Oil_Tap_Label->setTextureFile("OIL_TANK_IS_FULL.png");
 }
 
-void Car_CareView::CV_Close_OilChange_View()
+void Care_Oil::CV_Close_OilChange_View()
 {
-    Panel_State = 1;
     for (Sprite* sprite : Oil_View_Sprites)
-        Park(sprite);
-    if (Oil_Fill_State == 2) {
+        Care_Park(sprite);
+    if (Oil_Fill_State == Tank_Fill::Filled) {
         // Whatever of the filling is still to come jumps to its end; the gears
-        // and sparkles of a pending finish are cancelled (reopening shows them).
-        Oil_Scale_Button->stopAllActions();
-        Oil_Fill_Sprite->stopAllActions();
-        CV_Background->stopAllActions();
+        // stop and the sparkles of a pending finish are cancelled (reopening
+        // shows them).
+        Stop_Own_Actions(Oil_Scale_Button);
+        Stop_Own_Actions(Oil_Fill_Sprite);
+        Stop_Own_Actions(Stage().layer);
         Oil_Fill_Sprite->setTextureFile(kFillRestFrame);
-        Oil_Level->stopAllActions();
-        Oil_Level->setScale(Avg_Scale());
+        Stop_Own_Actions(Oil_Level);
+        Oil_Level->setScale(Stage().Avg_Scale());
+        for (Sprite* gear : Oil_Gears)
+            Stop_Own_Actions(gear);
+        for (Sprite* shadow : Oil_Gear_Shadows)
+            Stop_Own_Actions(shadow);
     }
     for (Sprite* star : Oil_Star_Effects)
-        Park(star);
+        Care_Park(star);
 }
 
-void Car_CareView::Oil_Touch_Ended(Vec2 p)
+void Care_Oil::Touch_Ended(Vec2 p)
 {
-    // Judged where the touch ends; a full tank ignores the button.
-    if (!Hit(Oil_Tap_Button, p) || Oil_Fill_State != 1) return;
-    const float avg = Avg_Scale();
+    if (!Care_Hit(Oil_Tap_Button, p) || Oil_Fill_State != Tank_Fill::Empty) return;
+    const float avg = Stage().Avg_Scale();
 
     Sounds::Play_Sound(2);
     Oil_Tap_Button->setTextureFile("CV_OF_BUTTON_OFF.png");
-    Oil_Level->runAction(Sequence::create(DelayTime::create(kRiseDelay),
-                                          ScaleTo::create(kRiseSeconds, avg, kFullLevelY * avg)));
-    Oil_Fill_State = 2;
+    Run(Oil_Level, Sequence::create(DelayTime::create(kRiseDelay),
+                                    ScaleTo::create(kRiseSeconds, avg, kFullLevelY * avg)));
+    Oil_Fill_State = Tank_Fill::Filled;
     const Vec2 marker = Oil_Scale_Button->getPosition();
-    Oil_Scale_Button->runAction(
+    Run(Oil_Scale_Button,
         Sequence::create(DelayTime::create(kRiseDelay),
-                         MoveTo::create(kRiseSeconds, Vec2(marker.x, marker.y + 250 * Scale_Y))));
-    // On the background, so that closing the overlay can cancel it on its own.
-    CV_Background->runAction(Sequence::create(DelayTime::create(kCircleDelay),
-                                              CallFunc::create([this] { CV_Oil_Cirle_Animation(); })));
-    Oil_Fill_Sprite->runAction(
+                         MoveTo::create(kRiseSeconds, Vec2(marker.x, marker.y + 250 * Stage().scaleY))));
+    Run_Later(kCircleDelay, [this] { CV_Oil_Cirle_Animation(); });
+    Run(Oil_Fill_Sprite,
         Animate::create(Animation::create(Frame_Names("CV_Oil_Fill_Animation", 35, 20), 0.15f).get()));
 }
 
-void Car_CareView::CV_Oil_Cirle_Animation()
+void Care_Oil::CV_Oil_Cirle_Animation()
 {
     Oil_Gear_Spin();
     Oil_Fill_Sprite->setTextureFile(kFillRestFrame);
-    Scatter_Tank_Stars(*this, Oil_Star_Effects);
+    Scatter_Stars(Oil_Star_Effects);
 }
 
-void Car_CareView::Oil_Gear_Spin()
+void Care_Oil::Oil_Gear_Spin()
 {
-    // Added to any spin already running.
-    auto spin = [](Sprite* sprite, float degrees) {
-        sprite->runAction(RepeatForever::create(RotateBy::create(5.0f, degrees).get()));
-    };
-    spin(Oil_Gear_Shadows[0], 360);
-    spin(Oil_Gears[0], 360);
-    spin(Oil_Gear_Shadows[1], -360);
-    spin(Oil_Gears[1], -360);
+    Spin(Oil_Gear_Shadows[0], 360);
+    Spin(Oil_Gears[0], 360);
+    Spin(Oil_Gear_Shadows[1], -360);
+    Spin(Oil_Gears[1], -360);
 }

@@ -1,13 +1,10 @@
-// Fuel refill: a full-window fuel pump, built the first time its button is
-// pressed, working like the oil machine: one tap on the start button fills the
-// tank (the button is pressed in, fuel pours, the bar grows, the needle swings),
-// and 5.5 s later two decorations spin and sparkles appear.
-#include "game/app/Sounds.hpp"
-#include "game/screens/care/CareTank.hpp"
+#include "game/screens/care/Care_Fuel.hpp"
 
-#include "engine/actions/ActionInstant.hpp"
+#include "game/app/Sounds.hpp"
+
 #include "engine/actions/ActionInterval.hpp"
 #include "engine/actions/Animate.hpp"
+#include "engine/scene/Layer.hpp"
 #include "engine/scene/Sprite.hpp"
 
 using namespace engine;
@@ -70,9 +67,9 @@ constexpr float kCircleDelay = 5.5f;
 
 } // namespace
 
-void Car_CareView::CV_Create_FualChange_View()
+void Care_Fuel::CV_Create_FualChange_View(const Care_Stage& stage)
 {
-    Fuel_View_Sprites = Create_Tank_View(*this, kFuelRows, kEmptyLevelY, kBack, kLabel, Fuel_Star_Effects);
+    Fuel_View_Sprites = Create_View(stage, kFuelRows, kEmptyLevelY, kBack, kLabel, Fuel_Star_Effects);
     Fuel_Tap_Button = Fuel_View_Sprites[kTapButton];
     Fuel_Level = Fuel_View_Sprites[kLevel];
     Fuel_Fill_Sprite = Fuel_View_Sprites[kFill];
@@ -80,70 +77,71 @@ void Car_CareView::CV_Create_FualChange_View()
     Fuel_Needle = Fuel_View_Sprites[kNeedle];
     Fuel_Back_Button = Fuel_View_Sprites[kBack];
     Fuel_Tap_Label = Fuel_View_Sprites[kLabel];
+    Fuel_View_State = Tank_View::Built;
 }
 
-void Car_CareView::CV_Open_FualChange_View()
+void Care_Fuel::CV_Open_FualChange_View()
 {
-    Panel_State = 2;
     // The start button comes back up with every opening, even on a full tank.
-    Open_Tank_View(*this, kFuelRows, Fuel_View_Sprites, Fuel_Tap_Label, {523, 323});
+    Open_View(kFuelRows, Fuel_View_Sprites, Fuel_Tap_Label, {523, 323});
 
-    if (Fuel_Fill_State == 1) return;
-    Scatter_Tank_Stars(*this, Fuel_Star_Effects);
+    if (Fuel_Fill_State == Tank_Fill::Empty) return;
+    Scatter_Stars(Fuel_Star_Effects);
     Fuel_Gear_Spin();
     Fuel_Tap_Label->setTextureFile("Fual_TANK_IS_FULL.png");
 }
 
-void Car_CareView::CV_Close_FualChange_View()
+void Care_Fuel::CV_Close_FualChange_View()
 {
-    Panel_State = 1;
     for (Sprite* sprite : Fuel_View_Sprites)
-        Park(sprite);
+        Care_Park(sprite);
     for (Sprite* star : Fuel_Star_Effects)
-        Park(star);
-    if (Fuel_Fill_State == 2) {
-        Fuel_Needle->stopAllActions();
+        Care_Park(star);
+    if (Fuel_Fill_State == Tank_Fill::Filled) {
+        Stop_Own_Actions(Fuel_Needle);
         Fuel_Needle->setRotation(kNeedleFull);
-        Fuel_Level->stopAllActions();
-        const float avg = Avg_Scale();
+        Stop_Own_Actions(Fuel_Level);
+        const float avg = Stage().Avg_Scale();
         Fuel_Level->setScale(avg, kFullLevelY * avg);
-        // Every call-back pending on the layer goes with it: the finish of this
-        // tank, and equally a pump step still on its way.
-        stopAllActions();
-        Fuel_Fill_Sprite->stopAllActions();
+        // The finish still to come goes with the overlay; what other
+        // activities have pending on the layer (a pump step) stays.
+        Stop_Own_Actions(Stage().layer);
+        Stop_Own_Actions(Fuel_Fill_Sprite);
         Fuel_Fill_Sprite->setTextureFile(kFillRestFrame);
+        for (Sprite* gear : Fuel_Gears)
+            Stop_Own_Actions(gear);
     }
 }
 
-void Car_CareView::Fuel_Touch_Ended(Vec2 p)
+void Care_Fuel::Touch_Ended(Vec2 p)
 {
-    if (!Hit(Fuel_Tap_Button, p) || Fuel_Fill_State != 1) return;
-    const float avg = Avg_Scale();
+    if (!Care_Hit(Fuel_Tap_Button, p) || Fuel_Fill_State != Tank_Fill::Empty) return;
+    const Care_Stage& stage = Stage();
+    const float avg = stage.Avg_Scale();
 
     Sounds::Play_Sound(2);
-    Fuel_Fill_State = 2;
+    Fuel_Fill_State = Tank_Fill::Filled;
     // Pressed in until the overlay closes; the picture stays.
-    Fuel_Tap_Button->setPosition(Design(340, 460 + kButtonPressDepth));
-    Fuel_Level->runAction(Sequence::create(
-        DelayTime::create(kRiseDelay), ScaleTo::create(kRiseSeconds, kFullLevelX * avg, kFullLevelY * avg)));
-    Fuel_Needle->runAction(
+    Fuel_Tap_Button->setPosition(stage.Design(340, 460 + kButtonPressDepth));
+    Run(Fuel_Level, Sequence::create(DelayTime::create(kRiseDelay),
+                                     ScaleTo::create(kRiseSeconds, kFullLevelX * avg, kFullLevelY * avg)));
+    Run(Fuel_Needle,
         Sequence::create(DelayTime::create(kRiseDelay), RotateTo::create(kRiseSeconds, kNeedleFull)));
-    Fuel_Fill_Sprite->runAction(
+    Run(Fuel_Fill_Sprite,
         Animate::create(Animation::create(Frame_Names("CV_Fual_Fill_Animations", 30, 20), 0.15f).get()));
-    runAction(Sequence::create(DelayTime::create(kCircleDelay),
-                               CallFunc::create([this] { CV_Fual_Cirle_Animation(); })));
+    Run_Later(kCircleDelay, [this] { CV_Fual_Cirle_Animation(); });
 }
 
-void Car_CareView::CV_Fual_Cirle_Animation()
+void Care_Fuel::CV_Fual_Cirle_Animation()
 {
     Fuel_Gear_Spin();
-    Fuel_Fill_Sprite->stopAllActions();
+    Stop_Own_Actions(Fuel_Fill_Sprite);
     Fuel_Fill_Sprite->setTextureFile(kFillRestFrame);
-    Scatter_Tank_Stars(*this, Fuel_Star_Effects);
+    Scatter_Stars(Fuel_Star_Effects);
 }
 
-void Car_CareView::Fuel_Gear_Spin()
+void Care_Fuel::Fuel_Gear_Spin()
 {
     for (Sprite* gear : Fuel_Gears)
-        gear->runAction(RepeatForever::create(RotateBy::create(5.0f, -360).get()));
+        Spin(gear, -360);
 }

@@ -1,0 +1,128 @@
+#include "game/app/Screen_Flow.hpp"
+
+#include "engine/base/Log.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Transition.hpp"
+
+#include <array>
+#include <cassert>
+
+using namespace engine;
+
+namespace
+{
+
+constexpr float kCareToAccessoriesSeconds = 0.2f;
+constexpr float kReplaySeconds = 0.5f;
+
+// The complete graph of screen changes. Everything is immediate but the step
+// from care to decoration and a race replay.
+constexpr Screen_Change kChanges[] = {
+    {Screen_Name::Main, Screen_Name::Selection, Screen_Transition::At_Once, 0},
+    {Screen_Name::Selection, Screen_Name::Care, Screen_Transition::At_Once, 0},
+    {Screen_Name::Selection, Screen_Name::Main, Screen_Transition::At_Once, 0},
+    {Screen_Name::Care, Screen_Name::Accessories, Screen_Transition::Move_In_From_Right,
+     kCareToAccessoriesSeconds},
+    {Screen_Name::Care, Screen_Name::Selection, Screen_Transition::At_Once, 0},
+    {Screen_Name::Care, Screen_Name::Main, Screen_Transition::At_Once, 0},
+    {Screen_Name::Accessories, Screen_Name::Race, Screen_Transition::At_Once, 0},
+    {Screen_Name::Accessories, Screen_Name::Main, Screen_Transition::At_Once, 0},
+    {Screen_Name::Accessories, Screen_Name::Selection, Screen_Transition::At_Once, 0},
+    {Screen_Name::Race, Screen_Name::Main, Screen_Transition::At_Once, 0},
+    {Screen_Name::Race, Screen_Name::Race, Screen_Transition::Page_Turn_Forward, kReplaySeconds},
+    {Screen_Name::Race, Screen_Name::Selection, Screen_Transition::At_Once, 0},
+};
+
+constexpr size_t kScreenCount = 5;
+
+std::array<Screen_Scene_Factory, kScreenCount>& factories()
+{
+    static std::array<Screen_Scene_Factory, kScreenCount> table{};
+    return table;
+}
+
+} // namespace
+
+Screen_Registration::Screen_Registration(Screen_Name name, Screen_Scene_Factory factory)
+{
+    assert(factory != nullptr);
+    assert(factories()[size_t(name)] == nullptr && "a screen registers once");
+    factories()[size_t(name)] = factory;
+}
+
+namespace Screen_Flow
+{
+
+std::span<const Screen_Change> Changes() { return kChanges; }
+
+const Screen_Change* Find(Screen_Name from, Screen_Name to)
+{
+    for (const Screen_Change& change : kChanges)
+        if (change.from == from && change.to == to) return &change;
+    return nullptr;
+}
+
+RefPtr<Scene> Build(Screen_Name name)
+{
+    Screen_Scene_Factory factory = factories()[size_t(name)];
+    return factory != nullptr ? factory() : nullptr;
+}
+
+bool Run_First_Screen()
+{
+    RefPtr<Scene> scene = Build(Screen_Name::Main);
+    if (!scene) {
+        logError("the start screen is not built into this program");
+        return false;
+    }
+    Director::instance().runWithScene(scene.get());
+    return true;
+}
+
+bool Go(Screen_Name from, Screen_Name to)
+{
+    const Screen_Change* change = Find(from, to);
+    assert(change != nullptr && "a screen change that is not in the flow");
+    if (change == nullptr) {
+        logError("no screen change from %s to %s", Class_Name(from), Class_Name(to));
+        return false;
+    }
+    RefPtr<Scene> next = Build(to);
+    if (!next) {
+        logInfo("%s: the screen %s is not built yet", Class_Name(from), Class_Name(to));
+        return false;
+    }
+    Director& director = Director::instance();
+    switch (change->transition) {
+    case Screen_Transition::At_Once:
+        director.replaceScene(next.get());
+        break;
+    case Screen_Transition::Move_In_From_Right:
+        director.replaceScene(TransitionMoveInR::create(change->seconds, next.get()).get());
+        break;
+    case Screen_Transition::Page_Turn_Forward:
+        director.replaceScene(TransitionPageTurn::create(change->seconds, next.get(), false).get());
+        break;
+    }
+    return true;
+}
+
+const char* Class_Name(Screen_Name name)
+{
+    switch (name) {
+    case Screen_Name::Main:
+        return "Main_Screen";
+    case Screen_Name::Selection:
+        return "Car_Select";
+    case Screen_Name::Care:
+        return "Car_CareView";
+    case Screen_Name::Accessories:
+        return "Car_Accessories";
+    case Screen_Name::Race:
+        return "Race_Box2d";
+    }
+    return "?";
+}
+
+} // namespace Screen_Flow

@@ -1,0 +1,66 @@
+#pragma once
+// Which screen follows which, and how the change looks: the one place that
+// knows. Screens never include each other; a screen leaves by name,
+//
+//   Screen_Flow::Go(Screen_Name::Care, Screen_Name::Accessories);
+//
+// and the flow replaces the running scene with a fresh scene of the next
+// screen through the transition its row gives. Each screen tells the flow how
+// it is built, next to its own code:
+//
+//   static const Screen_Registration kRegistered(Screen_Name::Care, &Car_CareView::scene);
+//
+// A new screen adds its rows to the table in Screen_Flow.cpp and registers
+// itself; nothing else changes.
+#include "engine/base/Ref.hpp"
+
+#include <span>
+
+namespace engine
+{
+class Scene;
+}
+
+enum class Screen_Name { Main, Selection, Care, Accessories, Race };
+
+enum class Screen_Transition {
+    At_Once,
+    Move_In_From_Right,
+    Page_Turn_Forward,
+};
+
+// One row of the flow: from a screen to the next, with the transition and
+// its length in seconds (0 for At_Once).
+struct Screen_Change {
+    Screen_Name from;
+    Screen_Name to;
+    Screen_Transition transition;
+    float seconds;
+};
+
+using Screen_Scene_Factory = engine::RefPtr<engine::Scene> (*)();
+
+// Tells the flow how a screen is built (a screen's own file holds one).
+struct Screen_Registration {
+    Screen_Registration(Screen_Name name, Screen_Scene_Factory factory);
+};
+
+namespace Screen_Flow
+{
+// Every row, in the order of the normal road through the game.
+std::span<const Screen_Change> Changes();
+// The row from `from` to `to`, or null when the flow has no such change.
+const Screen_Change* Find(Screen_Name from, Screen_Name to);
+// A fresh scene of the screen, or null when no screen of that name is built
+// into the program.
+engine::RefPtr<engine::Scene> Build(Screen_Name name);
+// The first scene of the game (the start screen), run at once.
+bool Run_First_Screen();
+// Leaves `from` for `to` as the flow's row says. A change that is not a row
+// is a programmer's mistake (asserts; logged and ignored in a release
+// build); a screen not built into the program is logged and the player stays.
+// Returns whether the change was started.
+bool Go(Screen_Name from, Screen_Name to);
+// The screen's name for log lines: "Main_Screen", "Car_Select", ...
+const char* Class_Name(Screen_Name name);
+} // namespace Screen_Flow

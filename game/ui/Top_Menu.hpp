@@ -1,0 +1,73 @@
+#pragma once
+// The small menu in an upper corner of the care and accessories screens: a
+// toggle that slides a panel in and springs home, car selection, share and
+// the sound switch out of itself in a row, and folds them back again. Both
+// screens keep the members below under the same names (they derive from
+// Top_Menu_Parts) and differ only in their Top_Menu_Layout; what a press
+// does stays with the screen (its CV_/AV_Top_Menu_Touch).
+//
+//   Top_Menu_Build(*this, *this, Care_Top_Menu_Layout, scale, [this](MenuItem* item) { ... });
+//   Top_Menu_Open(*this, Care_Top_Menu_Layout, scale);
+#include "engine/math/Math.hpp"
+
+#include <functional>
+
+namespace engine
+{
+class Layer;
+class MenuItem;
+class MenuItemImage;
+class Sprite;
+} // namespace engine
+
+class MenuPanel;
+
+inline constexpr int Top_Toggle_Tag = 5000;
+inline constexpr int Top_Home_Tag = 5001;
+inline constexpr int Top_Car_Selection_Tag = 5002;
+inline constexpr int Top_Share_Tag = 5003;
+inline constexpr int Top_Sound_Tag = 5004;
+
+enum class Top_Menu_Mode { Closed, Open };
+
+struct Top_Menu_Parts {
+    engine::Sprite* Top_Panel = nullptr;                 // "MM_PANEL.png"
+    engine::MenuItemImage* Top_Toggle_Item = nullptr;    // tag 5000
+    engine::MenuItemImage* Home_Item = nullptr;          // tag 5001
+    engine::MenuItemImage* Car_Selection_Item = nullptr; // tag 5002
+    engine::MenuItemImage* Share_Item = nullptr;         // tag 5003
+    engine::MenuItemImage* Sound_Item = nullptr;         // tag 5004
+    MenuPanel* Top_Menu = nullptr;                       // home, car selection, share, sound, toggle
+    Top_Menu_Mode Top_Menu_State = Top_Menu_Mode::Closed;
+};
+
+struct Top_Menu_Layout {
+    const char* toggleClosed;
+    const char* toggleOpen;
+    const char* home;
+    const char* carSelection;
+    const char* share;
+    const char* soundOn;
+    const char* soundOff;
+    bool flipPanel;
+    engine::Vec2 panelOpen; // design point of the opened panel
+    float panelClosedShift; // design units the closed panel lies beside it
+    engine::Vec2 folded;    // every item while folded (relative to the menu's centre)
+    engine::Vec2 openShare; // the opened row, relative to the menu's centre
+    engine::Vec2 openCarSelection;
+    engine::Vec2 openHome;
+    engine::Vec2 openSound;
+    int soundAfterOpening; // catalogue index, or -1 for none
+};
+
+// Builds the menu folded on `layer` at z 25 (panel first, then the menu) and
+// applies the sound switch (music on: resume, effects 10; off: pause, 0).
+// `scale` is (Scale_X, Scale_Y). Every item calls `onTouch`.
+void Top_Menu_Build(engine::Layer& layer, Top_Menu_Parts& parts, const Top_Menu_Layout& layout,
+                    engine::Vec2 scale, std::function<void(engine::MenuItem*)> onTouch);
+// The open and close animations. Each starts by stopping the panel's and the
+// items' actions, so a quick second tap reverses from wherever they are.
+void Top_Menu_Open(Top_Menu_Parts& parts, const Top_Menu_Layout& layout, engine::Vec2 scale);
+void Top_Menu_Close(Top_Menu_Parts& parts, const Top_Menu_Layout& layout, engine::Vec2 scale);
+// Both pictures of the sound item to the on or off picture.
+void Top_Menu_Show_Sound(Top_Menu_Parts& parts, const Top_Menu_Layout& layout, bool on);
