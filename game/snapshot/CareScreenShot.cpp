@@ -7,10 +7,10 @@
 #include "engine/scene/Sprite.hpp"
 #include "engine/ui/MenuItem.hpp"
 
-void Car_CareView::Save_ScreenShot()
+bool Car_CareView::Save_ScreenShot()
 {
     engine::Node* root = getParent() != nullptr ? getParent() : this;
-    Save_Screen_Capture(
+    return Save_Screen_Capture(
         root,
         {Top_Panel, Top_Toggle_Item, Home_Item, Car_Selection_Item, Share_Item, Sound_Item, Next_Button},
         "Image_Save.png", false);

@@ -162,8 +162,8 @@ void Car_CareView::CV_Top_Menu_Touch(MenuItem* item)
         break;
     case kShareTag: {
         Sounds::Play_Sound(2);
-        Save_ScreenShot();
-        if (auto overlay = Sharing_Screen::create()) addChild(overlay.get(), 100);
+        const bool written = Save_ScreenShot();
+        if (auto overlay = Sharing_Screen::create(written)) addChild(overlay.get(), 100);
         break;
     }
     case kSoundTag: {

@@ -93,7 +93,8 @@ class Car_CareView : public engine::Layer
 
     // [Screenshot] game/snapshot/CareScreenShot.cpp: "Image_Save.png" without
     // alpha in the writable directory, menu sprites and NEXT hidden for the capture.
-    void Save_ScreenShot();
+    // Whether it was written (when not, an older file may still be there).
+    bool Save_ScreenShot();
 
     // [Washing] CareWashing.cpp
     void Create_Washing_View();
