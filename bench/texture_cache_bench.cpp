@@ -28,7 +28,8 @@ const std::vector<std::string>& pictureNames()
             const std::string name = "picture_" + std::to_string(i) + ".png";
             // Sizes like the game's art: mostly small parts, some large panels.
             const int w = i % 10 == 0 ? 512 : 96 + (i % 5) * 32, h = i % 10 == 0 ? 384 : 96 + (i % 3) * 32;
-            bench::makePicture(w, h, uint32_t(i))->saveToFile((dir / name).string(), true);
+            if (!bench::makePicture(w, h, uint32_t(i))->saveToFile((dir / name).string(), true))
+                std::abort(); // logged; timings of missing pictures would mean nothing
             n.push_back(name);
         }
         FileUtils::instance().setAssetRoot(dir.string());

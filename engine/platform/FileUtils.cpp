@@ -2,8 +2,10 @@
 
 #include "engine/base/Log.hpp"
 
-#include <cstdio>
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -47,6 +49,71 @@ bool regularFile(const std::string& path)
 {
     std::error_code ec;
     return fs::is_regular_file(path, ec);
+}
+
+std::string errnoText(int err) { return std::generic_category().message(err); }
+
+// The system calls of one checked write, with the test's fault (if any)
+// standing in for the disk.
+class WriteSteps
+{
+  public:
+    explicit WriteSteps(const WriteFault* fault) : m_fault(fault) {}
+
+    int create(const std::string& path) const
+    {
+        if (m_fault && m_fault->createErrno != 0) return fail(m_fault->createErrno);
+        return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    }
+    ssize_t write(int fd, const uint8_t* bytes, size_t size)
+    {
+        if (m_fault) {
+            if (m_fault->bytesPerWrite > 0) size = std::min(size, m_fault->bytesPerWrite);
+            if (m_fault->writeErrno != 0) {
+                if (m_written >= m_fault->failAfterBytes) return fail(m_fault->writeErrno);
+                // A filling disk takes what still fits, then refuses.
+                size = std::min(size, m_fault->failAfterBytes - m_written);
+            }
+        }
+        const ssize_t n = ::write(fd, bytes, size);
+        if (n > 0) m_written += size_t(n);
+        return n;
+    }
+    int fsync(int fd) const
+    {
+        if (m_fault && m_fault->fsyncErrno != 0) return fail(m_fault->fsyncErrno);
+        return ::fsync(fd);
+    }
+    int close(int fd) const
+    {
+        const int result = ::close(fd); // the descriptor is gone either way
+        if (m_fault && m_fault->closeErrno != 0) return fail(m_fault->closeErrno);
+        return result;
+    }
+    int rename(const std::string& from, const std::string& to) const
+    {
+        if (m_fault && m_fault->renameErrno != 0) return fail(m_fault->renameErrno);
+        return ::rename(from.c_str(), to.c_str());
+    }
+
+  private:
+    static int fail(int err)
+    {
+        errno = err;
+        return -1;
+    }
+    const WriteFault* m_fault;
+    size_t m_written = 0;
+};
+
+// A fresh, hidden name beside the target: the rename stays on one file
+// system, and a file manager showing the folder does not list it.
+std::string temporaryName(const fs::path& target)
+{
+    static unsigned counter = 0;
+    return (target.parent_path() / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) +
+                                    "-" + std::to_string(++counter)))
+        .string();
 }
 
 } // namespace
@@ -118,32 +185,76 @@ bool FileUtils::createDirectories(const std::string& dir) const
     return false;
 }
 
-bool FileUtils::writeData(const std::string& pathOrName, const void* data, size_t size) const
+WriteResult FileUtils::writeData(const std::string& pathOrName, const void* data, size_t size,
+                                 MissingFolders folders) const
 {
     const std::string path = writeTarget(pathOrName);
-    std::error_code ec;
-    if (!createDirectories(fs::path(path).parent_path().string())) return false;
-    // Temporary name in the same directory, so the rename stays on one file system.
-    const std::string tmp = path + ".tmp" + std::to_string(::getpid());
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
-        logError("cannot write '%s'", tmp.c_str());
-        return false;
+    WriteResult result = writeChecked(path, data, size, folders);
+    if (!result)
+        logError("cannot write '%s': %s; %s", path.c_str(), result.error.c_str(),
+                 regularFile(path) ? "the old file is kept" : "no file was made");
+    return result;
+}
+
+WriteResult FileUtils::writeChecked(const std::string& path, const void* data, size_t size,
+                                    MissingFolders folders) const
+{
+    const fs::path target(path);
+    const std::string dir = target.parent_path().string();
+    if (folders == MissingFolders::Create && !dir.empty()) {
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        if (!fs::is_directory(dir, ec))
+            return {false, "cannot create the folder '" + dir + "'" + (ec ? ": " + ec.message() : "")};
     }
-    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(::fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok) {
-        fs::rename(tmp, path, ec);
-        ok = !ec;
+    const WriteFault* fault = nullptr;
+    if (m_writeFault && (m_writeFault->folder.empty() || stripSlash(m_writeFault->folder) == stripSlash(dir)))
+        fault = &*m_writeFault;
+    WriteSteps steps(fault);
+
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        tmp = temporaryName(target);
+        fd = steps.create(tmp);
+        if (fd < 0 && errno != EEXIST) break;
     }
-    if (!ok) {
-        logError("cannot write '%s'%s%s", path.c_str(), ec ? ": " : "", ec ? ec.message().c_str() : "");
-        fs::remove(tmp, ec);
-        return false;
+    if (fd < 0) return {false, "creating a temporary file: " + errnoText(errno)};
+
+    // From here on a failure removes the temporary; the target was never touched.
+    auto failed = [&](std::string why, int err) {
+        if (fd >= 0) ::close(fd);
+        why += ": " + errnoText(err);
+        if (::unlink(tmp.c_str()) != 0)
+            why += "; the temporary '" + tmp + "' could not be removed: " + errnoText(errno);
+        return WriteResult{false, why};
+    };
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    for (size_t done = 0; done < size;) {
+        const ssize_t n = steps.write(fd, bytes + done, size - done);
+        // A regular file never takes nothing without an error: treat it as one.
+        const int err = n < 0 ? errno : EIO;
+        if (n < 0 && err == EINTR) continue;
+        if (n <= 0)
+            return failed(
+                "writing (" + std::to_string(done) + " of " + std::to_string(size) + " bytes written)", err);
+        done += size_t(n);
     }
-    return true;
+    // Unbuffered writes: nothing waits in user space, so fsync is the flush
+    // that matters (a full disk may only say so here, or at close).
+    if (steps.fsync(fd) != 0) {
+        const int err = errno;
+        return failed("flushing to disk", err);
+    }
+    const int closed = steps.close(fd);
+    const int closeErr = errno;
+    fd = -1;
+    if (closed != 0) return failed("closing", closeErr);
+    if (steps.rename(tmp, path) != 0) {
+        const int err = errno;
+        return failed("replacing the file", err);
+    }
+    return {true, {}};
 }
 
 } // namespace engine

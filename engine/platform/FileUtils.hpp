@@ -7,6 +7,13 @@
 //    else $XDG_DATA_HOME/garage, else ~/.local/share/garage; setWritablePath()
 //    overrides. It is created on the first write.
 // Names are the game's fixed file names; absolute paths pass through unchanged.
+//
+// Every file the engine and the game write goes through writeData(): bytes go
+// into a temporary file beside the target (every byte checked, fsync, close
+// checked) that is renamed over the target only when all of it is on disk. A
+// failure removes the temporary, keeps the old file whole, is logged once with
+// its reason and comes back to the caller as a WriteResult.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +21,27 @@
 
 namespace engine
 {
+
+// The outcome of a write: ok, or why not ("writing: No space left on device").
+struct [[nodiscard]] WriteResult {
+    bool ok = false;
+    std::string error; // empty when ok
+    explicit operator bool() const { return ok; }
+};
+
+// Makes the checked write fail the way a full disk or a read-only folder does,
+// for tests (running as root, a read-only folder does not stop a write).
+// Each errno field left 0 lets that step succeed.
+struct WriteFault {
+    std::string folder = {};   // only targets in this folder; empty: every target
+    int createErrno = 0;       // creating the temporary fails (EROFS, EACCES)
+    int writeErrno = 0;        // writing fails once failAfterBytes are in (ENOSPC, EIO)
+    size_t failAfterBytes = 0; //
+    size_t bytesPerWrite = 0;  // > 0: each write call takes at most this many (short writes)
+    int fsyncErrno = 0;        // the data does not reach the disk (EIO, ENOSPC)
+    int closeErrno = 0;        // closing reports a late error (EIO)
+    int renameErrno = 0;       // the rename over the target fails (EACCES, EXDEV)
+};
 
 class FileUtils
 {
@@ -45,18 +73,27 @@ class FileUtils
     std::optional<std::vector<uint8_t>> readData(const std::string& nameOrPath) const;
     std::optional<std::string> readString(const std::string& nameOrPath) const;
     // Writes a whole file at an absolute path (or a name in the writable
-    // directory) through a temporary file and a rename, so readers see either
-    // the old or the new content. Creates missing directories. Logs on failure.
-    bool writeData(const std::string& pathOrName, const void* data, size_t size) const;
-    bool writeString(const std::string& pathOrName, const std::string& text) const
+    // directory) through the checked path above, so readers see either the old
+    // or the new content. Missing folders are created unless `folders` says
+    // they must exist. A failure is logged once, with the path and the reason.
+    enum class MissingFolders { Create, Fail };
+    WriteResult writeData(const std::string& pathOrName, const void* data, size_t size,
+                          MissingFolders folders = MissingFolders::Create) const;
+    WriteResult writeString(const std::string& pathOrName, const std::string& text) const
     {
         return writeData(pathOrName, text.data(), text.size());
     }
 
+    // Test hook (see WriteFault); std::nullopt writes normally again.
+    void setWriteFault(std::optional<WriteFault> fault) { m_writeFault = std::move(fault); }
+
   private:
     FileUtils();
+    WriteResult writeChecked(const std::string& path, const void* data, size_t size,
+                             MissingFolders folders) const;
     std::string m_assetRoot;
     std::string m_writablePath;
+    std::optional<WriteFault> m_writeFault;
 };
 
 } // namespace engine

@@ -48,20 +48,17 @@ void KeyValueStore::reload()
 bool KeyValueStore::flush()
 {
     // Strings that are not UTF-8 are written with replacement characters, not thrown at the caller.
-    return FileUtils::instance().writeString(
-        m_path, m_data.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+    return bool(FileUtils::instance().writeString(
+        m_path, m_data.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n"));
 }
 
-void KeyValueStore::set(const std::string& key, nlohmann::json value)
+bool KeyValueStore::set(const std::string& key, nlohmann::json value)
 {
     m_data[key] = std::move(value);
-    flush();
+    return flush();
 }
 
-void KeyValueStore::removeKey(const std::string& key)
-{
-    if (m_data.erase(key) > 0) flush();
-}
+bool KeyValueStore::removeKey(const std::string& key) { return m_data.erase(key) == 0 || flush(); }
 
 bool KeyValueStore::getBoolForKey(const std::string& key, bool fallback) const
 {
@@ -109,10 +106,13 @@ std::string KeyValueStore::getStringForKey(const std::string& key, const std::st
     return it->get<std::string>();
 }
 
-void KeyValueStore::setBoolForKey(const std::string& key, bool value) { set(key, value); }
-void KeyValueStore::setIntegerForKey(const std::string& key, int value) { set(key, value); }
-void KeyValueStore::setFloatForKey(const std::string& key, float value) { set(key, double(value)); }
-void KeyValueStore::setDoubleForKey(const std::string& key, double value) { set(key, value); }
-void KeyValueStore::setStringForKey(const std::string& key, const std::string& value) { set(key, value); }
+bool KeyValueStore::setBoolForKey(const std::string& key, bool value) { return set(key, value); }
+bool KeyValueStore::setIntegerForKey(const std::string& key, int value) { return set(key, value); }
+bool KeyValueStore::setFloatForKey(const std::string& key, float value) { return set(key, double(value)); }
+bool KeyValueStore::setDoubleForKey(const std::string& key, double value) { return set(key, value); }
+bool KeyValueStore::setStringForKey(const std::string& key, const std::string& value)
+{
+    return set(key, value);
+}
 
 } // namespace engine

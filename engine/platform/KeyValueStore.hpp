@@ -1,8 +1,9 @@
 #pragma once
 // Small persistent settings: a JSON object in one file. The shared store lives
 // in the writable directory as "settings.json" and follows FileUtils when the
-// writable directory changes. Every set writes the file at once (temporary file
-// + rename, so a crash leaves the old or the new file, never half of one).
+// writable directory changes. Every set writes the file at once through
+// FileUtils' checked write (temporary file + rename, so a crash or a full disk
+// leaves the old or the new file, never half of one).
 // A damaged file (truncated, garbage, not an object) is logged as an error and
 // treated as empty; the next write replaces it.
 #include <nlohmann/json.hpp>
@@ -31,12 +32,15 @@ class KeyValueStore
     std::string getStringForKey(const std::string& key, const std::string& fallback = {}) const;
     bool hasKey(const std::string& key) const { return m_data.contains(key); }
 
-    void setBoolForKey(const std::string& key, bool value);
-    void setIntegerForKey(const std::string& key, int value);
-    void setFloatForKey(const std::string& key, float value);
-    void setDoubleForKey(const std::string& key, double value);
-    void setStringForKey(const std::string& key, const std::string& value);
-    void removeKey(const std::string& key);
+    // Each set (and a remove of a present key) writes the file at once and
+    // returns false when it could not (logged by FileUtils): the value stays
+    // in memory and the old file stays whole on disk.
+    bool setBoolForKey(const std::string& key, bool value);
+    bool setIntegerForKey(const std::string& key, int value);
+    bool setFloatForKey(const std::string& key, float value);
+    bool setDoubleForKey(const std::string& key, double value);
+    bool setStringForKey(const std::string& key, const std::string& value);
+    bool removeKey(const std::string& key);
 
     // Writes the file now (sets already do); false when it could not (logged).
     bool flush();
@@ -44,7 +48,7 @@ class KeyValueStore
     void reload();
 
   private:
-    void set(const std::string& key, nlohmann::json value);
+    bool set(const std::string& key, nlohmann::json value);
     std::string m_path;
     nlohmann::json m_data = nlohmann::json::object();
 };

@@ -1,6 +1,7 @@
 #pragma once
 // An RGBA8 picture in memory, rows top-down, straight (not premultiplied) alpha.
 #include "engine/base/Ref.hpp"
+#include "engine/platform/FileUtils.hpp"
 
 #include <cstdint>
 #include <string>
@@ -24,8 +25,12 @@ class Image : public Ref
     uint32_t pixelRGBA(int x, int y) const;
     void setPixelRGBA(int x, int y, uint32_t rgba);
 
-    // Writes a PNG; withAlpha false drops the alpha channel (RGB PNG).
-    bool saveToFile(const std::string& path, bool withAlpha = true) const;
+    // Writes a PNG (withAlpha false drops the alpha channel: an RGB PNG). It is
+    // encoded in memory and put on disk by FileUtils' checked write (by default
+    // the folder must exist): the old file stays whole when this fails. A
+    // failure is logged once and its reason returned.
+    WriteResult saveToFile(const std::string& path, bool withAlpha = true,
+                           FileUtils::MissingFolders folders = FileUtils::MissingFolders::Fail) const;
 
   private:
     Image() = default;

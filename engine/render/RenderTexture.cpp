@@ -128,12 +128,10 @@ RefPtr<Image> RenderTexture::readImage()
     return img;
 }
 
-bool RenderTexture::saveToFile(const std::string& nameOrPath, bool withAlpha)
+WriteResult RenderTexture::saveToFile(const std::string& nameOrPath, bool withAlpha)
 {
-    const std::string path = FileUtils::instance().writeTarget(nameOrPath);
-    if (!FileUtils::instance().createDirectories(path.substr(0, path.find_last_of('/')))) return false;
-    RefPtr<Image> img = readImage();
-    return img->saveToFile(path, withAlpha);
+    return readImage()->saveToFile(FileUtils::instance().writeTarget(nameOrPath), withAlpha,
+                                   FileUtils::MissingFolders::Create);
 }
 
 Texture* RenderTexture::addToCache(const std::string& key)

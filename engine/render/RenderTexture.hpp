@@ -16,6 +16,7 @@
 // gives a transparent image.
 #include "engine/base/Ref.hpp"
 #include "engine/math/Math.hpp"
+#include "engine/platform/FileUtils.hpp"
 
 #include <string>
 
@@ -60,8 +61,10 @@ class RenderTexture : public Ref
 
     // Reads the picture back: rows top-down, straight alpha.
     RefPtr<Image> readImage();
-    // PNG in the writable directory (a name) or at an absolute path.
-    bool saveToFile(const std::string& nameOrPath, bool withAlpha = true);
+    // PNG in the writable directory (a name) or at an absolute path, missing
+    // folders created, through FileUtils' checked write: on failure the old
+    // file stays whole and the reason comes back (logged once).
+    WriteResult saveToFile(const std::string& nameOrPath, bool withAlpha = true);
     // Adds the read-back picture to the texture cache under `key`; an existing
     // entry wins and is returned.
     Texture* addToCache(const std::string& key);

@@ -96,10 +96,8 @@ std::string Copy_To_Pictures(const std::string& source)
     for (int n = 2; files.isFileExist(path); ++n)
         path = dir + "/" + stem + " (" + std::to_string(n) + ").png";
 
-    if (!files.writeData(path, data->data(), data->size())) {
-        engine::logError("the snapshot could not be written to %s", path.c_str());
-        return {};
-    }
+    // The checked write keeps nothing half-written and has logged why it failed.
+    if (!files.writeData(path, data->data(), data->size())) return {};
     engine::logInfo("snapshot saved to %s", path.c_str());
     return path;
 }

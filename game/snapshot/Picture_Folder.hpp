@@ -15,5 +15,6 @@ std::string Picture_File_Name(std::time_t when);
 
 // Copies the PNG at `source` into the pictures folder under a name with the
 // current date and time (a " (2)", " (3)"... suffix when that name is taken).
+// Written through the engine's checked write: all of it or no file at all.
 // Returns the new file's path, or "" when it could not be written (logged).
 std::string Copy_To_Pictures(const std::string& source);

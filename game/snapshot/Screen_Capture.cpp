@@ -25,5 +25,5 @@ bool Save_Screen_Capture(engine::Node* root, const std::vector<engine::Node*>& l
         leftOut[i]->setVisible(wasVisible[i]);
 
     target->end();
-    return target->saveToFile(name, withAlpha);
+    return bool(target->saveToFile(name, withAlpha));
 }

@@ -14,6 +14,7 @@ class Node;
 // Draws `root` (normally the running scene: the screen layer's parent) into a
 // render texture of the director's window size (whole points) and writes it as
 // `name` in the writable directory. withAlpha false writes an RGB PNG. Returns
-// whether the file was written (a failure is logged by the engine).
+// whether the file was written; when not, an earlier file of that name is left
+// whole (the engine logs why), so it must not be taken for this capture.
 bool Save_Screen_Capture(engine::Node* root, const std::vector<engine::Node*>& leftOut,
                          const std::string& name, bool withAlpha);

@@ -30,6 +30,13 @@ namespace
 {
 
 constexpr const char* kSnapshotName = "Image_Save.png";
+constexpr const char* kNotSavedPicture = "Share_NOT_SAVED.png";
+
+// The frame's picture area: 440 x 250 around design (593, 473), tilted 2.3
+// degrees anticlockwise.
+constexpr float kAreaW = 440, kAreaH = 250;
+const Vec2 kAreaCentre{593, 473};
+constexpr float kAreaRotation = -2.3f;
 
 // The backdrop's menu comes right after the buttons' menus: they get a touch
 // first, and it swallows whatever they leave, so nothing reaches the screen
@@ -65,9 +72,10 @@ const char* channelOf(int tag)
 
 } // namespace
 
-RefPtr<Sharing_Screen> Sharing_Screen::create()
+RefPtr<Sharing_Screen> Sharing_Screen::create(bool snapshotWritten)
 {
     RefPtr<Sharing_Screen> layer(new Sharing_Screen());
+    layer->Snapshot_Written = snapshotWritten;
     if (!layer->init()) return nullptr;
     return layer;
 }
@@ -88,7 +96,8 @@ bool Sharing_Screen::init()
 
     // Sprites keep the pictures they show; everything else can go.
     TextureCache::instance().removeAllTextures();
-    Sounds::Stop_All_Effects();
+    // The drag loops end; the share click that opened the overlay plays out.
+    Sounds::Stop_Looping_Effects();
 
     auto callback = [this](MenuItem* item) { Share_Button_Touch(item); };
 
@@ -138,25 +147,54 @@ bool Sharing_Screen::init()
 
 void Sharing_Screen::Show_Snapshot_In_Frame()
 {
+    // The file on disk is an older car's when this press's write failed: it
+    // must not pass for this one.
+    if (!Snapshot_Written) {
+        logWarning("the snapshot of this press was not written: the share overlay shows 'not saved'");
+        Show_Not_Saved_In_Frame();
+        return;
+    }
     // The child sees the picture it is about to share inside the backdrop's
     // photo frame. Read straight from the file, not through the texture cache,
     // so a second share never shows the first snapshot.
     auto image = Image::createFromFile(FileUtils::instance().writablePathFor(kSnapshotName));
-    if (!image) return; // the frame keeps its own little picture
+    if (!image) { // logged by the loader; a damaged file is no snapshot either
+        Snapshot_Written = false;
+        Show_Not_Saved_In_Frame();
+        return;
+    }
     auto texture = Texture::createFromImage(*image, kSnapshotName);
-    // The frame's picture area: 440 x 250 around design (593, 473), tilted 2.3
-    // degrees anticlockwise. The snapshot fills it at its own proportions, its
-    // top and bottom trimmed evenly to the area's shape.
-    constexpr float kAreaW = 440, kAreaH = 250;
+    // The snapshot fills the area at its own proportions, its top and bottom
+    // trimmed evenly to the area's shape.
     const float w = float(image->width()), h = float(image->height());
     const float keptH = std::min(h, w * kAreaH / kAreaW);
     auto photo = Sprite::createWithTexture(texture.get(), Rect(0, (h - keptH) / 2, w, keptH));
     const float fit = kAreaW / w;
     photo->setScale(fit * Scale_X, fit * Scale_Y);
-    photo->setPosition(593 * Scale_X, 473 * Scale_Y);
-    photo->setRotation(-2.3f);
+    photo->setPosition(kAreaCentre.x * Scale_X, kAreaCentre.y * Scale_Y);
+    photo->setRotation(kAreaRotation);
     addChild(photo.get(), 6);
     Snapshot_Photo = photo.get();
+}
+
+void Sharing_Screen::Show_Not_Saved_In_Frame()
+{
+    // Drawn to the area's size: it covers the frame's own little picture too,
+    // which a child could take for the car.
+    auto picture = Sprite::create(kNotSavedPicture);
+    const Size size = picture->getContentSize();
+    picture->setScale(kAreaW / std::max(size.width, 1.0f) * Scale_X,
+                      kAreaH / std::max(size.height, 1.0f) * Scale_Y);
+    picture->setPosition(kAreaCentre.x * Scale_X, kAreaCentre.y * Scale_Y);
+    picture->setRotation(kAreaRotation);
+    addChild(picture.get(), 6);
+    Not_Saved_Photo = picture.get();
+}
+
+void Sharing_Screen::Refuse_Without_Snapshot(MenuItem* item, const char* what)
+{
+    logWarning("nothing %s: the snapshot of this press was not written", what);
+    Entry_Action::EntryAction(item, 0, 0, 5); // a shake: it did not work
 }
 
 bool Sharing_Screen::touchBegan(Touch* touch)
@@ -183,6 +221,10 @@ void Sharing_Screen::Share_Button_Touch(MenuItem* item)
     }
     if (tag == Save_Tag) {
         Sounds::Play_Sound(2);
+        if (!Snapshot_Written) {
+            Refuse_Without_Snapshot(Save_Item, "saved");
+            return;
+        }
         const std::string path = Save_To_Pictures();
         if (path.empty())
             Entry_Action::EntryAction(Save_Item, 0, 0, 5); // a shake: it did not work
@@ -192,6 +234,10 @@ void Sharing_Screen::Share_Button_Touch(MenuItem* item)
     }
     if (const char* channel = channelOf(tag)) {
         Sounds::Play_Sound(2);
+        if (!Snapshot_Written) {
+            Refuse_Without_Snapshot(item, "shared");
+            return;
+        }
         const std::string snapshot = FileUtils::instance().writablePathFor(kSnapshotName);
         if (!HostPlatform::current().sharePicture(channel, snapshot))
             logWarning("the host could not share the snapshot via %s", channel);
@@ -207,6 +253,7 @@ void Sharing_Screen::Close()
 
 std::string Sharing_Screen::Save_To_Pictures()
 {
+    if (!Snapshot_Written) return {};
     const std::string path = Copy_To_Pictures(FileUtils::instance().writablePathFor(kSnapshotName));
     if (!path.empty()) Saved_Path = path;
     return path;

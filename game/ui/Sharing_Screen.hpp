@@ -1,6 +1,7 @@
 #pragma once
-// The share overlay the top menu's share button lays over its screen, after the
-// snapshot "Image_Save.png" was written. A full-window backdrop and five buttons:
+// The share overlay the top menu's share button lays over its screen, after it
+// tried to write the snapshot "Image_Save.png". A full-window backdrop and five
+// buttons:
 //
 //   tag   button     what it does
 //   1006  Facebook   asks the host to share the snapshot   } dimmed and inert when
@@ -9,6 +10,11 @@
 //   1004  save       copies the snapshot into the pictures folder and shows it
 //                    flying into the button with a sparkle
 //   1005  back       closes the overlay; the screen below goes on as it was
+//
+// When the snapshot of this press could not be written (a full disk, a folder
+// that takes no files), the file on disk is an older car's: the photo frame
+// shows the "not saved" picture instead, and save and the social buttons shake
+// and pass nothing on.
 //
 // The backdrop (tag 1000) and the overlay itself swallow every touch the
 // buttons do not take, so the screen underneath gets no touches while the
@@ -34,7 +40,8 @@ class Sharing_Screen : public engine::Layer
     static constexpr int Back_Tag = 1005;
     static constexpr int Facebook_Tag = 1006;
 
-    static engine::RefPtr<Sharing_Screen> create();
+    // `snapshotWritten`: whether the snapshot of this press reached the disk.
+    static engine::RefPtr<Sharing_Screen> create(bool snapshotWritten);
     bool init() override;
     const char* typeName() const override { return "Sharing_Screen"; }
 
@@ -48,7 +55,8 @@ class Sharing_Screen : public engine::Layer
     void Share_Button_Touch(engine::MenuItem* item);
     // Removes the overlay from its screen.
     void Close();
-    // Copies the snapshot to the pictures folder; the new file's path or "".
+    // Copies the snapshot to the pictures folder; the new file's path, or ""
+    // when it could not be copied or this press's snapshot was not written.
     std::string Save_To_Pictures();
 
     engine::Size Win_Size;
@@ -64,8 +72,13 @@ class Sharing_Screen : public engine::Layer
     std::string Saved_Path;
     // The snapshot thumbnail of the saved-feedback animation (null before a save).
     engine::Sprite* Saved_Thumb = nullptr;
-    // The snapshot shown in the photo frame (null when no snapshot could be read).
+    // Whether this press's snapshot was written and reads back: only then is
+    // "Image_Save.png" shown, saved or shared.
+    bool Snapshot_Written = false;
+    // The snapshot shown in the photo frame (null when there is none to show)...
     engine::Sprite* Snapshot_Photo = nullptr;
+    // ...or, in its place, the "not saved" picture.
+    engine::Sprite* Not_Saved_Photo = nullptr;
 
   protected:
     Sharing_Screen() = default;
@@ -73,4 +86,7 @@ class Sharing_Screen : public engine::Layer
   private:
     void Show_Saved(const std::string& path);
     void Show_Snapshot_In_Frame();
+    void Show_Not_Saved_In_Frame();
+    // The shake and the log line of a press that has no snapshot to pass on.
+    void Refuse_Without_Snapshot(engine::MenuItem* item, const char* what);
 };

@@ -122,6 +122,31 @@ void registerMenuAssets(Studio& studio)
         label(cr, "SHARE!", 600, 92, 86, palette::yellow, palette::ink);
         out.jpeg("BG_SHARE_SCREEN.jpg", c, 92);
     });
+    // In the frame's place when the snapshot could not be written: the frame's
+    // photo gone grey and a big red cross over it, so a child sees at once that
+    // there is no picture of the car this time. Sized to the frame's picture
+    // area (440 x 250), which it covers.
+    studio.add("share not saved", [](Output& out) {
+        Canvas c(440, 250);
+        cairo_t* cr = c.cr();
+        roundedRect(cr, 2, 2, 436, 246, 12);
+        fillShaded(cr, palette::lightGrey, 2, 248, 0.2);
+        cairo_save(cr);
+        roundedRect(cr, 2, 2, 436, 246, 12);
+        cairo_clip(cr);
+        ellipse(cr, 160, 320, 330, 130);
+        fillFlat(cr, palette::grey);
+        outline(cr, line::normal, palette::darkGrey);
+        toyCar(cr, 150, 150, 200, palette::grey);
+        roundedRect(cr, 0, 0, 440, 250, 0);
+        setColor(cr, palette::white.alpha(0.45)); // faded: not a real picture
+        cairo_fill(cr);
+        cairo_restore(cr);
+        roundedRect(cr, 2, 2, 436, 246, 12);
+        outline(cr, line::normal, palette::darkGrey);
+        roundButton(cr, 320, 112, 78, palette::red, Icon::Close, 1.1);
+        out.png("Share_NOT_SAVED.png", c);
+    });
     studio.add("share buttons", [](Output& out) {
         struct B {
             const char* name;

@@ -70,8 +70,10 @@ void Car_CareView::CV_Top_Menu_Touch(MenuItem* item)
         break;
     case Top_Share_Tag: {
         Sounds::Play_Sound(2);
-        Save_ScreenShot();
-        if (auto overlay = Sharing_Screen::create()) addChild(overlay.get(), 100);
+        // The overlay is told when the picture could not be written: it then
+        // shows that nothing was saved instead of an older snapshot.
+        const bool written = Save_ScreenShot();
+        if (auto overlay = Sharing_Screen::create(written)) addChild(overlay.get(), 100);
         break;
     }
     case Top_Sound_Tag:

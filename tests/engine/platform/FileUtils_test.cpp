@@ -1,9 +1,11 @@
 #include "engine/platform/FileUtils.hpp"
 
+#include "engine/base/Log.hpp"
 #include "engine/support/SdlSupport.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
@@ -43,6 +45,63 @@ TEST(FileUtilsTest, WritesIntoTheWritableDirectoryCreatingIt)
     for (auto& e : std::filesystem::directory_iterator(dir.path() + "/deep/er"))
         files += e.is_regular_file();
     EXPECT_EQ(files, 1); // no temporary left behind
+}
+
+// A full disk, a read-only folder or a late error from the disk: the write
+// says so and why, and the file already there stays as it was.
+TEST(FileUtilsTest, AFailedWriteKeepsTheOldFileWholeAndSaysWhy)
+{
+    struct Case {
+        const char* what;
+        WriteFault fault;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"read-only folder", {.createErrno = EROFS}, "Read-only file system"},
+        {"no permission", {.createErrno = EACCES}, "Permission denied"},
+        {"full disk", {.writeErrno = ENOSPC}, "No space left on device"},
+        {"disk fills part-way", {.writeErrno = ENOSPC, .failAfterBytes = 49152}, "49152 of 100000"},
+        {"lost on the way to the disk", {.fsyncErrno = EIO}, "Input/output error"},
+        {"late error at close", {.closeErrno = EIO}, "Input/output error"},
+        {"rename refused", {.renameErrno = EACCES}, "Permission denied"},
+    };
+    testsupport::TempDir dir;
+    testsupport::FileRootsGuard roots(dir.path(), dir.path());
+    FileUtils& fu = FileUtils::instance();
+    const std::string old = "the old, whole content";
+    const std::string fresh(100000, 'n');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(fu.writeString("Image_Save.png", old));
+        LogCapture log;
+        WriteResult result;
+        {
+            testsupport::WriteFaultGuard fault(c.fault);
+            result = fu.writeString("Image_Save.png", fresh);
+        }
+        EXPECT_FALSE(result);
+        EXPECT_NE(result.error.find(c.reason), std::string::npos) << result.error;
+        EXPECT_EQ(testsupport::readBytes(dir.file("Image_Save.png")), old);
+        EXPECT_EQ(testsupport::fileNames(dir.path()), std::vector<std::string>{"Image_Save.png"})
+            << "no temporary left behind";
+        EXPECT_EQ(log.count(LogLevel::Error), 1);
+        EXPECT_EQ(log.count(LogLevel::Error, "Image_Save.png"), 1);
+        EXPECT_EQ(log.count(LogLevel::Error, c.reason), 1);
+    }
+}
+
+// write() may take fewer bytes than asked for (signals, pipes, quotas): the
+// rest still goes in.
+TEST(FileUtilsTest, ShortWritesCarryOnUntilEveryByteIsIn)
+{
+    testsupport::TempDir dir;
+    testsupport::FileRootsGuard roots(dir.path(), dir.path());
+    std::string text;
+    for (int i = 0; i < 1000; ++i)
+        text += std::to_string(i) + ",";
+    testsupport::WriteFaultGuard fault({.bytesPerWrite = 7});
+    ASSERT_TRUE(FileUtils::instance().writeString("note.txt", text));
+    EXPECT_EQ(testsupport::readBytes(dir.file("note.txt")), text);
 }
 
 TEST(FileUtilsTest, DefaultsComeFromTheEnvironment)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <limits>
 
@@ -138,6 +139,23 @@ TEST_F(KeyValueStoreTest, WritesAreAtomic)
         files += e.is_regular_file();
     EXPECT_EQ(files, 1);
     EXPECT_EQ(KeyValueStore(storePath()).getIntegerForKey("a"), 2);
+}
+
+TEST_F(KeyValueStoreTest, AFailedWriteKeepsTheOldFile)
+{
+    KeyValueStore store(storePath());
+    ASSERT_TRUE(store.setIntegerForKey("a", 1));
+    const std::string before = testsupport::readBytes(storePath());
+    {
+        testsupport::WriteFaultGuard fullDisk({.writeErrno = ENOSPC, .failAfterBytes = 4});
+        LogCapture log;
+        EXPECT_FALSE(store.setIntegerForKey("a", 2));
+        EXPECT_EQ(log.count(LogLevel::Error, "No space left on device"), 1);
+    }
+    EXPECT_EQ(testsupport::readBytes(storePath()), before);
+    EXPECT_EQ(testsupport::fileNames(m_dir.path()), std::vector<std::string>{KeyValueStore::kFileName});
+    EXPECT_EQ(KeyValueStore(storePath()).getIntegerForKey("a"), 1);
+    EXPECT_EQ(store.getIntegerForKey("a"), 2) << "kept in memory for the next write";
 }
 
 TEST_F(KeyValueStoreTest, SharedStoreLivesInTheWritableDirectory)

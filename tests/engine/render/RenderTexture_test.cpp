@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 
 using namespace engine;
@@ -238,6 +239,43 @@ TEST_P(RenderTextureTest, BadSizesAreAnErrorAndAClampedTarget)
         EXPECT_EQ(img->height(), c.wantH);
         EXPECT_EQ(at(*img, 0, 0), kRed);
         EXPECT_TRUE(rt->saveToFile("bad_size.png", true));
+    }
+}
+
+// SDL_image's own file writing reported success for a cut-off file on a full
+// disk; the save must see the failure and leave the picture before it alone.
+TEST_P(RenderTextureTest, ASaveThatCannotBeWrittenKeepsTheOldPictureWhole)
+{
+    struct Case {
+        const char* what;
+        WriteFault fault;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"full disk", {.writeErrno = ENOSPC, .failAfterBytes = 64}, "No space left on device"},
+        {"folder takes no files", {.createErrno = EROFS}, "Read-only file system"},
+    };
+    auto rt = RenderTexture::create(64, 48);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt->visit(solidSprite(64, 48, kRed, {0, 0}));
+        ASSERT_TRUE(rt->saveToFile("Image_Save.png", false));
+        const std::string path = FileUtils::instance().writablePathFor("Image_Save.png");
+        const std::string old = testsupport::readBytes(path);
+
+        rt->visit(solidSprite(64, 48, kBlue, {0, 0}));
+        LogCapture log;
+        WriteResult result;
+        {
+            testsupport::WriteFaultGuard fault(c.fault);
+            result = rt->saveToFile("Image_Save.png", false);
+        }
+        EXPECT_FALSE(result);
+        EXPECT_NE(result.error.find(c.reason), std::string::npos) << result.error;
+        EXPECT_EQ(testsupport::readBytes(path), old) << "byte for byte";
+        EXPECT_EQ(testsupport::fileNames(m_dir.path()), std::vector<std::string>{"Image_Save.png"});
+        EXPECT_EQ(log.count(LogLevel::Error), 1);
+        EXPECT_EQ(log.count(LogLevel::Error, c.reason), 1);
     }
 }
 

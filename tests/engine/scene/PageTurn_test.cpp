@@ -69,9 +69,10 @@ TEST_P(PageTurnPixels, ForwardCurlUncoversTheNewSceneFromTheBottomRight)
 {
     auto img = frameAt(false, 0.35f);
     ASSERT_TRUE(img);
-    if (const char* dir = std::getenv("GARAGE_TEST_SHOTS"))
-        img->saveToFile(std::string(dir) + "/page_turn_" + testsupport::rendererKindName(GetParam()) +
-                        ".png");
+    if (const char* dir = std::getenv("GARAGE_TEST_SHOTS")) {
+        EXPECT_TRUE(img->saveToFile(std::string(dir) + "/page_turn_" +
+                                    testsupport::rendererKindName(GetParam()) + ".png"));
+    }
     const int w = img->width(), h = img->height();
     Rgb corner = at(*img, w - 4, h - 4); // bottom right: the page has left it
     Rgb far = at(*img, 4, 4);            // top left: still the old page, flat and lit

@@ -2,12 +2,14 @@
 // Helpers for tests of the SDL side: temporary directories, headless renderers
 // of both kinds, little picture and sound files made on the spot.
 #include "engine/math/Math.hpp"
+#include "engine/platform/FileUtils.hpp"
 #include "engine/render/SdlRenderer.hpp"
 
 #include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace testsupport
 {
@@ -43,6 +45,20 @@ class FileRootsGuard
     FileRootsGuard(const std::string& assets, const std::string& writable);
     ~FileRootsGuard();
 };
+
+// Makes FileUtils' writes fail as `fault` says while alive.
+class WriteFaultGuard
+{
+  public:
+    explicit WriteFaultGuard(engine::WriteFault fault) { engine::FileUtils::instance().setWriteFault(fault); }
+    ~WriteFaultGuard() { engine::FileUtils::instance().setWriteFault(std::nullopt); }
+    WriteFaultGuard(const WriteFaultGuard&) = delete;
+    WriteFaultGuard& operator=(const WriteFaultGuard&) = delete;
+};
+
+// The bytes of a file ("" when it cannot be read) and the names in a folder.
+std::string readBytes(const std::string& path);
+std::vector<std::string> fileNames(const std::string& dir);
 
 // A PNG of one colour (RGBA 0xRRGGBBAA) at `path`.
 void writeSolidPng(const std::string& path, int width, int height, uint32_t rgba);

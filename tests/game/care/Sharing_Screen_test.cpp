@@ -10,8 +10,12 @@
 #include "engine/scene/Sprite.hpp"
 #include "engine/ui/MenuItem.hpp"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 
 namespace fs = std::filesystem;
@@ -42,6 +46,31 @@ class ScopedEnv
     bool m_had = false;
 };
 
+// FileUtils' writes fail as `fault` says while alive.
+class WriteFaultGuard
+{
+  public:
+    explicit WriteFaultGuard(engine::WriteFault fault) { engine::FileUtils::instance().setWriteFault(fault); }
+    ~WriteFaultGuard() { engine::FileUtils::instance().setWriteFault(std::nullopt); }
+    WriteFaultGuard(const WriteFaultGuard&) = delete;
+    WriteFaultGuard& operator=(const WriteFaultGuard&) = delete;
+};
+
+std::string bytesOf(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The picture of every node below `node`.
+void collectPictures(const engine::Node* node, std::vector<std::string>& out)
+{
+    for (const auto& child : node->getChildren()) {
+        out.push_back(child->textureFileName());
+        collectPictures(child.get(), out);
+    }
+}
+
 class SharingScreen : public CareFixture
 {
   protected:
@@ -56,6 +85,12 @@ class SharingScreen : public CareFixture
         for (const auto& child : care->getChildren())
             if (auto* s = dynamic_cast<Sharing_Screen*>(child.get())) share = s;
         ASSERT_NE(share, nullptr);
+    }
+    Sharing_Screen* overlay() const
+    {
+        for (const auto& child : care->getChildren())
+            if (auto* s = dynamic_cast<Sharing_Screen*>(child.get())) return s;
+        return nullptr;
     }
     // Each button sits alone in a menu placed at its design point.
     static Vec2 at(const engine::MenuItem* item) { return item->getParent()->getPosition(); }
@@ -146,6 +181,72 @@ TEST_F(SharingScreen, ASaveThatCannotBeWrittenShakesTheButtonAndKeepsNothing)
     EXPECT_TRUE(game.log().contains("not"));
 }
 
+// With the writable folder full or taking no files, the press's snapshot is not
+// written and "Image_Save.png" is still the last car's: the overlay must show
+// "not saved", and neither save nor share may pass the old picture off as new.
+TEST_F(SharingScreen, AfterASnapshotThatWasNotWrittenNoOlderPictureIsShownSavedOrShared)
+{
+    const fs::path pictures = fs::path(game.dataDir()) / "My Pictures";
+    ScopedEnv env("XDG_PICTURES_DIR", pictures.string());
+    openShare();
+    ASSERT_NE(share->Snapshot_Photo, nullptr);
+    game.tap(at(share->Back_Item));
+    const std::string old = bytesOf(snapshot());
+    ASSERT_FALSE(old.empty());
+    const auto filesBefore = files(game.dataDir());
+
+    struct Case {
+        const char* what;
+        engine::WriteFault fault;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"full disk",
+         {.folder = game.dataDir(), .writeErrno = ENOSPC, .failAfterBytes = 49152},
+         "No space left on device"},
+        {"folder takes no files", {.folder = game.dataDir(), .createErrno = EROFS}, "Read-only file system"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.log().clear();
+        WriteFaultGuard fault(c.fault);
+        game.tap(care->Share_Item);
+        share = overlay();
+        ASSERT_NE(share, nullptr);
+
+        EXPECT_EQ(bytesOf(snapshot()), old) << "the old snapshot is whole";
+        EXPECT_EQ(files(game.dataDir()), filesBefore) << "no temporary left behind";
+        EXPECT_EQ(game.log().count(engine::LogLevel::Error, c.reason), 1);
+        EXPECT_FALSE(game.log().contains("snapshot saved"));
+
+        EXPECT_FALSE(share->Snapshot_Written);
+        EXPECT_EQ(share->Snapshot_Photo, nullptr);
+        ASSERT_NE(share->Not_Saved_Photo, nullptr);
+        EXPECT_EQ(share->Not_Saved_Photo->textureFileName(), "Share_NOT_SAVED.png");
+        EXPECT_EQ(share->Not_Saved_Photo->getTexture()->pixelsWide(), 440) << "drawn, not the placeholder";
+        const engine::Rect box = share->Not_Saved_Photo->getBoundingBox();
+        EXPECT_GE(box.minX(), 360);
+        EXPECT_LE(box.maxX(), 830);
+        EXPECT_GT(share->Not_Saved_Photo->getZOrder(), share->Background_Item->getParent()->getZOrder());
+        std::vector<std::string> shown;
+        collectPictures(share, shown);
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "Image_Save.png"), 0) << "no older picture";
+
+        game.tap(at(share->Save_Item));
+        EXPECT_TRUE(files(pictures).empty()) << "save copies nothing";
+        EXPECT_TRUE(share->Saved_Path.empty());
+        EXPECT_EQ(share->Saved_Thumb, nullptr);
+        EXPECT_GT(share->Save_Item->getNumberOfRunningActions(), 0) << "the button shakes";
+        EXPECT_TRUE(game.log().contains("nothing saved"));
+        for (auto* item : {share->Facebook_Item, share->Twitter_Item, share->Mail_Item})
+            game.tap(at(item));
+        EXPECT_TRUE(game.host().shares().empty()) << "nor is the old picture shared";
+
+        game.tap(at(share->Back_Item));
+        ASSERT_EQ(overlay(), nullptr);
+    }
+}
+
 TEST_F(SharingScreen, TheSocialButtonsAskTheHostToShareTheSnapshot)
 {
     openShare();
@@ -184,7 +285,8 @@ TEST_F(SharingScreen, OpeningStopsTheDragSoundsAndBackClosesIt)
     game.wait(1.5);
     const size_t mark = game.audioMark();
     game.tap(care->Share_Item);
-    EXPECT_FALSE(game.audioSince(mark, "stopAllEffects").empty());
+    EXPECT_TRUE(game.audioSince(mark, "stopAllEffects").empty()) << "the share click is not cut";
+    EXPECT_TRUE(game.audio().loopingEffects().empty());
     for (const auto& child : care->getChildren())
         if (auto* s = dynamic_cast<Sharing_Screen*>(child.get())) share = s;
     ASSERT_NE(share, nullptr);
