@@ -88,7 +88,11 @@ template <class T> class RefPtr
         return *m_ptr;
     }
     explicit operator bool() const { return m_ptr != nullptr; }
-    operator T*() const { return m_ptr; }
+    // Named references convert to a raw pointer; a temporary does not, since its
+    // object would be freed at the end of the statement (write .get() when the
+    // callee retains it).
+    operator T*() const& { return m_ptr; }
+    operator T*() const&& = delete;
 
   private:
     T* m_ptr = nullptr;

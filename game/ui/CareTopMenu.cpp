@@ -42,8 +42,9 @@ void setItemPicture(MenuItemImage* item, const char* file)
 
 void springTo(MenuItem* item, float delay, Vec2 target)
 {
-    item->runAction(Sequence::create(DelayTime::create(delay),
-                                     EaseBounceOut::create(MoveTo::create(1.0f, target).get())));
+    item->runAction(
+        Sequence::create(DelayTime::create(delay), EaseBounceOut::create(MoveTo::create(1.0f, target).get()))
+            .get());
 }
 
 } // namespace
@@ -87,7 +88,7 @@ void Car_CareView::CV_Top_Menu_Create()
     // Folded: only the toggle shows; the others cannot be pressed.
     for (MenuItemImage* item : {Home_Item, Car_Selection_Item, Share_Item, Sound_Item}) {
         item->setEnabled(false);
-        item->runAction(Sequence::create(DelayTime::create(0.0f), FadeOut::create(0.001f)));
+        item->runAction(Sequence::create(DelayTime::create(0.0f), FadeOut::create(0.001f)).get());
     }
 }
 
@@ -98,7 +99,7 @@ void Car_CareView::CV_Top_Menu_Open()
     // Each animation starts by stopping the other, so a quick second tap
     // reverses from wherever the sprites are.
     Top_Panel->stopAllActions();
-    Top_Panel->runAction(MoveTo::create(0.5f, Design(280, 515)));
+    Top_Panel->runAction(MoveTo::create(0.5f, Design(280, 515)).get());
 
     for (MenuItemImage* item : {Top_Toggle_Item, Home_Item, Car_Selection_Item, Share_Item, Sound_Item})
         item->stopAllActions();
@@ -110,7 +111,7 @@ void Car_CareView::CV_Top_Menu_Open()
 
     for (MenuItemImage* item : {Home_Item, Car_Selection_Item, Share_Item, Sound_Item}) {
         item->setEnabled(true);
-        item->runAction(Sequence::create(DelayTime::create(0.0f), FadeIn::create(0.001f)));
+        item->runAction(Sequence::create(DelayTime::create(0.0f), FadeIn::create(0.001f)).get());
     }
     Sounds::Play_Sound(12);
 }
@@ -120,7 +121,8 @@ void Car_CareView::CV_Top_Menu_Close()
     setItemPicture(Top_Toggle_Item, "CV_MM_PANEL_CLOSE.png");
 
     Top_Panel->stopAllActions();
-    Top_Panel->runAction(Sequence::create(DelayTime::create(0.5f), MoveTo::create(0.5f, Design(-120, 515))));
+    Top_Panel->runAction(
+        Sequence::create(DelayTime::create(0.5f), MoveTo::create(0.5f, Design(-120, 515))).get());
 
     for (MenuItemImage* item : {Top_Toggle_Item, Home_Item, Car_Selection_Item, Share_Item, Sound_Item})
         item->stopAllActions();
@@ -132,7 +134,7 @@ void Car_CareView::CV_Top_Menu_Close()
 
     for (MenuItemImage* item : {Home_Item, Car_Selection_Item, Share_Item, Sound_Item}) {
         item->setEnabled(false);
-        item->runAction(Sequence::create(DelayTime::create(1.0f), FadeOut::create(0.001f)));
+        item->runAction(Sequence::create(DelayTime::create(1.0f), FadeOut::create(0.001f)).get());
     }
 }
 

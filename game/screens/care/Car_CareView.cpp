@@ -100,14 +100,16 @@ void Car_CareView::CV_Create_All_Button_Panel()
     Next_Button->setAnchorPoint(Vec2(0.5f, 1.0f));
     Entry_Action::EntryAction(Next_Button, 1.0f, 0.3f, 3);
     Next_Button->runAction(
-        RepeatForever::create(Sequence::create(RotateTo::create(1.0f, 8.0f), RotateTo::create(1.0f, -8.0f))));
+        RepeatForever::create(
+            Sequence::create(RotateTo::create(1.0f, 8.0f), RotateTo::create(1.0f, -8.0f)).get())
+            .get());
 }
 
 void Car_CareView::CV_Press_Button(Sprite* button)
 {
     Sounds::Play_Sound(2);
     const float avg = Avg_Scale();
-    button->runAction(Sequence::create(ScaleTo::create(0.1f, 0.8f * avg), ScaleTo::create(0.1f, avg)));
+    button->runAction(Sequence::create(ScaleTo::create(0.1f, 0.8f * avg), ScaleTo::create(0.1f, avg)).get());
 }
 
 void Car_CareView::Press_Panel_Button(Sprite* button)

@@ -51,7 +51,7 @@ void Car_CareView::Dent_Touch_Began(Vec2 p)
             Sounds::Play_Sound(7);
             Park(dent, Dent_Park_Point);
             Bolt_State = 1;
-            Dent_Bolt->runAction(RotateBy::create(0.5f, 360));
+            Dent_Bolt->runAction(RotateBy::create(0.5f, 360).get());
         }
         // The celebration comes with the tap itself, not at touch end.
         if (All_Dents_Removed()) {

@@ -124,14 +124,18 @@ void Car_CareView::Fuel_Touch_Ended(Vec2 p)
     Fuel_Fill_State = 2;
     // Pressed in until the overlay closes; the picture stays.
     Fuel_Tap_Button->setPosition(Design(340, 460 + kButtonPressDepth));
-    Fuel_Level->runAction(Sequence::create(
-        DelayTime::create(kRiseDelay), ScaleTo::create(kRiseSeconds, kFullLevelX * avg, kFullLevelY * avg)));
+    Fuel_Level->runAction(
+        Sequence::create(DelayTime::create(kRiseDelay),
+                         ScaleTo::create(kRiseSeconds, kFullLevelX * avg, kFullLevelY * avg))
+            .get());
     Fuel_Needle->runAction(
-        Sequence::create(DelayTime::create(kRiseDelay), RotateTo::create(kRiseSeconds, kNeedleFull)));
+        Sequence::create(DelayTime::create(kRiseDelay), RotateTo::create(kRiseSeconds, kNeedleFull)).get());
     Fuel_Fill_Sprite->runAction(
-        Animate::create(Animation::create(Frame_Names("CV_Fual_Fill_Animations", 30, 20), 0.15f).get()));
+        Animate::create(Animation::create(Frame_Names("CV_Fual_Fill_Animations", 30, 20), 0.15f).get())
+            .get());
     runAction(Sequence::create(DelayTime::create(kCircleDelay),
-                               CallFunc::create([this] { CV_Fual_Cirle_Animation(); })));
+                               CallFunc::create([this] { CV_Fual_Cirle_Animation(); }))
+                  .get());
 }
 
 void Car_CareView::CV_Fual_Cirle_Animation()
@@ -145,5 +149,5 @@ void Car_CareView::CV_Fual_Cirle_Animation()
 void Car_CareView::Fuel_Gear_Spin()
 {
     for (Sprite* gear : Fuel_Gears)
-        gear->runAction(RepeatForever::create(RotateBy::create(5.0f, -360).get()));
+        gear->runAction(RepeatForever::create(RotateBy::create(5.0f, -360).get()).get());
 }

@@ -46,7 +46,7 @@ constexpr float kHeadOffsetX = 20;
 RefPtr<Action> Pulse(float half, float shrink, float avg)
 {
     return RepeatForever::create(
-        Sequence::create(ScaleTo::create(half, shrink * avg), ScaleTo::create(half, avg)));
+        Sequence::create(ScaleTo::create(half, shrink * avg), ScaleTo::create(half, avg)).get());
 }
 
 } // namespace
@@ -81,7 +81,7 @@ void Car_CareView::Create_Inner_CleanView()
     }
 
     Cleaner_Head = add("NEW_CLEANER1.png", kInteriorZ);
-    Cleaner_Head->runAction(Pulse(0.02f, 0.98f, avg));
+    Cleaner_Head->runAction(Pulse(0.02f, 0.98f, avg).get());
 
     Cleaner_Tip = add("red_point.png", kInteriorZ);
     Cleaner_Tip->setVisible(true);
@@ -90,7 +90,7 @@ void Car_CareView::Create_Inner_CleanView()
     Cleaner_Pipe->setAnchorPoint(Vec2(0.4f, 0.5f));
 
     Inside_Back_Button = add("BACK_BUTTON.png", kInteriorZ);
-    Inside_Back_Button->runAction(Pulse(0.2f, 0.9f, avg));
+    Inside_Back_Button->runAction(Pulse(0.2f, 0.9f, avg).get());
 }
 
 void Car_CareView::Open_Inner_CleanView()

@@ -129,18 +129,21 @@ void Car_CareView::Oil_Touch_Ended(Vec2 p)
 
     Sounds::Play_Sound(2);
     Oil_Tap_Button->setTextureFile("CV_OF_BUTTON_OFF.png");
-    Oil_Level->runAction(Sequence::create(DelayTime::create(kRiseDelay),
-                                          ScaleTo::create(kRiseSeconds, avg, kFullLevelY * avg)));
+    Oil_Level->runAction(
+        Sequence::create(DelayTime::create(kRiseDelay), ScaleTo::create(kRiseSeconds, avg, kFullLevelY * avg))
+            .get());
     Oil_Fill_State = 2;
     const Vec2 marker = Oil_Scale_Button->getPosition();
     Oil_Scale_Button->runAction(
         Sequence::create(DelayTime::create(kRiseDelay),
-                         MoveTo::create(kRiseSeconds, Vec2(marker.x, marker.y + 250 * Scale_Y))));
+                         MoveTo::create(kRiseSeconds, Vec2(marker.x, marker.y + 250 * Scale_Y)))
+            .get());
     // On the background, so that closing the overlay can cancel it on its own.
     CV_Background->runAction(Sequence::create(DelayTime::create(kCircleDelay),
-                                              CallFunc::create([this] { CV_Oil_Cirle_Animation(); })));
+                                              CallFunc::create([this] { CV_Oil_Cirle_Animation(); }))
+                                 .get());
     Oil_Fill_Sprite->runAction(
-        Animate::create(Animation::create(Frame_Names("CV_Oil_Fill_Animation", 35, 20), 0.15f).get()));
+        Animate::create(Animation::create(Frame_Names("CV_Oil_Fill_Animation", 35, 20), 0.15f).get()).get());
 }
 
 void Car_CareView::CV_Oil_Cirle_Animation()
@@ -154,7 +157,7 @@ void Car_CareView::Oil_Gear_Spin()
 {
     // Added to any spin already running.
     auto spin = [](Sprite* sprite, float degrees) {
-        sprite->runAction(RepeatForever::create(RotateBy::create(5.0f, degrees).get()));
+        sprite->runAction(RepeatForever::create(RotateBy::create(5.0f, degrees).get()).get());
     };
     spin(Oil_Gear_Shadows[0], 360);
     spin(Oil_Gears[0], 360);

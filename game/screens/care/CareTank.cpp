@@ -18,7 +18,7 @@ constexpr float kHintSeconds = 2.0f;
 RefPtr<Action> Pulse(float avg)
 {
     return RepeatForever::create(
-        Sequence::create(ScaleTo::create(0.2f, 0.9f * avg), ScaleTo::create(0.2f, avg)));
+        Sequence::create(ScaleTo::create(0.2f, 0.9f * avg), ScaleTo::create(0.2f, avg)).get());
 }
 
 } // namespace
@@ -73,12 +73,12 @@ std::vector<Sprite*> Create_Tank_View(Car_CareView& care, std::span<const Tank_R
         auto star = Sprite::create("Star_Animation_Effect1.png");
         star->setScale(care.Scale_X, care.Scale_Y);
         care.addChild(star.get(), kTankZ);
-        star->runAction(Car_CareView::Tank_Star_Loop(i));
+        star->runAction(Car_CareView::Tank_Star_Loop(i).get());
         stars[i] = star.get();
     }
 
-    sprites[back]->runAction(Pulse(avg));
-    sprites[label]->runAction(Pulse(avg));
+    sprites[back]->runAction(Pulse(avg).get());
+    sprites[label]->runAction(Pulse(avg).get());
 
     for (Sprite* sprite : sprites)
         Car_CareView::Park(sprite);
@@ -98,8 +98,9 @@ void Open_Tank_View(const Car_CareView& care, std::span<const Tank_Row> rows,
     label->stopAllActions();
     label->setPosition(care.Design(hintAt.x, hintAt.y));
     label->runAction(Sequence::create(DelayTime::create(kHintSeconds),
-                                      MoveTo::create(0.0001f, Car_CareView::Label_Park_Point)));
-    label->runAction(Pulse(care.Avg_Scale()));
+                                      MoveTo::create(0.0001f, Car_CareView::Label_Park_Point))
+                         .get());
+    label->runAction(Pulse(care.Avg_Scale()).get());
 }
 
 void Scatter_Tank_Stars(Car_CareView& care, const std::array<Sprite*, 5>& stars)

@@ -67,9 +67,11 @@ void Car_CareView::Create_AirPump_View()
 void Car_CareView::Pump_Stroke()
 {
     // Strokes do not wait for each other: each one plays and schedules its step.
-    Air_Pump_Sprite->runAction(Animate::create(Animation::create(Pump_Frames(), kPumpFrameSeconds).get()));
+    Air_Pump_Sprite->runAction(
+        Animate::create(Animation::create(Pump_Frames(), kPumpFrameSeconds).get()).get());
     runAction(
-        Sequence::create(DelayTime::create(kFillDelay), CallFunc::create([this] { Fill_Air_In_Tyre(); })));
+        Sequence::create(DelayTime::create(kFillDelay), CallFunc::create([this] { Fill_Air_In_Tyre(); }))
+            .get());
 }
 
 void Car_CareView::Fill_Air_In_Tyre()

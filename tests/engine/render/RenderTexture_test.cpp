@@ -33,7 +33,7 @@ RefPtr<Texture> solidTexture(int w, int h, uint32_t rgba, const std::string& nam
 
 RefPtr<Sprite> solidSprite(int w, int h, uint32_t rgba, Vec2 pos)
 {
-    auto s = Sprite::createWithTexture(solidTexture(w, h, rgba, "solid"));
+    auto s = Sprite::createWithTexture(solidTexture(w, h, rgba, "solid").get());
     s->setAnchorPoint({0, 0});
     s->setPosition(pos);
     return s;
@@ -89,8 +89,8 @@ TEST_P(RenderTextureTest, NodeUsesItsOwnTransformNotItsParents)
 TEST_P(RenderTextureTest, ReadBackRowsAreTopDown)
 {
     auto root = Node::create();
-    root->addChild(solidSprite(8, 4, kRed, {0, 12})); // top band
-    root->addChild(solidSprite(8, 4, kBlue, {0, 0})); // bottom band
+    root->addChild(solidSprite(8, 4, kRed, {0, 12}).get()); // top band
+    root->addChild(solidSprite(8, 4, kBlue, {0, 0}).get()); // bottom band
     auto rt = RenderTexture::create(8, 16);
     rt->visit(root);
     auto img = rt->readImage();
@@ -131,7 +131,7 @@ int pngColourType(const std::string& path)
 TEST_P(RenderTextureTest, SavesPngWithAndWithoutAlphaInTheWritableDirectory)
 {
     auto root = Node::create();
-    root->addChild(solidSprite(4, 4, kRed, {0, 0}));
+    root->addChild(solidSprite(4, 4, kRed, {0, 0}).get());
     auto half = solidSprite(4, 4, 0x00ff00ffu, {4, 0});
     half->setOpacity(128);
     root->addChild(half);
@@ -188,7 +188,7 @@ TEST_P(RenderTextureTest, NestedTargetsAndClearColour)
     outer->beginWithClear();
     inner->beginWithClear({255, 0, 0, 255});
     inner->end();
-    outer->visit(solidSprite(2, 4, kRed, {0, 0}));
+    outer->visit(solidSprite(2, 4, kRed, {0, 0}).get());
     outer->end();
     auto o = outer->readImage();
     EXPECT_EQ(o->pixelRGBA(0, 0), kRed);
@@ -200,7 +200,7 @@ TEST_P(RenderTextureTest, ItsTextureDrawsTheResultUpright)
 {
     auto rt = RenderTexture::create(8, 8);
     auto root = Node::create();
-    root->addChild(solidSprite(8, 2, kRed, {0, 6}));
+    root->addChild(solidSprite(8, 2, kRed, {0, 6}).get());
     rt->visit(root);
     auto sprite = Sprite::createWithTexture(rt->getTexture());
     sprite->setAnchorPoint({0, 0});
@@ -232,7 +232,7 @@ TEST_P(RenderTextureTest, BadSizesAreAnErrorAndAClampedTarget)
         EXPECT_EQ(log.count(LogLevel::Error, "render texture"), 1);
         EXPECT_EQ(rt->width(), c.wantW);
         EXPECT_EQ(rt->height(), c.wantH);
-        rt->visit(solidSprite(2, 2, kRed, {0, 0}));
+        rt->visit(solidSprite(2, 2, kRed, {0, 0}).get());
         auto img = rt->readImage();
         EXPECT_EQ(img->width(), c.wantW);
         EXPECT_EQ(img->height(), c.wantH);

@@ -23,7 +23,7 @@ class PhysicsSpriteTest : public ::testing::Test
         b2PolygonShape box;
         box.SetAsBox(0.5f, 0.25f);
         m_body->CreateFixture(&box, 1);
-        m_sprite = PhysicsSprite::createWithTexture(Texture::createEmpty(32, 16, "car"));
+        m_sprite = PhysicsSprite::createWithTexture(Texture::createEmpty(32, 16, "car").get());
         m_sprite->setBody(m_body);
     }
     b2World m_world;
