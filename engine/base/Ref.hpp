@@ -88,10 +88,9 @@ template <class T> class RefPtr
         return *m_ptr;
     }
     explicit operator bool() const { return m_ptr != nullptr; }
-    // Named references convert to a raw pointer; a temporary does not, since its
-    // object would be freed at the end of the statement (write .get() when the
-    // callee retains it).
+    // A named reference converts to a non-owning raw pointer, valid while it holds.
     operator T*() const& { return m_ptr; }
+    // A temporary does not: its object may go at the end of the statement (say .get() to a retaining callee).
     operator T*() const&& = delete;
 
   private:
