@@ -5,38 +5,72 @@
 namespace engine
 {
 
+// [SECTION] subscription
+NotificationCenter::Subscription::Subscription(Subscription&& other) noexcept
+    : m_registry(std::move(other.m_registry)), m_id(std::exchange(other.m_id, 0))
+{
+}
+
+NotificationCenter::Subscription& NotificationCenter::Subscription::operator=(Subscription&& other) noexcept
+{
+    if (this != &other) {
+        reset();
+        m_registry = std::move(other.m_registry);
+        m_id = std::exchange(other.m_id, 0);
+    }
+    return *this;
+}
+
+void NotificationCenter::Subscription::reset()
+{
+    if (auto registry = m_registry.lock()) registry->remove(m_id);
+    m_registry.reset();
+    m_id = 0;
+}
+
+bool NotificationCenter::Subscription::isActive() const
+{
+    auto registry = m_registry.lock();
+    if (!registry) return false;
+    return std::any_of(registry->observers.begin(), registry->observers.end(),
+                       [&](const Observer& o) { return o.id == m_id && !o.removed; });
+}
+
+// [SECTION] registry
+void NotificationCenter::Registry::remove(int id)
+{
+    for (auto& o : observers)
+        if (o.id == id) o.removed = true;
+    eraseRemoved();
+}
+
+void NotificationCenter::Registry::eraseRemoved()
+{
+    // A running post walks the vector by index: entries go only once it is done.
+    if (posting == 0) std::erase_if(observers, [](const Observer& o) { return o.removed; });
+}
+
+// [SECTION] centre
+NotificationCenter::NotificationCenter() : m_registry(std::make_shared<Registry>()) {}
+
 NotificationCenter& NotificationCenter::instance()
 {
     static NotificationCenter center;
     return center;
 }
 
-int NotificationCenter::addObserver(const std::string& name, Callback callback, const void* owner)
+NotificationCenter::Subscription NotificationCenter::addObserver(const std::string& name, Callback callback)
 {
-    int id = m_nextId++;
-    m_observers.push_back({id, name, std::move(callback), owner});
-    return id;
-}
-
-void NotificationCenter::removeObserver(int id)
-{
-    for (auto& o : m_observers)
-        if (o.id == id) o.removed = true;
-    if (m_posting == 0) std::erase_if(m_observers, [](const Observer& o) { return o.removed; });
-}
-
-void NotificationCenter::removeAllObservers(const void* owner)
-{
-    for (auto& o : m_observers)
-        if (o.owner == owner) o.removed = true;
-    if (m_posting == 0) std::erase_if(m_observers, [](const Observer& o) { return o.removed; });
+    const int id = m_registry->nextId++;
+    m_registry->observers.push_back({id, name, std::move(callback)});
+    return Subscription(m_registry, id);
 }
 
 void NotificationCenter::clear()
 {
-    for (auto& o : m_observers)
+    for (auto& o : m_registry->observers)
         o.removed = true;
-    if (m_posting == 0) m_observers.clear();
+    m_registry->eraseRemoved();
     m_postCounts.clear();
 }
 
@@ -51,20 +85,24 @@ void NotificationCenter::postNotification(const std::string& name, Ref* object)
         }
     if (!counted) m_postCounts.emplace_back(name, 1);
 
-    ++m_posting;
+    Registry& registry = *m_registry;
+    std::vector<Observer>& observers = registry.observers;
+    ++registry.posting;
     // Observers added during the post land after `end` and are not called.
-    size_t end = m_observers.size();
-    for (size_t i = 0; i < end && i < m_observers.size(); ++i) {
-        if (m_observers[i].removed || m_observers[i].name != name) continue;
-        Callback cb = m_observers[i].callback; // the vector may grow during the call
+    const size_t end = observers.size();
+    for (size_t i = 0; i < end && i < observers.size(); ++i) {
+        if (observers[i].removed || observers[i].name != name) continue;
+        Callback cb = observers[i].callback; // the vector may grow during the call
         if (cb) cb(object);
     }
-    if (--m_posting == 0) std::erase_if(m_observers, [](const Observer& o) { return o.removed; });
+    --registry.posting;
+    registry.eraseRemoved();
 }
 
 int NotificationCenter::observerCount(const std::string& name) const
 {
-    return int(std::count_if(m_observers.begin(), m_observers.end(),
+    const auto& observers = m_registry->observers;
+    return int(std::count_if(observers.begin(), observers.end(),
                              [&](const Observer& o) { return !o.removed && o.name == name; }));
 }
 

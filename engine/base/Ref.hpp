@@ -88,7 +88,10 @@ template <class T> class RefPtr
         return *m_ptr;
     }
     explicit operator bool() const { return m_ptr != nullptr; }
-    operator T*() const { return m_ptr; }
+    // A named reference converts to a non-owning raw pointer, valid while it holds.
+    operator T*() const& { return m_ptr; }
+    // A temporary does not: its object may go at the end of the statement (say .get() to a retaining callee).
+    operator T*() const&& = delete;
 
   private:
     T* m_ptr = nullptr;

@@ -39,7 +39,9 @@ void untrackTextureHandle(Texture* texture) { trackedTextures().erase(texture); 
 
 // [SECTION] batch
 struct SdlRenderer::Batch {
-    SDL_Texture* texture = nullptr;
+    // Held until the flush: the node that drew may release the last other
+    // reference before then (removed from its parent, given a new texture).
+    RefPtr<Texture> texture;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
@@ -178,6 +180,7 @@ bool SdlRenderer::finishSetup()
 
 SdlRenderer::~SdlRenderer()
 {
+    m_batch.reset(); // unflushed triangles are dropped, and their texture with them
     m_targets.clear();
     if (m_renderer) {
         // Free the handles of our textures while the renderer can still do it;
@@ -321,11 +324,9 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
 {
     assert(vertices && indices && vertexCount >= 0 && indexCount >= 0);
     if (indexCount == 0) return;
-    SDL_Texture* handle = nullptr;
     bool premultiplied = false;
     if (texture) {
-        handle = texture->handle();
-        if (!handle) return; // a texture without pixels draws nothing
+        if (!texture->handle()) return; // a texture without pixels draws nothing
         premultiplied = texture->isPremultiplied();
     }
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
@@ -341,8 +342,8 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
         break;
     }
     Batch& b = *m_batch;
-    if (!b.indices.empty() && (b.texture != handle || b.blend != mode)) flush();
-    b.texture = handle;
+    if (!b.indices.empty() && (b.texture.get() != texture || b.blend != mode)) flush();
+    if (b.texture.get() != texture) b.texture = texture;
     b.blend = mode;
 
     const bool premultiplyColours = premultiplied && m_premultipliedBlendOk && blend == BlendMode::Alpha;
@@ -377,15 +378,16 @@ void SdlRenderer::flush()
     if (!m_batch) return;
     Batch& b = *m_batch;
     if (b.indices.empty()) return;
-    if (b.texture) {
+    SDL_Texture* handle = b.texture ? b.texture->handle() : nullptr;
+    if (handle) {
         // A driver without the custom (premultiplied) mode falls back to plain blending.
-        if (SDL_SetTextureBlendMode(b.texture, b.blend) != 0 &&
-            SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_BLEND) != 0)
+        if (SDL_SetTextureBlendMode(handle, b.blend) != 0 &&
+            SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND) != 0)
             logError("cannot set a texture's blend mode: %s", SDL_GetError());
     } else if (SDL_SetRenderDrawBlendMode(m_renderer, b.blend) != 0) {
         logError("cannot set the draw blend mode: %s", SDL_GetError());
     }
-    if (SDL_RenderGeometry(m_renderer, b.texture, b.vertices.data(), int(b.vertices.size()), b.indices.data(),
+    if (SDL_RenderGeometry(m_renderer, handle, b.vertices.data(), int(b.vertices.size()), b.indices.data(),
                            int(b.indices.size())) != 0) {
         logError("draw failed: %s", SDL_GetError());
     }
@@ -393,6 +395,7 @@ void SdlRenderer::flush()
     m_triangles += int(b.indices.size()) / 3;
     b.vertices.clear();
     b.indices.clear();
+    b.texture.reset(); // the frame no longer needs it
 }
 
 } // namespace engine

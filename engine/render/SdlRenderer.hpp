@@ -11,7 +11,8 @@
 // Lifetime: the renderer owns its SDL_Renderer (and, headless, its window or
 // surface). Textures made through it lose their pixels when it is destroyed
 // (they keep their size). The most recently created renderer is current();
-// Texture uploads go through it.
+// Texture uploads go through it. A texture drawn is held by the pending batch
+// until the flush, so its node may go (and release it) earlier in the frame.
 #include "engine/base/Ref.hpp"
 #include "engine/render/Renderer.hpp"
 

@@ -24,9 +24,9 @@ RefPtr<PhysicsSprite> PhysicsSprite::createWithTexture(Texture* texture)
     return s;
 }
 
-void PhysicsSprite::setBody(b2Body* body)
+void PhysicsSprite::setBody(b2Body* body, std::weak_ptr<b2World> world)
 {
-    m_body = body;
+    m_body = PhysicsBody(body, std::move(world));
     syncFromBody();
 }
 
@@ -39,23 +39,24 @@ void PhysicsSprite::setPTMRatio(float ratio)
 
 void PhysicsSprite::syncFromBody() const
 {
-    if (!m_body) return;
+    const b2Body* body = m_body.get();
+    if (!body) return;
     // The pose is derived state: refreshing it from a const accessor is the point.
     auto* self = const_cast<PhysicsSprite*>(this);
-    const b2Vec2 p = m_body->GetPosition();
+    const b2Vec2 p = body->GetPosition();
     self->m_position = Vec2(p.x * m_ptm, p.y * m_ptm);
-    self->m_rotation = -radToDeg(m_body->GetAngle());
+    self->m_rotation = -radToDeg(body->GetAngle());
 }
 
 void PhysicsSprite::setPosition(Vec2 p)
 {
-    if (m_body) m_body->SetTransform(b2Vec2(p.x / m_ptm, p.y / m_ptm), m_body->GetAngle());
+    if (b2Body* body = m_body.get()) body->SetTransform(b2Vec2(p.x / m_ptm, p.y / m_ptm), body->GetAngle());
     Sprite::setPosition(p);
 }
 
 void PhysicsSprite::setRotation(float degrees)
 {
-    if (m_body) m_body->SetTransform(m_body->GetPosition(), -degToRad(degrees));
+    if (b2Body* body = m_body.get()) body->SetTransform(body->GetPosition(), -degToRad(degrees));
     Sprite::setRotation(degrees);
 }
 

@@ -4,11 +4,13 @@
 // counter-clockwise, nodes clockwise). The body is read whenever the sprite's
 // transform is needed (drawing, bounding box, conversions) and by syncFromBody();
 // setting the sprite's position or rotation moves the body instead.
-// The sprite does not own the body (the world does); clear it with
-// setBody(nullptr) before the body is destroyed.
+// The sprite owns its body (see PhysicsBody): the body goes with the sprite or
+// when it is replaced; a sprite that outlives its world keeps its last pose and
+// behaves as a plain sprite.
+#include "engine/scene/PhysicsBody.hpp"
 #include "engine/scene/Sprite.hpp"
 
-class b2Body;
+#include <memory>
 
 namespace engine
 {
@@ -21,13 +23,15 @@ class PhysicsSprite : public Sprite
 
     const char* typeName() const override { return "PhysicsSprite"; }
 
-    void setBody(b2Body* body);
-    b2Body* getBody() const { return m_body; }
-    // Points per metre (default 32).
+    // Takes `body` of `world` and its pose, destroying the previous body (null: a plain sprite again).
+    void setBody(b2Body* body, std::weak_ptr<b2World> world);
+    // The body; null when none was set or once its world has gone.
+    b2Body* getBody() const { return m_body.get(); }
+    // Points per metre (default 32; > 0).
     void setPTMRatio(float ratio);
     float getPTMRatio() const { return m_ptm; }
 
-    // Copies the body's pose into the node's position and rotation now.
+    // Copies the body's pose into the node's position and rotation now (no body: nothing).
     void syncFromBody() const;
 
     void setPosition(Vec2 p) override;
@@ -39,7 +43,7 @@ class PhysicsSprite : public Sprite
     PhysicsSprite() = default;
 
   private:
-    b2Body* m_body = nullptr;
+    PhysicsBody m_body;
     float m_ptm = 32;
 };
 

@@ -140,9 +140,9 @@ RefPtr<MenuItemImage> MenuItemImage::create(const std::string& normalFile, const
 {
     RefPtr<MenuItemImage> item(new MenuItemImage());
     item->m_callback = std::move(callback);
-    item->setNormalImage(Sprite::create(normalFile));
-    if (!selectedFile.empty()) item->setSelectedImage(Sprite::create(selectedFile));
-    if (!disabledFile.empty()) item->setDisabledImage(Sprite::create(disabledFile));
+    item->setNormalImage(Sprite::create(normalFile).get());
+    if (!selectedFile.empty()) item->setSelectedImage(Sprite::create(selectedFile).get());
+    if (!disabledFile.empty()) item->setDisabledImage(Sprite::create(disabledFile).get());
     return item;
 }
 

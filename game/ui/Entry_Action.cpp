@@ -23,7 +23,7 @@ constexpr ShakeOffset kShake[Entry_Action::Shake_Steps] = {
 // A wait of `delay` seconds, then the motion.
 void runAfterDelay(engine::Node* sprite, float delay, engine::FiniteTimeAction* motion)
 {
-    sprite->runAction(engine::Sequence::create(engine::DelayTime::create(delay), motion));
+    sprite->runAction(engine::Sequence::create(engine::DelayTime::create(delay), motion).get());
 }
 
 } // namespace
@@ -39,16 +39,17 @@ void Entry_Action::EntryAction(engine::Node* sprite, float duration, float delay
     switch (kind) {
     case 0:
         sprite->setPosition(home.x, home.y + 1024.0f * win.height / 768.0f);
-        runAfterDelay(sprite, delay, EaseBounceOut::create(MoveTo::create(duration, home)));
+        runAfterDelay(sprite, delay, EaseBounceOut::create(MoveTo::create(duration, home).get()).get());
         break;
     case 3:
         sprite->setPosition(home.x + win.width, home.y);
-        runAfterDelay(sprite, delay, EaseBounceOut::create(MoveTo::create(duration, home)));
+        runAfterDelay(sprite, delay, EaseBounceOut::create(MoveTo::create(duration, home).get()).get());
         break;
     case 4: {
         const float m = (win.width / 1024.0f + win.height / 768.0f) / 2.0f;
-        runAfterDelay(sprite, delay,
-                      Sequence::create(ScaleTo::create(duration, 0.8f * m), ScaleTo::create(duration, m)));
+        runAfterDelay(
+            sprite, delay,
+            Sequence::create(ScaleTo::create(duration, 0.8f * m), ScaleTo::create(duration, m)).get());
         break;
     }
     case 5: {
@@ -60,12 +61,12 @@ void Entry_Action::EntryAction(engine::Node* sprite, float duration, float delay
             moves.push_back(MoveTo::create(Shake_Step, Vec2(home.x + o.a * a, home.y + o.b * b)));
             steps.push_back(moves.back().get());
         }
-        runAfterDelay(sprite, delay, Sequence::createWithVector(steps));
+        runAfterDelay(sprite, delay, Sequence::createWithVector(steps).get());
         break;
     }
     case 7:
         sprite->setPosition(home.x - win.width, home.y);
-        runAfterDelay(sprite, delay, MoveTo::create(duration, home));
+        runAfterDelay(sprite, delay, MoveTo::create(duration, home).get());
         break;
     default: // 1, 2, 6: no motion of their own
         break;

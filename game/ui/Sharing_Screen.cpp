@@ -272,14 +272,16 @@ void Sharing_Screen::Show_Saved(const std::string& path)
     Saved_Thumb = thumb.get();
 
     const Vec2 button = Save_Item->getParent()->getPosition();
-    thumb->runAction(Sequence::create(
-        EaseBounceOut::create(ScaleTo::create(0.5f, 0.4f * avg).get()), DelayTime::create(1.0f),
-        Spawn::create(MoveTo::create(0.4f, button), ScaleTo::create(0.4f, 0.05f * avg)),
-        CallFunc::create([this] {
-            if (Saved_Thumb == nullptr) return;
-            Saved_Thumb->removeFromParent();
-            Saved_Thumb = nullptr;
-        })));
+    thumb->runAction(
+        Sequence::create(EaseBounceOut::create(ScaleTo::create(0.5f, 0.4f * avg).get()),
+                         DelayTime::create(1.0f),
+                         Spawn::create(MoveTo::create(0.4f, button), ScaleTo::create(0.4f, 0.05f * avg)),
+                         CallFunc::create([this] {
+                             if (Saved_Thumb == nullptr) return;
+                             Saved_Thumb->removeFromParent();
+                             Saved_Thumb = nullptr;
+                         }))
+            .get());
 
     std::vector<std::string> frames;
     for (int i = 1; i <= 70; ++i)
@@ -292,5 +294,6 @@ void Sharing_Screen::Show_Saved(const std::string& path)
     Sprite* raw = sparkle.get();
     sparkle->runAction(Sequence::create(DelayTime::create(1.9f), Show::create(),
                                         Animate::create(Animation::create(frames, 0.02f).get()),
-                                        CallFunc::create([raw] { raw->removeFromParent(); })));
+                                        CallFunc::create([raw] { raw->removeFromParent(); }))
+                           .get());
 }

@@ -25,8 +25,9 @@ void setItemPicture(MenuItemImage* item, const char* file)
 
 void springTo(MenuItem* item, float delay, Vec2 target)
 {
-    item->runAction(Sequence::create(DelayTime::create(delay),
-                                     EaseBounceOut::create(MoveTo::create(1.0f, target).get())));
+    item->runAction(
+        Sequence::create(DelayTime::create(delay), EaseBounceOut::create(MoveTo::create(1.0f, target).get()))
+            .get());
 }
 
 Vec2 design(Vec2 p, Vec2 scale) { return {p.x * scale.x, p.y * scale.y}; }
@@ -74,7 +75,7 @@ void Top_Menu_Build(Layer& layer, Top_Menu_Parts& parts, const Top_Menu_Layout& 
     for (MenuItemImage* item :
          {parts.Home_Item, parts.Car_Selection_Item, parts.Share_Item, parts.Sound_Item}) {
         item->setEnabled(false);
-        item->runAction(Sequence::create(DelayTime::create(0.0f), FadeOut::create(0.001f)));
+        item->runAction(Sequence::create(DelayTime::create(0.0f), FadeOut::create(0.001f)).get());
     }
 }
 
@@ -83,7 +84,7 @@ void Top_Menu_Open(Top_Menu_Parts& parts, const Top_Menu_Layout& layout, Vec2 sc
     setItemPicture(parts.Top_Toggle_Item, layout.toggleOpen);
 
     parts.Top_Panel->stopAllActions();
-    parts.Top_Panel->runAction(MoveTo::create(0.5f, design(layout.panelOpen, scale)));
+    parts.Top_Panel->runAction(MoveTo::create(0.5f, design(layout.panelOpen, scale)).get());
 
     for (MenuItemImage* item : {parts.Top_Toggle_Item, parts.Home_Item, parts.Car_Selection_Item,
                                 parts.Share_Item, parts.Sound_Item})
@@ -97,7 +98,7 @@ void Top_Menu_Open(Top_Menu_Parts& parts, const Top_Menu_Layout& layout, Vec2 sc
     for (MenuItemImage* item :
          {parts.Home_Item, parts.Car_Selection_Item, parts.Share_Item, parts.Sound_Item}) {
         item->setEnabled(true);
-        item->runAction(Sequence::create(DelayTime::create(0.0f), FadeIn::create(0.001f)));
+        item->runAction(Sequence::create(DelayTime::create(0.0f), FadeIn::create(0.001f)).get());
     }
     if (layout.soundAfterOpening >= 0) Sounds::Play_Sound(layout.soundAfterOpening);
 }
@@ -108,7 +109,7 @@ void Top_Menu_Close(Top_Menu_Parts& parts, const Top_Menu_Layout& layout, Vec2 s
 
     const Vec2 closed = design(layout.panelOpen, scale) + Vec2(layout.panelClosedShift * scale.x, 0);
     parts.Top_Panel->stopAllActions();
-    parts.Top_Panel->runAction(Sequence::create(DelayTime::create(0.5f), MoveTo::create(0.5f, closed)));
+    parts.Top_Panel->runAction(Sequence::create(DelayTime::create(0.5f), MoveTo::create(0.5f, closed)).get());
 
     for (MenuItemImage* item : {parts.Top_Toggle_Item, parts.Home_Item, parts.Car_Selection_Item,
                                 parts.Share_Item, parts.Sound_Item})
@@ -122,7 +123,7 @@ void Top_Menu_Close(Top_Menu_Parts& parts, const Top_Menu_Layout& layout, Vec2 s
     for (MenuItemImage* item :
          {parts.Home_Item, parts.Car_Selection_Item, parts.Share_Item, parts.Sound_Item}) {
         item->setEnabled(false);
-        item->runAction(Sequence::create(DelayTime::create(1.0f), FadeOut::create(0.001f)));
+        item->runAction(Sequence::create(DelayTime::create(1.0f), FadeOut::create(0.001f)).get());
     }
 }
 

@@ -7,7 +7,7 @@
 // [SECTION] where the work is done
 //   Frame, dispatch   Car_CareView.cpp    build order, button panel, touch
 //                                         dispatchers, back key, snapshot
-//   Top menu          CareTopMenu.cpp     the care copy (game/ui/Top_Menu)
+//   Top menu          Car_CareView.cpp    the care copy (game/ui/Top_Menu)
 //   Car model         Care_Car            body, dirt, tyres, dents
 //   Washing           Care_Washing        foam, brush, shower
 //   Sparkles          Care_Sparkles       the ten celebration stars
@@ -90,7 +90,7 @@ class Car_CareView : public engine::Layer, public Top_Menu_Parts
     void CV_Create_All_Button_Panel();
     void CV_Press_Button(engine::Sprite* button); // sound 2 and the pulse
 
-    // [Top menu] CareTopMenu.cpp
+    // [Top menu] the care copy of game/ui/Top_Menu
     void CV_Top_Menu_Create();
     void CV_Top_Menu_Open();
     void CV_Top_Menu_Close();

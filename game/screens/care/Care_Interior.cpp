@@ -37,7 +37,7 @@ constexpr float kHeadOffsetX = 20;
 RefPtr<Action> Pulse(float half, float shrink, float avg)
 {
     return RepeatForever::create(
-        Sequence::create(ScaleTo::create(half, shrink * avg), ScaleTo::create(half, avg)));
+        Sequence::create(ScaleTo::create(half, shrink * avg), ScaleTo::create(half, avg)).get());
 }
 
 } // namespace

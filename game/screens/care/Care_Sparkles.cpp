@@ -60,10 +60,12 @@ void Care_Sparkles::Star_Twinkle(Sprite* star)
 {
     const float avg = Stage().Avg_Scale();
     // Spin, pulse the opacity 100 <-> 255 and breathe the scale, 2 s a round.
-    Run(star, RepeatForever::create(Spawn::create(
-                  RotateBy::create(2.0f, 360.0f),
-                  Sequence::create(FadeInRange::create(1.0f, 100, 255), FadeInRange::create(1.0f, 255, 100)),
-                  Sequence::create(ScaleTo::create(1.0f, 0.8f * avg), ScaleTo::create(1.0f, avg)))));
+    Run(star, RepeatForever::create(Spawn::create(RotateBy::create(2.0f, 360.0f),
+                                                  Sequence::create(FadeInRange::create(1.0f, 100, 255),
+                                                                   FadeInRange::create(1.0f, 255, 100)),
+                                                  Sequence::create(ScaleTo::create(1.0f, 0.8f * avg),
+                                                                   ScaleTo::create(1.0f, avg)))
+                                        .get()));
     // Leave the window after the show; the twinkle goes on until the next use.
     Run(star, Sequence::create(DelayTime::create(kShowSeconds), MoveTo::create(0.1f, Star_Leave_Point)));
 }

@@ -18,7 +18,7 @@ constexpr float kHintSeconds = 2.0f;
 RefPtr<Action> Pulse(float avg)
 {
     return RepeatForever::create(
-        Sequence::create(ScaleTo::create(0.2f, 0.9f * avg), ScaleTo::create(0.2f, avg)));
+        Sequence::create(ScaleTo::create(0.2f, 0.9f * avg), ScaleTo::create(0.2f, avg)).get());
 }
 
 // The sparkles' endless loop of the 70 star frames, at the speed of sparkle

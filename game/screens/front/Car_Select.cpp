@@ -65,7 +65,7 @@ bool Car_Select::init()
 
 void Car_Select::Slide(Sprite* car, Vec2 to)
 {
-    car->runAction(EaseBackInOut::create(MoveTo::create(Slide_Time, to)));
+    car->runAction(EaseBackInOut::create(MoveTo::create(Slide_Time, to).get()).get());
 }
 
 void Car_Select::Next_Page()

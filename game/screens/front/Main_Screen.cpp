@@ -56,16 +56,20 @@ void Main_Screen::Start_Idle_Animations()
 {
     const float sx = Main_Car->getScaleX();
     const float sy = Main_Car->getScaleY();
-    Main_Car->runAction(RepeatForever::create(
-        Sequence::create(ScaleTo::create(1, sx, sy + 0.01f), ScaleTo::create(1, sx, sy - 0.01f))));
+    Main_Car->runAction(
+        RepeatForever::create(
+            Sequence::create(ScaleTo::create(1, sx, sy + 0.01f), ScaleTo::create(1, sx, sy - 0.01f)).get())
+            .get());
 
     Lamp_Right->runAction(
-        RepeatForever::create(Sequence::create(RotateTo::create(3, 20), RotateTo::create(3, -20))));
+        RepeatForever::create(Sequence::create(RotateTo::create(3, 20), RotateTo::create(3, -20)).get())
+            .get());
     Lamp_Left->runAction(
-        RepeatForever::create(Sequence::create(RotateTo::create(3, -20), RotateTo::create(3, 20))));
+        RepeatForever::create(Sequence::create(RotateTo::create(3, -20), RotateTo::create(3, 20)).get())
+            .get());
 
     auto blink = Animation::create({"touchtoopen.png", "touchtoopen2.png"}, 0.5f);
-    Touch_To_Open->runAction(RepeatForever::create(Animate::create(blink.get())));
+    Touch_To_Open->runAction(RepeatForever::create(Animate::create(blink.get()).get()).get());
 }
 
 void Main_Screen::shutterChange() { Shutter_Closed = false; }
@@ -91,7 +95,7 @@ void Main_Screen::Touch_Began(Vec2 p)
         const bool labelAtStart = Touch_To_Open->getPositionX() == Design(507, 137).x;
         if (Shutter->getBoundingBox().containsPoint(p) && labelAtStart) {
             const Vec2 up(Shutter->getPositionX(), Shutter->getPositionY() + Shutter_Rise * Scale_Y);
-            Shutter->runAction(MoveTo::create(Shutter_Roll_Time, up));
+            Shutter->runAction(MoveTo::create(Shutter_Roll_Time, up).get());
             Touch_To_Open->setPosition(Label_Gone);
             Sounds::Play_Sound(1);
             scheduleOnce(

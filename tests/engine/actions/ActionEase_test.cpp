@@ -74,7 +74,7 @@ TEST_F(EaseActions, BounceOutMoveEndsExactlyAtItsPoint)
     auto s = makeSprite();
     s->setPosition(0, 1024 + 100);
     m_scene->addChild(s);
-    s->runAction(EaseBounceOut::create(MoveTo::create(1, Vec2(0, 100))));
+    s->runAction(EaseBounceOut::create(MoveTo::create(1, Vec2(0, 100)).get()).get());
     step(30);
     EXPECT_NEAR(s->getPositionY(), 1124 - 1024 * 0.765625f, 0.01f);
     step(30);
@@ -86,7 +86,7 @@ TEST_F(EaseActions, BackInOutPassesTheEndAndComesBack)
 {
     auto s = makeSprite();
     m_scene->addChild(s);
-    s->runAction(EaseBackInOut::create(MoveTo::create(1, Vec2(100, 0))));
+    s->runAction(EaseBackInOut::create(MoveTo::create(1, Vec2(100, 0)).get()).get());
     float maxX = 0, minX = 0;
     for (int i = 0; i < 60; ++i) {
         step(1);
@@ -105,7 +105,7 @@ TEST_F(EaseActions, WrappingARunningActionUsesACopy)
     m_scene->addChild(b);
     auto move = MoveTo::create(1, Vec2(50, 0));
     a->runAction(move);
-    b->runAction(EaseBounceOut::create(move));
+    b->runAction(EaseBounceOut::create(move).get());
     step(60);
     EXPECT_EQ(a->getPositionX(), 50);
     EXPECT_EQ(b->getPositionX(), 50);

@@ -141,7 +141,7 @@ TEST_F(ActionTiming, FirstStepCountsItsFullFrame)
 {
     auto s = makeSprite();
     m_scene->addChild(s);
-    s->runAction(MoveTo::create(1, Vec2(60, 0)));
+    s->runAction(MoveTo::create(1, Vec2(60, 0)).get());
     step(1);
     EXPECT_NEAR(s->getPositionX(), 1.0f, 1e-3);
     step(58);
@@ -156,7 +156,7 @@ TEST_F(ActionTiming, FrameTimesThatDoNotAddUpExactlyStillFinishOnTime)
     for (float dt : {0.1f, 0.7f / 7, 1.0f / 30}) {
         auto s = makeSprite();
         m_scene->addChild(s);
-        s->runAction(MoveBy::create(0.3f, Vec2(30, 0)));
+        s->runAction(MoveBy::create(0.3f, Vec2(30, 0)).get());
         int frames = 0;
         while (s->getNumberOfRunningActions() > 0 && frames < 100) {
             director().tick(dt);
@@ -171,7 +171,7 @@ TEST_F(ActionTiming, ZeroDurationFinishesInItsFirstStep)
 {
     auto s = makeSprite();
     m_scene->addChild(s);
-    s->runAction(MoveTo::create(0, Vec2(7, 8)));
+    s->runAction(MoveTo::create(0, Vec2(7, 8)).get());
     step(1);
     EXPECT_EQ(s->getPosition(), Vec2(7, 8));
     EXPECT_EQ(s->getNumberOfRunningActions(), 0);
@@ -182,7 +182,7 @@ TEST_F(ActionTiming, FadesLeaveNodesWithoutOpacityAlone)
     auto n = Node::create();
     n->setOpacity(40);
     m_scene->addChild(n);
-    n->runAction(Sequence::create(FadeIn::create(0.5f), FadeTo::create(0.5f, 10)));
+    n->runAction(Sequence::create(FadeIn::create(0.5f), FadeTo::create(0.5f, 10)).get());
     step(30);
     EXPECT_EQ(n->getOpacity(), 40);
     step(30);
@@ -194,8 +194,8 @@ TEST_F(ActionTiming, MoveBysRunningTogetherAddUp)
 {
     auto s = makeSprite();
     m_scene->addChild(s);
-    s->runAction(MoveBy::create(1, Vec2(100, 0)));
-    s->runAction(MoveBy::create(0.5f, Vec2(0, 50)));
+    s->runAction(MoveBy::create(1, Vec2(100, 0)).get());
+    s->runAction(MoveBy::create(0.5f, Vec2(0, 50)).get());
     step(15);
     s->setPositionX(s->getPositionX() + 1000); // the game moves it meanwhile
     step(45);
@@ -209,7 +209,8 @@ TEST_F(SequenceTest, LeftoverTimeGoesToTheNextAction)
 {
     auto s = makeSprite();
     m_scene->addChild(s);
-    s->runAction(Sequence::create(MoveBy::create(0.25f, Vec2(100, 0)), MoveBy::create(0.25f, Vec2(0, 100))));
+    s->runAction(
+        Sequence::create(MoveBy::create(0.25f, Vec2(100, 0)), MoveBy::create(0.25f, Vec2(0, 100))).get());
     step(2, 0.2f); // 0.4 s: first done, 0.15 s into the second
     EXPECT_FLOAT_EQ(s->getPositionX(), 100);
     EXPECT_NEAR(s->getPositionY(), 60, 1e-3);
@@ -230,7 +231,8 @@ TEST_F(SequenceTest, InstantsFireExactlyOnceWhateverTheFrameLength)
         m_scene->addChild(n);
         n->runAction(Sequence::create(CallFunc::create([&] { ++first; }), DelayTime::create(1),
                                       CallFunc::create([&] { ++middle; }), DelayTime::create(1),
-                                      CallFunc::create([&] { ++last; })));
+                                      CallFunc::create([&] { ++last; }))
+                         .get());
         step(int(std::ceil(3.0f / dt)), dt);
         EXPECT_EQ(first, 1) << dt;
         EXPECT_EQ(middle, 1) << dt;
@@ -243,7 +245,7 @@ TEST_F(SequenceTest, InstantFiresWhenTheTimeReachesIt)
     int calls = 0;
     auto n = Node::create();
     m_scene->addChild(n);
-    n->runAction(Sequence::create(DelayTime::create(0.25f), CallFunc::create([&] { ++calls; })));
+    n->runAction(Sequence::create(DelayTime::create(0.25f), CallFunc::create([&] { ++calls; })).get());
     step(14);
     EXPECT_EQ(calls, 0);
     step(1); // 15 frames = 0.25 s
@@ -255,7 +257,8 @@ TEST_F(SequenceTest, LaterActionsStartFromTheStateTheEarlierOnesLeft)
     auto s = makeSprite();
     m_scene->addChild(s);
     s->setPosition(0, 0);
-    s->runAction(Sequence::create(MoveTo::create(0.5f, Vec2(100, 0)), MoveBy::create(0.5f, Vec2(0, 10))));
+    s->runAction(
+        Sequence::create(MoveTo::create(0.5f, Vec2(100, 0)), MoveBy::create(0.5f, Vec2(0, 10))).get());
     step(60);
     EXPECT_EQ(s->getPosition(), Vec2(100, 10));
 }
@@ -281,8 +284,10 @@ TEST_F(RepeatTest, RepeatRunsItsRoundsAndEndsExactly)
     auto s = makeSprite();
     m_scene->addChild(s);
     int calls = 0;
-    s->runAction(Repeat::create(
-        Sequence::create(MoveBy::create(0.1f, Vec2(10, 0)), CallFunc::create([&] { ++calls; })), 5));
+    s->runAction(
+        Repeat::create(
+            Sequence::create(MoveBy::create(0.1f, Vec2(10, 0)), CallFunc::create([&] { ++calls; })).get(), 5)
+            .get());
     step(15);
     EXPECT_NEAR(s->getPositionX(), 25, 1e-3);
     EXPECT_EQ(calls, 2);
@@ -297,12 +302,15 @@ TEST_F(RepeatTest, RepeatForeverDoesNotDriftOverTenThousandFrames)
     auto s = makeSprite();
     m_scene->addChild(s);
     int calls = 0;
-    s->runAction(
-        RepeatForever::create(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { ++calls; }))));
+    s->runAction(RepeatForever::create(
+                     Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { ++calls; })).get())
+                     .get());
     auto t = makeSprite();
     m_scene->addChild(t);
-    t->runAction(RepeatForever::create(
-        Sequence::create(MoveBy::create(1, Vec2(100, 0)), MoveBy::create(1, Vec2(-100, 0)))));
+    t->runAction(
+        RepeatForever::create(
+            Sequence::create(MoveBy::create(1, Vec2(100, 0)), MoveBy::create(1, Vec2(-100, 0))).get())
+            .get());
     step(10000);
     // 10000 frames = 166.67 s: 333 half-second rounds; phase 0.667 s into the outward move.
     EXPECT_EQ(calls, 333);
@@ -314,7 +322,7 @@ TEST_F(RepeatTest, RepeatForeverOfAMoveByKeepsMovingOn)
 {
     auto s = makeSprite();
     m_scene->addChild(s);
-    s->runAction(RepeatForever::create(MoveBy::create(0.5f, Vec2(10, 0))));
+    s->runAction(RepeatForever::create(MoveBy::create(0.5f, Vec2(10, 0)).get()).get());
     step(120);
     EXPECT_NEAR(s->getPositionX(), 40, 1e-3);
 }
@@ -324,8 +332,9 @@ TEST_F(RepeatTest, OneLongFrameCompletesSeveralRounds)
     auto s = makeSprite();
     m_scene->addChild(s);
     int calls = 0;
-    s->runAction(
-        RepeatForever::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++calls; }))));
+    s->runAction(RepeatForever::create(
+                     Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++calls; })).get())
+                     .get());
     step(1, 1.05f);
     EXPECT_EQ(calls, 10);
     step(1, 0.05f);
@@ -376,14 +385,15 @@ TEST_F(DerivedAction, OverridingOnlyUpdateRunsAloneAndInsideRepeats)
 {
     auto s = makeSprite();
     m_scene->addChild(s);
-    s->runAction(FadeRange::create(1, 255, 100));
+    s->runAction(FadeRange::create(1, 255, 100).get());
     step(30);
     EXPECT_EQ(s->getOpacity(), 178); // 255 - 77.5 truncated toward zero
     step(30);
     EXPECT_EQ(s->getOpacity(), 100);
 
     s->runAction(RepeatForever::create(
-        Sequence::create(FadeRange::create(1, 100, 255), FadeRange::create(1, 255, 100))));
+                     Sequence::create(FadeRange::create(1, 100, 255), FadeRange::create(1, 255, 100)).get())
+                     .get());
     step(30);
     EXPECT_EQ(s->getOpacity(), 177);
     step(60);

@@ -46,9 +46,9 @@ TEST_F(ActionManagerTest, StopAllActionsStopsEveryKindAtOnce)
     auto s = makeSprite();
     m_scene->addChild(s);
     int calls = 0;
-    s->runAction(MoveBy::create(1, Vec2(100, 0)));
-    s->runAction(RepeatForever::create(RotateBy::create(1, 90)));
-    s->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { ++calls; })));
+    s->runAction(MoveBy::create(1, Vec2(100, 0)).get());
+    s->runAction(RepeatForever::create(RotateBy::create(1, 90).get()).get());
+    s->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { ++calls; })).get());
     step(6);
     EXPECT_EQ(s->getNumberOfRunningActions(), 3);
     s->stopAllActions();
@@ -132,7 +132,7 @@ TEST_F(ActionManagerTest, StoppingByTagStopsEveryActionOfThatTagAndNoOther)
 TEST_F(ActionManagerTest, NodesOutsideTheRunningSceneWaitUntilTheyEnter)
 {
     auto s = makeSprite();
-    s->runAction(MoveBy::create(1, Vec2(60, 0)));
+    s->runAction(MoveBy::create(1, Vec2(60, 0)).get());
     step(30);
     EXPECT_EQ(s->getPositionX(), 0);
     m_scene->addChild(s);
@@ -151,7 +151,7 @@ TEST_F(ActionManagerTest, RemovingWithCleanupStopsTheActions)
 {
     auto s = makeSprite();
     m_scene->addChild(s);
-    s->runAction(RepeatForever::create(RotateBy::create(1, 10)));
+    s->runAction(RepeatForever::create(RotateBy::create(1, 10).get()).get());
     s->removeFromParent(); // cleanup
     EXPECT_EQ(s->getNumberOfRunningActions(), 0);
 }
@@ -160,12 +160,12 @@ TEST_F(ActionManagerTest, PauseAndResumeATarget)
 {
     auto s = makeSprite();
     m_scene->addChild(s);
-    s->runAction(MoveBy::create(1, Vec2(60, 0)));
+    s->runAction(MoveBy::create(1, Vec2(60, 0)).get());
     step(15);
     s->pauseSchedulerAndActions();
     step(30);
     EXPECT_NEAR(s->getPositionX(), 15, 1e-3);
-    s->runAction(MoveBy::create(1, Vec2(0, 60))); // joins the pause
+    s->runAction(MoveBy::create(1, Vec2(0, 60)).get()); // joins the pause
     step(30);
     EXPECT_EQ(s->getPositionY(), 0);
     s->resumeSchedulerAndActions();
@@ -186,7 +186,8 @@ TEST_F(ActionManagerTest, CallbackRemovesItsOwnNode)
                                           // Still valid for the rest of the call.
                                           raw->setPosition(1, 1);
                                       }),
-                                      MoveBy::create(1, Vec2(10, 0))));
+                                      MoveBy::create(1, Vec2(10, 0)))
+                         .get());
     }
     EXPECT_EQ(Tracked::alive, 1);
     step(1);
@@ -221,12 +222,12 @@ TEST_F(ActionManagerTest, CallbackStopsAnotherNodesActions)
     auto a = makeSprite(), b = makeSprite();
     m_scene->addChild(a);
     m_scene->addChild(b);
-    b->runAction(MoveBy::create(1, Vec2(60, 0)));
+    b->runAction(MoveBy::create(1, Vec2(60, 0)).get());
     Node* rb = b.get();
     a->runAction(CallFunc::create([rb] {
-        rb->stopAllActions();
-        rb->removeFromParent();
-    }));
+                     rb->stopAllActions();
+                     rb->removeFromParent();
+                 }).get());
     b = nullptr;
     step(2);
     EXPECT_EQ(m_scene->getChildren().size(), 1u);
@@ -276,14 +277,15 @@ TEST_F(ActionManagerTest, CallbackStopsOtherActionsDuringTheStep)
         Action* rlast = last.get();
         s->runAction(first);
         s->runAction(CallFunc::create([&, rs, rt, rfirst, rlast] {
-            if (what == "the action before it") rs->stopAction(rfirst);
-            if (what == "the action after it") rs->stopAction(rlast);
-            if (what == "all of its node's actions") rs->stopAllActions();
-            if (what == "a later node, destroying it") rt->removeFromParent();
-            if (what == "every action everywhere") director().getActionManager().removeAllActions();
-        }));
+                         if (what == "the action before it") rs->stopAction(rfirst);
+                         if (what == "the action after it") rs->stopAction(rlast);
+                         if (what == "all of its node's actions") rs->stopAllActions();
+                         if (what == "a later node, destroying it") rt->removeFromParent();
+                         if (what == "every action everywhere")
+                             director().getActionManager().removeAllActions();
+                     }).get());
         s->runAction(last);
-        t->runAction(StepCounter::create(&other));
+        t->runAction(StepCounter::create(&other).get());
         t = nullptr; // the scene alone holds it
         step(2);
         EXPECT_EQ(before, c.before);
@@ -297,7 +299,7 @@ TEST_F(ActionManagerTest, ActionsRunDuringAFrameStartInTheNext)
 {
     auto s = makeSprite();
     m_scene->addChild(s);
-    s->runAction(CallFunc::create([&] { s->runAction(MoveBy::create(1, Vec2(60, 0))); }));
+    s->runAction(CallFunc::create([&] { s->runAction(MoveBy::create(1, Vec2(60, 0)).get()); }).get());
     step(1);
     EXPECT_EQ(s->getPositionX(), 0);
     step(1);
@@ -320,9 +322,9 @@ TEST_F(ActionManagerTest, CallbackReplacesTheScene)
     n = nullptr;
     bool stillThere = false;
     raw->runAction(CallFunc::create([&, raw] {
-        director().replaceScene(second);
-        stillThere = raw->getParent() == oldScene; // the old scene is intact
-    }));
+                       director().replaceScene(second);
+                       stillThere = raw->getParent() == oldScene; // the old scene is intact
+                   }).get());
     step(1);
     EXPECT_TRUE(stillThere);
     EXPECT_EQ(director().getRunningScene(), second.get());

@@ -36,7 +36,7 @@ TEST_F(AnimateTest, FramesChangeAtTheirTimesAndTheLastStays)
     m_scene->addChild(s);
     auto anim = Animation::create({"f1.png", "f2.png", "f3.png"}, 0.1f);
     EXPECT_FLOAT_EQ(anim->totalDuration(), 0.3f);
-    s->runAction(Animate::create(anim));
+    s->runAction(Animate::create(anim).get());
     std::vector<std::string> seen;
     for (int i = 0; i < 20; ++i) {
         step(1);
@@ -56,7 +56,9 @@ TEST_F(AnimateTest, LoopsForeverWithoutDrift)
 {
     auto s = makeSprite(10, 20);
     m_scene->addChild(s);
-    s->runAction(RepeatForever::create(Animate::create(Animation::create({"f1.png", "f2.png"}, 0.5f))));
+    s->runAction(
+        RepeatForever::create(Animate::create(Animation::create({"f1.png", "f2.png"}, 0.5f).get()).get())
+            .get());
     step(60 * 100 + 45); // 100.75 s: second half of a round
     EXPECT_EQ(s->textureFileName(), "f2.png");
     step(30);
@@ -69,7 +71,7 @@ TEST_F(AnimateTest, RestoresTheOriginalPictureWhenAsked)
     m_scene->addChild(s);
     auto anim = Animation::create({"f1.png", "f2.png"}, 0.1f);
     anim->setRestoreOriginalFrame(true);
-    s->runAction(Animate::create(anim));
+    s->runAction(Animate::create(anim).get());
     step(6);
     EXPECT_EQ(s->textureFileName(), "f2.png");
     step(10);
@@ -80,7 +82,7 @@ TEST_F(AnimateTest, OnANodeThatIsNoSpriteItOnlyTakesItsTime)
 {
     auto n = Node::create();
     m_scene->addChild(n);
-    n->runAction(Animate::create(Animation::create({"f1.png"}, 0.1f)));
+    n->runAction(Animate::create(Animation::create({"f1.png"}, 0.1f).get()).get());
     step(6);
     EXPECT_EQ(n->getNumberOfRunningActions(), 0);
 }

@@ -16,7 +16,7 @@ TEST_F(FollowTest, KeepsTheFollowedNodeAtTheWindowCentre)
     m_scene->addChild(world);
     auto car = Node::create();
     world->addChild(car);
-    world->runAction(Follow::create(car));
+    world->runAction(Follow::create(car).get());
     car->setPosition(2000, 100);
     step(1);
     EXPECT_EQ(world->getPosition(), Vec2(512 - 2000, 384 - 100));
@@ -29,7 +29,7 @@ TEST_F(FollowTest, StopsAtTheBoundary)
     m_scene->addChild(world);
     auto car = Node::create();
     world->addChild(car);
-    world->runAction(Follow::create(car, Rect(0, 0, 5000, 768)));
+    world->runAction(Follow::create(car, Rect(0, 0, 5000, 768)).get());
     car->setPosition(100, 600); // near the left edge: no scrolling past it
     step(1);
     EXPECT_EQ(world->getPosition(), Vec2(0, 0));
@@ -47,7 +47,7 @@ TEST_F(FollowTest, DoneWhenTheFollowedNodeLeaves)
     m_scene->addChild(world);
     auto car = Node::create();
     world->addChild(car);
-    world->runAction(Follow::create(car));
+    world->runAction(Follow::create(car).get());
     step(1);
     EXPECT_EQ(world->getNumberOfRunningActions(), 1);
     car->removeFromParent();

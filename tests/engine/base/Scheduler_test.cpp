@@ -54,7 +54,7 @@ TEST_F(SchedulerTest, UpdatesRunByPriorityBeforeCustomCallsAfterActions)
     zeroA->scheduleUpdate(0);
     early->scheduleUpdate(-5);
     zeroB->scheduleUpdate(0);
-    zeroB->runAction(CallFunc::create([&] { log.push_back("action"); }));
+    zeroB->runAction(CallFunc::create([&] { log.push_back("action"); }).get());
     step(1);
     EXPECT_EQ(log,
               (std::vector<std::string>{"action", "update-5", "update0a", "update0b", "update+5", "custom"}));

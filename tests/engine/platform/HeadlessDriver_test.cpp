@@ -239,7 +239,7 @@ TEST_F(HeadlessDriverTest, StepModeAnswersEveryLine)
     HeadlessDriver driver(opt);
     ASSERT_TRUE(driver.start([&](int, int) {
         auto scene = Scene::create();
-        scene->addChild(TouchScreen::create());
+        scene->addChild(TouchScreen::create().get());
         Director::instance().runWithScene(scene);
     }));
     std::istringstream in("wait 0.1\n# only a comment\n\ntap 10 10\ndump s\nfly away\nwait x\n");
@@ -334,7 +334,7 @@ TEST_F(HeadlessDriverTest, BadLinesAreRefusedWithoutRunningOrWriting)
     HeadlessDriver driver(opt);
     ASSERT_TRUE(driver.start([&](int, int) {
         auto scene = Scene::create();
-        scene->addChild(TouchScreen::create());
+        scene->addChild(TouchScreen::create().get());
         Director::instance().runWithScene(scene);
     }));
     for (const BadLine& c : cases) {
@@ -370,7 +370,7 @@ TEST_F(HeadlessDriverTest, NamesThatAreNotUtf8AreWrittenNotThrown)
     ASSERT_TRUE(driver.start([&](int, int) {
         auto scene = Scene::create();
         auto layer = TouchScreen::create();
-        layer->addChild(Sprite::createWithTexture(Texture::createEmpty(4, 4, "caf\xe9.png")));
+        layer->addChild(Sprite::createWithTexture(Texture::createEmpty(4, 4, "caf\xe9.png").get()).get());
         scene->addChild(layer);
         Director::instance().runWithScene(scene);
     }));

@@ -34,7 +34,7 @@ RefPtr<Texture> solidTexture(int w, int h, uint32_t rgba, const std::string& nam
 
 RefPtr<Sprite> solidSprite(int w, int h, uint32_t rgba, Vec2 pos)
 {
-    auto s = Sprite::createWithTexture(solidTexture(w, h, rgba, "solid"));
+    auto s = Sprite::createWithTexture(solidTexture(w, h, rgba, "solid").get());
     s->setAnchorPoint({0, 0});
     s->setPosition(pos);
     return s;
@@ -90,8 +90,8 @@ TEST_P(RenderTextureTest, NodeUsesItsOwnTransformNotItsParents)
 TEST_P(RenderTextureTest, ReadBackRowsAreTopDown)
 {
     auto root = Node::create();
-    root->addChild(solidSprite(8, 4, kRed, {0, 12})); // top band
-    root->addChild(solidSprite(8, 4, kBlue, {0, 0})); // bottom band
+    root->addChild(solidSprite(8, 4, kRed, {0, 12}).get()); // top band
+    root->addChild(solidSprite(8, 4, kBlue, {0, 0}).get()); // bottom band
     auto rt = RenderTexture::create(8, 16);
     rt->visit(root);
     auto img = rt->readImage();
@@ -132,7 +132,7 @@ int pngColourType(const std::string& path)
 TEST_P(RenderTextureTest, SavesPngWithAndWithoutAlphaInTheWritableDirectory)
 {
     auto root = Node::create();
-    root->addChild(solidSprite(4, 4, kRed, {0, 0}));
+    root->addChild(solidSprite(4, 4, kRed, {0, 0}).get());
     auto half = solidSprite(4, 4, 0x00ff00ffu, {4, 0});
     half->setOpacity(128);
     root->addChild(half);
@@ -189,7 +189,7 @@ TEST_P(RenderTextureTest, NestedTargetsAndClearColour)
     outer->beginWithClear();
     inner->beginWithClear({255, 0, 0, 255});
     inner->end();
-    outer->visit(solidSprite(2, 4, kRed, {0, 0}));
+    outer->visit(solidSprite(2, 4, kRed, {0, 0}).get());
     outer->end();
     auto o = outer->readImage();
     EXPECT_EQ(o->pixelRGBA(0, 0), kRed);
@@ -201,7 +201,7 @@ TEST_P(RenderTextureTest, ItsTextureDrawsTheResultUpright)
 {
     auto rt = RenderTexture::create(8, 8);
     auto root = Node::create();
-    root->addChild(solidSprite(8, 2, kRed, {0, 6}));
+    root->addChild(solidSprite(8, 2, kRed, {0, 6}).get());
     rt->visit(root);
     auto sprite = Sprite::createWithTexture(rt->getTexture());
     sprite->setAnchorPoint({0, 0});
@@ -233,7 +233,7 @@ TEST_P(RenderTextureTest, BadSizesAreAnErrorAndAClampedTarget)
         EXPECT_EQ(log.count(LogLevel::Error, "render texture"), 1);
         EXPECT_EQ(rt->width(), c.wantW);
         EXPECT_EQ(rt->height(), c.wantH);
-        rt->visit(solidSprite(2, 2, kRed, {0, 0}));
+        rt->visit(solidSprite(2, 2, kRed, {0, 0}).get());
         auto img = rt->readImage();
         EXPECT_EQ(img->width(), c.wantW);
         EXPECT_EQ(img->height(), c.wantH);
@@ -258,12 +258,12 @@ TEST_P(RenderTextureTest, ASaveThatCannotBeWrittenKeepsTheOldPictureWhole)
     auto rt = RenderTexture::create(64, 48);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        rt->visit(solidSprite(64, 48, kRed, {0, 0}));
+        rt->visit(solidSprite(64, 48, kRed, {0, 0}).get());
         ASSERT_TRUE(rt->saveToFile("Image_Save.png", false));
         const std::string path = FileUtils::instance().writablePathFor("Image_Save.png");
         const std::string old = testsupport::readBytes(path);
 
-        rt->visit(solidSprite(64, 48, kBlue, {0, 0}));
+        rt->visit(solidSprite(64, 48, kBlue, {0, 0}).get());
         LogCapture log;
         WriteResult result;
         {

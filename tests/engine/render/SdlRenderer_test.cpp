@@ -2,6 +2,7 @@
 
 #include "engine/render/Image.hpp"
 #include "engine/render/Texture.hpp"
+#include "engine/scene/Sprite.hpp"
 #include "engine/support/SdlSupport.hpp"
 
 #include <SDL.h>
@@ -121,6 +122,31 @@ TEST_P(SdlRendererTest, TexturesOutliveTheirRendererWithoutPixels)
     auto sizeOnly = whiteTexture("size only");
     EXPECT_EQ(sizeOnly->handle(), nullptr);
     EXPECT_EQ(sizeOnly->contentSize(), Size(2, 2));
+}
+
+TEST_P(SdlRendererTest, ASpriteRemovedBeforeTheFlushStillShowsWhatItDrew)
+{
+    auto r = testsupport::makeRenderer(GetParam(), 64, 48);
+    ASSERT_TRUE(r);
+    auto root = Node::create();
+    {
+        auto img = Image::create(2, 2);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+                img->setPixelRGBA(x, y, 0xff0000ffu);
+        auto sprite = Sprite::createWithTexture(Texture::createFromImage(*img, "red").get());
+        sprite->setAnchorPoint({0, 0});
+        sprite->setScale(1024 / 2.0f, 768 / 2.0f);
+        root->addChild(sprite.get());
+    }
+    r->beginFrame({0, 0, 0, 255});
+    root->visit(*r, AffineTransform::identity());
+    // The sprite held the only reference to its texture; the pending batch must keep it.
+    root->removeAllChildren();
+    auto img = r->readScreen();
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->pixelRGBA(32, 24), 0xff0000ffu);
+    EXPECT_EQ(r->drawCalls(), 1);
 }
 
 TEST(SdlRendererFallbackTest, WithoutEglHeadlessDrawingUsesTheSoftwareRenderer)

@@ -94,8 +94,8 @@ TEST_F(DirectorTest, OldSceneLeavesWithCleanup)
     d().runWithScene(first);
     auto n = Node::create();
     first->addChild(n);
-    n->runAction(MoveBy::create(10, Vec2(1, 0)));
-    d().replaceScene(ProbeScene::create());
+    n->runAction(MoveBy::create(10, Vec2(1, 0)).get());
+    d().replaceScene(ProbeScene::create().get());
     d().tick(0.1f);
     EXPECT_EQ(first->exits, 1);
     EXPECT_FALSE(first->isRunning());
@@ -131,7 +131,7 @@ TEST_F(DirectorTest, FrameTimesThatAreNoTimeAtAllCountAsZero)
     d().runWithScene(s);
     auto n = Node::create();
     s->addChild(n);
-    n->runAction(MoveBy::create(1, Vec2(60, 0)));
+    n->runAction(MoveBy::create(1, Vec2(60, 0)).get());
     for (float bad : {-1.0f, std::nanf(""), std::numeric_limits<float>::infinity()})
         d().tick(bad);
     EXPECT_EQ(d().getTotalTime(), 0);
@@ -147,7 +147,7 @@ TEST_F(DirectorTest, StoppedAnimationTicksNothing)
     d().runWithScene(s);
     auto n = Node::create();
     s->addChild(n);
-    n->runAction(MoveBy::create(1, Vec2(60, 0)));
+    n->runAction(MoveBy::create(1, Vec2(60, 0)).get());
     d().stopAnimation();
     for (int i = 0; i < 30; ++i)
         d().tick(1.0f / 60);
@@ -205,7 +205,7 @@ TEST_F(DirectorTest, DrawsOnlyWithARendererAndDrawingOn)
     RecordingRenderer r;
     auto s = ProbeScene::create();
     d().runWithScene(s);
-    s->addChild(SceneTest::makeSprite());
+    s->addChild(SceneTest::makeSprite().get());
     d().tick(0.1f);
     d().setRenderer(&r);
     d().tick(0.1f);
@@ -225,7 +225,7 @@ TEST_F(DirectorTest, ResetReleasesEverything)
     d().runWithScene(s);
     auto n = Node::create();
     s->addChild(n);
-    n->runAction(MoveBy::create(1, Vec2(1, 0)));
+    n->runAction(MoveBy::create(1, Vec2(1, 0)).get());
     n->schedule("x", [](float) {});
     s = nullptr;
     n = nullptr;

@@ -83,7 +83,7 @@ TEST_F(NodeTest, InvisibleNodesDrawNothingChildrenIncluded)
     std::vector<std::string> log;
     auto root = Probe::create(&log, "root");
     auto mid = Probe::create(&log, "mid");
-    mid->addChild(Probe::create(&log, "leaf"));
+    mid->addChild(Probe::create(&log, "leaf").get());
     root->addChild(mid);
     mid->setVisible(false);
     RecordingRenderer r;
@@ -111,7 +111,7 @@ TEST_F(NodeTest, EnterAndExitReachTheWholeSubtree)
 {
     std::vector<std::string> log;
     auto a = Probe::create(&log, "a");
-    a->addChild(Probe::create(&log, "a1"));
+    a->addChild(Probe::create(&log, "a1").get());
     m_scene->addChild(a);
     EXPECT_EQ(log, (std::vector<std::string>{"enter a", "enter a1"}));
     EXPECT_TRUE(a->isRunning());

@@ -48,9 +48,9 @@ class PageTurnPixels : public ::testing::TestWithParam<RendererKind>
     {
         auto& d = Director::instance();
         auto red = Scene::create();
-        red->addChild(LayerColor::create(Color4B{220, 30, 30, 255}));
+        red->addChild(LayerColor::create(Color4B{220, 30, 30, 255}).get());
         auto blue = Scene::create();
-        blue->addChild(LayerColor::create(Color4B{30, 30, 220, 255}));
+        blue->addChild(LayerColor::create(Color4B{30, 30, 220, 255}).get());
         d.runWithScene(red);
         auto t = TransitionPageTurn::create(1.0f, blue, backwards);
         d.replaceScene(t);

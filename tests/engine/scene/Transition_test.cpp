@@ -90,7 +90,7 @@ TEST_F(TransitionTest, MoveInFromTheRightRunsItsDurationThenLeavesOnlyTheNewScen
 
 TEST_F(TransitionTest, NoTouchOrBackKeyWhileItRuns)
 {
-    d().replaceScene(TransitionMoveInR::create(0.2f, m_new));
+    d().replaceScene(TransitionMoveInR::create(0.2f, m_new).get());
     step(1);
     touch(1);
     d().getTouchDispatcher().dispatchBackKey();
@@ -108,8 +108,8 @@ TEST_F(TransitionTest, IncomingSceneActionsRunDuringTheTransition)
 {
     auto n = Node::create();
     m_new->addChild(n);
-    n->runAction(MoveBy::create(1, Vec2(60, 0)));
-    d().replaceScene(TransitionMoveInR::create(0.2f, m_new));
+    n->runAction(MoveBy::create(1, Vec2(60, 0)).get());
+    d().replaceScene(TransitionMoveInR::create(0.2f, m_new).get());
     step(1);
     step(30);
     EXPECT_NEAR(n->getPositionX(), 30, 1e-3);
@@ -134,7 +134,7 @@ TEST_F(TransitionTest, PageTurnRunsItsDurationThenLeavesOnlyTheNewScene)
 
 TEST_F(TransitionTest, ANewReplacementEndsARunningTransition)
 {
-    d().replaceScene(TransitionPageTurn::create(0.5f, m_new));
+    d().replaceScene(TransitionPageTurn::create(0.5f, m_new).get());
     step(5);
     auto third = Scene::create();
     d().replaceScene(third);
@@ -153,7 +153,7 @@ TEST_F(TransitionTest, PageTurnDrawsTheSceneBeneathThenTheDeformedPage)
     under->setAnchorPoint(Vec2(0, 0));
     m_new->addChild(under);
     d().setRenderer(&r);
-    d().replaceScene(TransitionPageTurn::create(0.5f, m_new));
+    d().replaceScene(TransitionPageTurn::create(0.5f, m_new).get());
     step(16); // half way
     d().setRenderer(nullptr);
     r.draws.clear();

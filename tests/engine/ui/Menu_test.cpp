@@ -218,7 +218,7 @@ TEST_F(MenuTest, CallbackMayReplaceTheSceneAndRemoveTheMenu)
 {
     auto next = Scene::create();
     RefPtr<Menu> menu;
-    auto a = MenuItemSprite::create(makeSprite(), nullptr, [&](MenuItem* sender) {
+    auto a = MenuItemSprite::create(makeSprite().get(), nullptr, [&](MenuItem* sender) {
         director().replaceScene(next);
         menu->removeFromParent();
         menu = nullptr;
@@ -283,7 +283,7 @@ class DownMenu : public Menu
 
 TEST_F(MenuTest, SubclassRegistersItsOwnWayAndReusesTheItemSearch)
 {
-    auto menu = DownMenu::create(item(&fired, "pedal", Vec2(0, 0)));
+    auto menu = DownMenu::create(item(&fired, "pedal", Vec2(0, 0)).get());
     menu->setPosition(0, 0);
     m_scene->addChild(menu);
     down(Vec2(0, 0));
@@ -309,13 +309,13 @@ using MenuItemTest = SceneTest;
 
 TEST_F(MenuItemTest, ImageItemDumpsAsItsNormalPictureAndSwapsImages)
 {
-    auto it =
-        MenuItemSprite::create(makeSprite(80, 40, "Sound_On.png"), makeSprite(80, 40, "Sound_On_Sel.png"));
+    auto it = MenuItemSprite::create(makeSprite(80, 40, "Sound_On.png").get(),
+                                     makeSprite(80, 40, "Sound_On_Sel.png").get());
     EXPECT_EQ(it->textureFileName(), "Sound_On.png");
     EXPECT_EQ(it->getContentSize(), Size(80, 40));
     it->setOpacity(50);
-    it->setNormalImage(makeSprite(90, 40, "Sound_Off.png"));
-    it->setSelectedImage(makeSprite(90, 40, "Sound_Off_Sel.png"));
+    it->setNormalImage(makeSprite(90, 40, "Sound_Off.png").get());
+    it->setSelectedImage(makeSprite(90, 40, "Sound_Off_Sel.png").get());
     EXPECT_EQ(it->textureFileName(), "Sound_Off.png");
     EXPECT_EQ(it->getContentSize(), Size(90, 40));
     EXPECT_EQ(it->getNormalImage()->getOpacity(), 50) << "a new image takes the item's opacity";
@@ -325,7 +325,7 @@ TEST_F(MenuItemTest, ImageItemDumpsAsItsNormalPictureAndSwapsImages)
 TEST_F(MenuItemTest, DisabledItemShowsItsDisabledImageAndDoesNotActivate)
 {
     int calls = 0;
-    auto it = MenuItemSprite::create(makeSprite(), nullptr, makeSprite(100, 50, "off.png"),
+    auto it = MenuItemSprite::create(makeSprite().get(), nullptr, makeSprite(100, 50, "off.png").get(),
                                      [&](MenuItem*) { ++calls; });
     it->setEnabled(false);
     EXPECT_TRUE(it->getDisabledImage()->isVisible());

@@ -103,7 +103,7 @@ TEST(StartUp, SecondRendererInitKeepsTheAppAndScreenAndPostsForegroundOnce)
     EXPECT_EQ(centre.postCount(Event_Come_To_Foreground), 0) << "the first call posts nothing";
 
     int heard = 0;
-    centre.addObserver(Event_Come_To_Foreground, [&heard](engine::Ref*) { ++heard; });
+    auto hearing = centre.addObserver(Event_Come_To_Foreground, [&heard](engine::Ref*) { ++heard; });
     engine::Application* app = engine::Application::instance();
     engine::Scene* scene = game.scene();
     auto* start = game.screen<Main_Screen>();

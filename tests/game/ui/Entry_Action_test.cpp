@@ -211,7 +211,7 @@ TEST_F(EntryActionTest, TwoOverlappingShakesRunTogetherAndTheLastEndsWhereItStar
 
 TEST_F(EntryActionTest, OtherActionsOnTheSpriteKeepRunning)
 {
-    sprite->runAction(engine::RotateBy::create(1.0f, 90));
+    sprite->runAction(engine::RotateBy::create(1.0f, 90).get());
     Entry_Action::EntryAction(sprite, 1.0f, 0.0f, 0);
     advance(1.0f);
     EXPECT_NEAR(sprite->getRotation(), 90, 1e-3);

@@ -50,7 +50,7 @@ TEST_P(FadeInRangeValues, AtStartHalfAndEnd)
 {
     const RangeCase& c = GetParam();
     sprite->setOpacity(30);
-    sprite->runAction(FadeInRange::create(1.0f, c.from, c.to));
+    sprite->runAction(FadeInRange::create(1.0f, c.from, c.to).get());
     EXPECT_EQ(sprite->getOpacity(), 30) << "starting sets nothing";
     tick(0.0f);
     EXPECT_EQ(sprite->getOpacity(), c.atStart);
@@ -72,8 +72,10 @@ INSTANTIATE_TEST_SUITE_P(Ranges, FadeInRangeValues,
 
 TEST_F(FadeInRangeTest, PulsesBetweenTheLevelsWithATwoSecondPeriod)
 {
-    sprite->runAction(engine::RepeatForever::create(
-        engine::Sequence::create(FadeInRange::create(1, 100, 255), FadeInRange::create(1, 255, 100))));
+    sprite->runAction(engine::RepeatForever::create(engine::Sequence::create(FadeInRange::create(1, 100, 255),
+                                                                             FadeInRange::create(1, 255, 100))
+                                                        .get())
+                          .get());
     int lowest = 255, highest = 0, previous = -1, jumps = 0;
     for (int frame = 1; frame <= 60 * 6; ++frame) {
         tick(1.0f / 60.0f);
@@ -104,7 +106,7 @@ TEST_F(FadeInRangeTest, NodeWithoutOpacityRunsItsTimeAndChangesNothing)
     auto plain = engine::Node::create();
     plain->setOpacity(77);
     root->addChild(plain.get());
-    plain->runAction(FadeInRange::create(0.5f, 100, 255));
+    plain->runAction(FadeInRange::create(0.5f, 100, 255).get());
     tick(0.25f);
     EXPECT_EQ(plain->getOpacity(), 77);
     EXPECT_EQ(plain->getNumberOfRunningActions(), 1);
