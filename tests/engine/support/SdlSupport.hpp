@@ -4,6 +4,7 @@
 #include "engine/math/Math.hpp"
 #include "engine/platform/FileUtils.hpp"
 #include "engine/render/SdlRenderer.hpp"
+#include "tests/engine/support/WriteFaultGuard.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -44,16 +45,6 @@ class FileRootsGuard
   public:
     FileRootsGuard(const std::string& assets, const std::string& writable);
     ~FileRootsGuard();
-};
-
-// Makes FileUtils' writes fail as `fault` says while alive.
-class WriteFaultGuard
-{
-  public:
-    explicit WriteFaultGuard(engine::WriteFault fault) { engine::FileUtils::instance().setWriteFault(fault); }
-    ~WriteFaultGuard() { engine::FileUtils::instance().setWriteFault(std::nullopt); }
-    WriteFaultGuard(const WriteFaultGuard&) = delete;
-    WriteFaultGuard& operator=(const WriteFaultGuard&) = delete;
 };
 
 // The bytes of a file ("" when it cannot be read) and the names in a folder.

@@ -1,4 +1,5 @@
 // The share overlay over the care screen: save, share through the host, back.
+#include "tests/engine/support/WriteFaultGuard.hpp"
 #include "tests/game/care/CareFixture.hpp"
 
 #include "game/snapshot/Picture_Folder.hpp"
@@ -44,16 +45,6 @@ class ScopedEnv
     const char* m_name;
     std::string m_old;
     bool m_had = false;
-};
-
-// FileUtils' writes fail as `fault` says while alive.
-class WriteFaultGuard
-{
-  public:
-    explicit WriteFaultGuard(engine::WriteFault fault) { engine::FileUtils::instance().setWriteFault(fault); }
-    ~WriteFaultGuard() { engine::FileUtils::instance().setWriteFault(std::nullopt); }
-    WriteFaultGuard(const WriteFaultGuard&) = delete;
-    WriteFaultGuard& operator=(const WriteFaultGuard&) = delete;
 };
 
 std::string bytesOf(const fs::path& file)
@@ -209,7 +200,7 @@ TEST_F(SharingScreen, AfterASnapshotThatWasNotWrittenNoOlderPictureIsShownSavedO
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         game.log().clear();
-        WriteFaultGuard fault(c.fault);
+        testsupport::WriteFaultGuard fault(c.fault);
         game.tap(care->Share_Item);
         share = overlay();
         ASSERT_NE(share, nullptr);
