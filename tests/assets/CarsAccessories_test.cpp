@@ -102,8 +102,7 @@ TEST_P(AccessoriesCar, PartsComposeIntoOneCar)
 TEST_P(AccessoriesCar, TyresSitInTheOpenings)
 {
     const Strip strip(car());
-    const AccessoriesRow& row = kAccessories[size_t(car() - 1)];
-    for (Vec2 t : {row.backTyre, row.frontTyre}) {
+    for (Vec2 t : {accessoriesTyre(car(), Wheel::Back), accessoriesTyre(car(), Wheel::Front)}) {
         // The wheel well above the tyre, the hub free of body.
         EXPECT_GE(strip.alpha(Part::Static, t + Vec2{0, kMainTyreRadius + 4}), 250);
         for (Part p : kParts)

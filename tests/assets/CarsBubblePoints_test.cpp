@@ -1,9 +1,9 @@
-// The care screen's foam bubble table, which the game includes: it is the one
+// The care screen's foam bubble table (tables/BubblePoints.hpp): it is the one
 // the studio computes from the current car art, and every point lies on its
 // car's body in both tyre styles and at every inflation step.
 #include "CarsTestSupport.hpp"
 
-#include "game/screens/care/BubblePoints.hpp"
+#include "tables/BubblePoints.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,8 @@ namespace
 {
 
 using namespace carstest;
+using tables::Bubble_Count;
+using tables::Bubble_Points;
 
 std::string readAll(const std::filesystem::path& p)
 {
@@ -27,12 +29,12 @@ std::string readAll(const std::filesystem::path& p)
 TEST(BubblePoints, CommittedTableIsTheOneTheStudioComputes)
 {
     const auto root = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
-    const std::string committed = readAll(root / "game/screens/care/BubblePoints.hpp");
+    const std::string committed = readAll(root / "tables/BubblePoints.hpp");
     const std::string generated =
         readAll(std::filesystem::path(GARAGE_TEST_ASSETS) / "generated/BubblePoints.hpp");
     ASSERT_FALSE(generated.empty()) << "the studio did not write generated/BubblePoints.hpp";
     EXPECT_EQ(committed, generated) << "car art changed: copy <asset dir>/generated/BubblePoints.hpp to "
-                                       "game/screens/care/BubblePoints.hpp";
+                                       "tables/BubblePoints.hpp";
 }
 
 TEST(BubblePoints, EachCarHasItsCountAndCarOneStartsWithTheFixedPoints)

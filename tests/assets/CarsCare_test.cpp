@@ -89,8 +89,9 @@ TEST_P(CareCar, StarsTwinkleOnOrRightNextToTheBody)
     ASSERT_TRUE(body.ok());
     for (const PoseCase& pc : kPoseCases) {
         const Pose pose = careBodyPose(car(), pc.style, pc.fill);
-        for (size_t i = 0; i < 10; ++i) {
-            const Vec2 s = kCareStars[size_t(car() - 1)][i];
+        const auto stars = careStars(car());
+        for (size_t i = 0; i < stars.size(); ++i) {
+            const Vec2 s = stars[i];
             bool near = false;
             for (double dy = -36; dy <= 36 && !near; dy += 4)
                 for (double dx = -36; dx <= 36 && !near; dx += 4)

@@ -1,6 +1,7 @@
 // The generated asset folder against the manifest: every name the game loads is
 // there, is a valid file of its type, decodes, has the size the studio drew and
-// is not empty; frame sequences keep one size and change smoothly.
+// is not empty; frame sequences keep one size and change smoothly. And the
+// lines of the manifest and the index: bad ones are refused, naming the line.
 #include "tools/assetgen/Compose.hpp"
 #include "tools/assetgen/Manifest.hpp"
 
@@ -13,9 +14,18 @@
 #include <cstring>
 #include <fstream>
 #include <map>
-#include <sstream>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+namespace assetgen
+{
+void PrintTo(const IndexEntry& e, std::ostream* os)
+{
+    *os << "{" << e.name << ", " << e.kind << ", " << e.width << ", " << e.height << "}";
+}
+} // namespace assetgen
 
 namespace
 {
@@ -33,17 +43,8 @@ const std::vector<std::string>& manifest()
 std::map<std::string, std::pair<int, int>> indexSizes()
 {
     std::map<std::string, std::pair<int, int>> sizes;
-    std::ifstream in(kDir + "/index.tsv");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        // Tab-separated: names may contain spaces.
-        std::vector<std::string> cols;
-        std::istringstream ls(line);
-        for (std::string col; std::getline(ls, col, '\t');)
-            cols.push_back(col);
-        if (cols.size() == 4) sizes[cols[0]] = {std::stoi(cols[2]), std::stoi(cols[3])};
-    }
+    for (const IndexEntry& e : readIndex(kDir + "/index.tsv"))
+        sizes[e.name] = {e.width, e.height};
     return sizes;
 }
 
@@ -74,6 +75,106 @@ double difference(cairo_surface_t* a, cairo_surface_t* b)
             sum += std::abs(int(da[y * sa + x]) - int(db[y * sb + x]));
     return sum / (double(w) * h * 4);
 }
+
+// ------------------------------------------------------------------ lines
+
+struct IndexCase {
+    const char* line;
+    std::optional<IndexEntry> entry;
+    const char* error; // a part of the message, "" for a good line
+};
+
+TEST(IndexLines, GoodLinesReadAndBadOnesSayWhatIsWrong)
+{
+    const IndexCase cases[] = {
+        {"Star_1.png\tpng\t64\t60", IndexEntry{"Star_1.png", "png", 64, 60}, ""},
+        {"Spray_Animation1 (1).png\tpng\t120\t80", IndexEntry{"Spray_Animation1 (1).png", "png", 120, 80},
+         ""},
+        {"HORN.wav\twav\t22050\t11025\r", IndexEntry{"HORN.wav", "wav", 22050, 11025}, ""},
+        {"generated.txt\ttext\t0\t0", IndexEntry{"generated.txt", "text", 0, 0}, ""},
+        {"", std::nullopt, ""},
+        {"# name\tkind\twidth\theight", std::nullopt, ""},
+        {"Star_1.png\tpng\tabc\t60", std::nullopt, "width \"abc\" is not a whole number"},
+        {"Star_1.png\tpng\t64\t60px", std::nullopt, "height \"60px\" is not a whole number"},
+        {"Star_1.png\tpng\t-64\t60", std::nullopt, "width \"-64\" is not a whole number"},
+        {"Star_1.png\tpng\t 64\t60", std::nullopt, "width \" 64\" is not a whole number"},
+        {"Star_1.png\tpng\t99999999999\t60", std::nullopt, "width \"99999999999\" is not a whole number"},
+        {"Star_1.png\tpng\t64", std::nullopt, "missing height"},
+        {"Star_1.png\tpng\t64\t", std::nullopt, "missing height"},
+        {"Star_1.png\tpng", std::nullopt, "missing width"},
+        {"Star_1.png", std::nullopt, "missing kind"},
+        {"\tpng\t64\t60", std::nullopt, "missing name"},
+        {"Star_1.png\tpng\t64\t60\t7", std::nullopt, "trailing junk after the height: \"7\""},
+        {"Star_1.png\tgif\t64\t60", std::nullopt, "unknown kind \"gif\""},
+    };
+    for (const IndexCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        const IndexLine got = parseIndexLine(c.line);
+        EXPECT_EQ(got.entry, c.entry);
+        if (*c.error)
+            EXPECT_NE(got.error.find(c.error), std::string::npos) << got.error;
+        else
+            EXPECT_EQ(got.error, "");
+    }
+}
+
+TEST(IndexLines, TheStudiosLinesReadBack)
+{
+    for (const IndexEntry& e : {IndexEntry{"INSIDEVIEW_DUST (1).png", "png", 90, 70},
+                                IndexEntry{"Background_Music.wav", "wav", 22050, 900000}})
+        EXPECT_EQ(parseIndexLine(indexLine(e)).entry, e);
+    EXPECT_EQ(parseIndexLine(kIndexHeader).entry, std::nullopt);
+    EXPECT_EQ(parseIndexLine(kIndexHeader).error, "");
+}
+
+struct ManifestCase {
+    const char* line;
+    std::optional<std::string> name;
+    const char* error; // a part of the message, "" for a good line
+};
+
+TEST(ManifestLines, GoodLinesReadAndBadOnesSayWhatIsWrong)
+{
+    const ManifestCase cases[] = {
+        {"MAINSCREEN_Bg.png", "MAINSCREEN_Bg.png", ""},
+        {"  AV_AOBJ_CAR SCRACH_IPAD3.png \r", "AV_AOBJ_CAR SCRACH_IPAD3.png", ""},
+        {"Car_Start.m4a", "Car_Start.m4a", ""},
+        {"Brashwheel_Level.plhs", "Brashwheel_Level.plhs", ""},
+        {"", std::nullopt, ""},
+        {"# Sounds", std::nullopt, ""},
+        {"MAINSCREEN_Bg", std::nullopt, "no extension the game loads"},
+        {"MAINSCREEN_Bg.png 2", std::nullopt, "no extension the game loads"},
+        {"MAINSCREEN_Bg.png\tpng", std::nullopt, "tab or control character"},
+    };
+    for (const ManifestCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        const ManifestLine got = parseManifestLine(c.line);
+        EXPECT_EQ(got.name, c.name);
+        if (*c.error)
+            EXPECT_NE(got.error.find(c.error), std::string::npos) << got.error;
+        else
+            EXPECT_EQ(got.error, "");
+    }
+}
+
+TEST(IndexLines, TheFirstBadLineStopsTheReadAndIsNamed)
+{
+    const std::string path = ::testing::TempDir() + "garage_bad_index.tsv";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << kIndexHeader << "\nStar_1.png\tpng\t64\t60\nStar_2.png\tpng\t6x4\t60\n";
+    }
+    try {
+        readIndex(path);
+        ADD_FAILURE() << "a bad index line was read";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), path + ":3: width \"6x4\" is not a whole number in "
+                                                "\"Star_2.png\\tpng\\t6x4\\t60\"");
+    }
+    std::remove(path.c_str());
+}
+
+// ------------------------------------------------------------------ the folder
 
 TEST(Manifest, ListsEveryNameOnce)
 {

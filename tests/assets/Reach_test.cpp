@@ -3,8 +3,11 @@
 // can be reached by its tool within the tool's limits, tools are drawn around
 // their hit points, and everything a child presses is at least 80 units across.
 #include "tools/assetgen/Compose.hpp"
-#include "tools/assetgen/Layouts.hpp"
 #include "tools/assetgen/Manifest.hpp"
+
+#include "tables/BubblePoints.hpp"
+#include "tables/CareActivities.hpp"
+#include "tables/CareCar.hpp"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -13,6 +16,8 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -101,10 +106,17 @@ bool vacuumReaches(const Box& dust)
     return false;
 }
 
+// A dust piece's point at the 1024 x 768 window, where a raw pixel is a design unit.
+std::pair<double, double> dustAt(int piece)
+{
+    const tables::Care_Dust_Point& d = tables::Care_Dust_Points[piece];
+    return {d.x, d.y + d.raw_y};
+}
+
 TEST(Interior, TheVacuumTipReachesEveryDustPiece)
 {
-    for (int i = 0; i < 7; ++i) {
-        const auto [x, y] = dustPoints()[i];
+    for (int i = 0; i < tables::Care_Dust_Count; ++i) {
+        const auto [x, y] = dustAt(i);
         const std::string name = "INSIDEVIEW_DUST (" + std::to_string(i + 1) + ").png";
         EXPECT_TRUE(vacuumReaches(boxAt(sizeOf(name), x, y, 0.5, 0.5, 0.7, 0.7))) << name;
     }
@@ -113,7 +125,7 @@ TEST(Interior, TheVacuumTipReachesEveryDustPiece)
 TEST(Interior, TheCobwebHangsIntoTheWindow)
 {
     // Dust 6 stands above the window's top edge; its picture reaches down into view.
-    const auto [x, y] = dustPoints()[5];
+    const auto [x, y] = dustAt(5);
     const Box b = boxAt(sizeOf("INSIDEVIEW_DUST (6).png"), x, y, 0.5, 0.5, 0.7, 0.7);
     EXPECT_GT(y, 768);
     EXPECT_LT(b.y0, 768 - 60) << "the cobweb must hang well into the window";
@@ -134,12 +146,21 @@ TEST(Interior, TheCleanerBodyCarriesTheWand)
 
 // ------------------------------------------------------------------ washing
 
+std::vector<std::pair<double, double>> bubblesOf(int car)
+{
+    std::vector<std::pair<double, double>> v;
+    for (int i = 0; i < tables::Bubble_Count[size_t(car)]; ++i)
+        v.push_back({tables::Bubble_Points[size_t(car)][size_t(i)].x,
+                     tables::Bubble_Points[size_t(car)][size_t(i)].y});
+    return v;
+}
+
 TEST(Washing, TheSprayReachesEveryBubbleWhileTheShowerStaysLow)
 {
     const Size spray = sizeOf("Shower_Touch.png"), bubble = sizeOf("Shampoo_Bubble.png");
     for (int car = 1; car <= 10; ++car) {
-        ASSERT_FALSE(bubblePointsFor(car).empty()) << "car " << car;
-        for (const auto& [bx, by] : bubblePointsFor(car)) {
+        ASSERT_GT(tables::Bubble_Count[size_t(car)], 0) << "car " << car;
+        for (const auto& [bx, by] : bubblesOf(car)) {
             // The shower follows the finger only below design y 500.
             const double px = std::clamp(bx - 110, kEdge, 1024 - kEdge), py = std::clamp(by, kEdge, 499.0);
             EXPECT_TRUE(boxAt(spray, px + 110, py).overlaps(boxAt(bubble, bx, by)))
@@ -152,7 +173,7 @@ TEST(Washing, TheBrushReachesEveryBubble)
 {
     const Size brush = sizeOf("WASHING_BRUSH_IPAD.png"), bubble = sizeOf("Shampoo_Bubble.png");
     for (int car = 1; car <= 10; ++car)
-        for (const auto& [bx, by] : bubblePointsFor(car)) {
+        for (const auto& [bx, by] : bubblesOf(car)) {
             const double px = std::clamp(bx, kEdge, 1024 - kEdge), py = std::clamp(by, kEdge, 768 - kEdge);
             EXPECT_TRUE(boxAt(brush, px, py).overlaps(boxAt(bubble, bx, by))) << "car " << car;
         }
@@ -184,8 +205,8 @@ TEST(Dents, TheBoltCanBeDraggedOntoEveryDent)
     EXPECT_GE(std::min(bolt.w, bolt.h), 40);
     for (int car = 1; car <= 10; ++car)
         for (int style = 1; style <= 2; ++style)
-            for (const auto& [x, y] : careDents(car, style)) {
-                if (x <= 0) continue; // a dent that never comes onto the car
+            for (const auto& [x, y] : tables::Care_Dent_Points[car - 1][style - 1]) {
+                if (tables::Design_Point{x, y} == tables::No_Dent) continue; // never comes onto the car
                 EXPECT_TRUE(x > kEdge && x < 1024 - kEdge && y > kEdge && y < 768 - kEdge) << car;
             }
 }

@@ -1,6 +1,10 @@
 #include "Compose.hpp"
 
-#include "Layouts.hpp"
+#include "tables/AccessoriesCar.hpp"
+#include "tables/BubblePoints.hpp"
+#include "tables/CareActivities.hpp"
+#include "tables/CareCar.hpp"
+#include "tables/Palettes.hpp"
 
 #include <jpeglib.h>
 
@@ -157,32 +161,35 @@ std::vector<Placement> carSelectLayout()
 
 std::vector<Placement> careCarPlacements(int car, int style)
 {
-    const CareBody& b = careBodies()[car - 1];
+    const tables::Care_Body_Place& b = tables::Care_Body[car - 1][style - 1];
+    const tables::Raw_Shift shift = tables::Care_Body_Shift[car - 1][style - 1];
     const bool s1 = style == 1;
     Placement body{"AIRPUMP_CAR" + std::to_string(car) + "_IPAD.png",
-                   s1 ? b.s1x : b.s2x,
-                   s1 ? b.s1y : b.s2y,
-                   s1 ? b.s1ax : b.s2ax,
-                   s1 ? b.s1ay : b.s2ay,
+                   b.body.x + shift.x,
+                   b.body.y + shift.y,
+                   b.anchor.x,
+                   b.anchor.y,
                    1,
                    1,
                    s1 ? 2.0 : -2.0};
     Placement dirt = body;
     dirt.picture = "MASK_CAR1_IPAD.png";
-    dirt.x = s1 ? b.s1ox : b.s2ox;
-    dirt.y = s1 ? b.s1oy : b.s2oy;
-    const auto [dx, dy] = careBodyRawCorrection(car, style);
-    body.x += dx;
-    body.y += dy;
+    dirt.x = b.overlay.x;
+    dirt.y = b.overlay.y;
     std::vector<Placement> v = {body, dirt};
-    const auto tyres = careTyrePoints(style);
-    v.push_back({s1 ? "AIRPUMP_TYRE3_IPAD.png" : "AIRPUMP_TYRE1_IPAD.png", tyres[0].first, tyres[0].second});
-    v.push_back({s1 ? "AIRPUMP_TYRE1_IPAD.png" : "AIRPUMP_TYRE3_IPAD.png", tyres[1].first, tyres[1].second});
-    const auto dents = careDents(car, style);
-    for (size_t i = 0; i < dents.size(); ++i)
-        if (dents[i].first > 0)
-            v.push_back(
-                {"Main_Dent_" + std::to_string(int(i % 4) + 1) + ".png", dents[i].first, dents[i].second});
+    // Style 1 lets the front (right-hand) tyre go flat, style 2 the back one.
+    auto tyre = [](const tables::Care_Tyre_Place& t, bool flat) {
+        return Placement{flat ? "AIRPUMP_TYRE3_IPAD.png" : "AIRPUMP_TYRE1_IPAD.png", t.point.x + t.shift.x,
+                         t.point.y + t.shift.y};
+    };
+    const tables::Care_Tyre_Pair& tyres = tables::Care_Tyres[style - 1];
+    v.push_back(tyre(tyres.front, s1));
+    v.push_back(tyre(tyres.back, !s1));
+    for (int i = 0; i < tables::Dent_Count; ++i) {
+        const tables::Design_Point d = tables::Care_Dent_Points[car - 1][style - 1][i];
+        if (d == tables::No_Dent) continue;
+        v.push_back({"Main_Dent_" + std::to_string(i % 4 + 1) + ".png", d.x, d.y});
+    }
     return v;
 }
 
@@ -206,21 +213,22 @@ std::vector<Placement> careScreenLayout(int car, int tyreStyle)
 
 std::vector<Placement> accessoriesCarPlacements(int car)
 {
-    const AcceCar& c = accessoriesCars()[car - 1];
+    const tables::Accessories_Car& c = tables::Accessories_Car_Parts[car - 1];
+    const tables::Accessories_Tint& tint = tables::Accessories_Start_Tints[car - 1];
     const std::string n = std::to_string(car);
     std::vector<Placement> v;
-    v.push_back({"CAR" + n + "_STATIC_AREA_IPAD.png", c.parts[0].first, c.parts[0].second});
-    v.push_back({"CAR" + n + "_FRONT_IPAD.png", c.parts[3].first, c.parts[3].second});
-    v.back().tint = c.frontTint;
-    v.push_back({"CAR" + n + "_CENTER_IPAD.png", c.parts[4].first, c.parts[4].second});
-    v.back().tint = c.centerTint;
-    v.push_back({"CAR" + n + "_BACK_IPAD.png", c.parts[5].first, c.parts[5].second});
-    v.back().tint = c.backTint;
-    v.push_back({c.light, c.parts[2].first, c.parts[2].second});
-    v.back().tint = 0xFA1106;
-    v.push_back({"MAIN_TYRE_IPAD_DEFAULT.png", c.parts[6].first, c.parts[6].second});
-    v.push_back({"MAIN_TYRE_IPAD_DEFAULT.png", c.parts[7].first, c.parts[7].second});
-    v.push_back({c.window, c.parts[1].first, c.parts[1].second});
+    v.push_back({"CAR" + n + "_STATIC_AREA_IPAD.png", c.static_area.x, c.static_area.y});
+    v.push_back({"CAR" + n + "_FRONT_IPAD.png", c.front.x, c.front.y});
+    v.back().tint = tint.front;
+    v.push_back({"CAR" + n + "_CENTER_IPAD.png", c.center.x, c.center.y});
+    v.back().tint = tint.center;
+    v.push_back({"CAR" + n + "_BACK_IPAD.png", c.back.x, c.back.y});
+    v.back().tint = tint.back;
+    v.push_back({tables::Accessories_Light_Pictures[car - 1], c.light.x, c.light.y});
+    v.back().tint = tint.light;
+    v.push_back({"MAIN_TYRE_IPAD_DEFAULT.png", c.front_tyre.x, c.front_tyre.y});
+    v.push_back({"MAIN_TYRE_IPAD_DEFAULT.png", c.back_tyre.x, c.back_tyre.y});
+    v.push_back({tables::Accessories_Window_Pictures[car - 1], c.window.x, c.window.y});
     return v;
 }
 
@@ -245,19 +253,19 @@ std::vector<Placement> accessoriesLayout(int car, bool panelOpen, int category)
             case 2:
                 v.push_back({"AV_BACKLIGHT.png", x, y});
                 v.push_back({"AV_BACKLIGHT_GRAYSCALE.png", x, y});
-                v.back().tint = lightPalette()[i];
+                v.back().tint = tables::Light_Palette[i];
                 break;
             case 3:
                 v.push_back({"CHANGE_WINDOW_GLASS_THUM.png", x, y});
                 v.push_back({"GRAYSCAL_WINDOW_THUM.png", x, y});
-                v.back().tint = lightPalette()[i];
+                v.back().tint = tables::Light_Palette[i];
                 break;
             case 4:
                 for (const char* layer :
                      {"AV_COLOR_SPRAY1_IPAD.png", "AV_COLOR_SPRAY2_IPAD.png", "AV_COLOR_PATTERN_IPAD.png"}) {
                     v.push_back({layer, x, y, 0.5, 0.5, 1, 1, 40});
                     if (std::string(layer) == "AV_COLOR_SPRAY2_IPAD.png")
-                        v.back().tint = paintPalette()[i + 3];
+                        v.back().tint = tables::Paint_Palette[i + 3];
                 }
                 break;
             default:
@@ -304,9 +312,11 @@ std::vector<Placement> topMenuOpen(bool care)
 std::vector<Placement> interiorLayout(int variant)
 {
     std::vector<Placement> v = {{"INSIDEVIEW_CAR" + std::to_string(variant) + "_IPAD.png", 512, 384}};
-    for (int i = 0; i < 7; ++i) {
-        const auto [x, y] = dustPoints()[i];
-        v.push_back({"INSIDEVIEW_DUST (" + std::to_string(i + 1) + ").png", x, y, 0.5, 0.5, 0.7, 0.7});
+    for (int i = 0; i < tables::Care_Dust_Count; ++i) {
+        // At the 1024 x 768 window a raw pixel is a design unit.
+        const tables::Care_Dust_Point& d = tables::Care_Dust_Points[i];
+        v.push_back(
+            {"INSIDEVIEW_DUST (" + std::to_string(i + 1) + ").png", d.x, d.y + d.raw_y, 0.5, 0.5, 0.7, 0.7});
     }
     const double px = 788, py = 296;
     v.push_back({"NEW_CLEANER1.png", px + 20, py});
@@ -377,9 +387,10 @@ std::vector<Placement> washingLayout(int car, int style)
     std::vector<Placement> v = {{"CARE_ACCE_VIEW_BG_LEVELED.png", 1024, 384}};
     for (const Placement& p : careCarPlacements(car, style))
         v.push_back(p);
-    const auto& bubbles = bubblePointsFor(car);
-    for (size_t i = 0; i < bubbles.size(); i += 2)
-        v.push_back({"Shampoo_Bubble.png", bubbles[i].first, bubbles[i].second});
+    for (int i = 0; i < tables::Bubble_Count[size_t(car)]; i += 2) {
+        const tables::Bubble_Point& b = tables::Bubble_Points[size_t(car)][size_t(i)];
+        v.push_back({"Shampoo_Bubble.png", b.x, b.y});
+    }
     v.push_back({"WASHING_BRUSH_IPAD.png", 640, 300});
     const double px = 330, py = 420; // the finger holding the shower
     v.push_back({"Shower_Touch.png", px + 110, py, 0.5, 0.5, 1, 1, 0, 0.35});
@@ -393,7 +404,7 @@ std::vector<Placement> pumpLayout(int car, int style)
     std::vector<Placement> v = {{"CARE_ACCE_VIEW_BG_LEVELED.png", 1024, 384}};
     for (const Placement& p : careCarPlacements(car, style))
         v.push_back(p);
-    const auto [x, y] = pumpPoint(car, style);
+    const auto [x, y] = tables::Care_Pump_Points[car - 1][style - 1];
     v.push_back({"AIRPUMP1_IPAD.png", x, y});
     v.push_back({"hero.png", x - 60, y + 110, 0.5, 0.5, 1.8, 1, 0, 0.4});
     v.push_back({"MAIN_DENT_REMOVER.png", 768, 358});

@@ -56,5 +56,7 @@ std::vector<Placement> startScreenLayout(bool shutterOpen);
 std::vector<Placement> carSelectLayout();
 std::vector<Placement> careScreenLayout(int car, int tyreStyle);
 std::vector<Placement> accessoriesLayout(int car, bool panelOpen, int category);
+// The level's ground pictures placed between design x0 and x1 (race layer points).
+std::vector<Placement> levelPlacementsNear(double x0, double x1);
 
 } // namespace assetgen

@@ -12,7 +12,7 @@
 //   "density" describe the fixture.
 // - The ground chain lists its points right to left: Box2D chains collide only
 //   on the right-hand side of their direction, so this order makes the top solid.
-#include "Layouts.hpp"
+#include "Compose.hpp"
 #include "Registry.hpp"
 #include "Style.hpp"
 #include "Track.hpp"

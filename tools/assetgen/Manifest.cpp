@@ -1,5 +1,7 @@
 #include "Manifest.hpp"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -52,18 +54,122 @@ uint16_t le16(const std::string& s, size_t at)
 }
 } // namespace
 
+namespace
+{
+// The line as it reads in an error message: tabs and other control characters spelled out.
+std::string shown(std::string_view line)
+{
+    std::string s = "\"";
+    for (char c : line) {
+        if (c == '\t')
+            s += "\\t";
+        else if (c == '\r')
+            s += "\\r";
+        else if (static_cast<unsigned char>(c) < 0x20)
+            s += "\\x" + std::string(1, "0123456789abcdef"[(c >> 4) & 15]) + "0123456789abcdef"[c & 15];
+        else
+            s += c;
+    }
+    return s + "\"";
+}
+
+// Reads `path` line by line through `parse`; the first bad line throws.
+template <typename Parse, typename Keep>
+void readLines(const std::string& path, const char* what, Parse parse, Keep keep)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error(std::string("cannot read ") + what + " " + path);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        auto parsed = parse(line);
+        if (!parsed.error.empty())
+            throw std::runtime_error(path + ":" + std::to_string(number) + ": " + parsed.error + " in " +
+                                     shown(line));
+        keep(parsed);
+    }
+}
+
+bool isKnownExtension(const std::string& ext)
+{
+    for (const char* e :
+         {"png", "jpg", "jpeg", "mp3", "m4a", "caf", "wav", "ogg", "aac", "plist", "plhs", "json"})
+        if (ext == e) return true;
+    return false;
+}
+
+// A size field: digits only, no sign or blanks, and it fits an int.
+std::optional<int> wholeNumber(std::string_view s)
+{
+    int v = 0;
+    if (s.empty() || s[0] < '0' || s[0] > '9') return std::nullopt;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+} // namespace
+
+ManifestLine parseManifestLine(std::string_view line)
+{
+    const std::string name = trim(std::string(line));
+    if (name.empty() || name[0] == '#') return {};
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 0x20)
+            return {std::nullopt, "tab or control character in the name"};
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos || !isKnownExtension(name.substr(dot + 1)))
+        return {std::nullopt, "no extension the game loads (.png, .jpg, a sound, .plist, .plhs, .json)"};
+    return {name, ""};
+}
+
 std::vector<std::string> readManifest(const std::string& path)
 {
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error("cannot read manifest " + path);
     std::vector<std::string> names;
-    std::string line;
-    while (std::getline(in, line)) {
-        line = trim(line);
-        if (line.empty() || line[0] == '#') continue;
-        names.push_back(line);
-    }
+    readLines(path, "manifest", parseManifestLine, [&](const ManifestLine& l) {
+        if (l.name) names.push_back(*l.name);
+    });
     return names;
+}
+
+IndexLine parseIndexLine(std::string_view line)
+{
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty() || line[0] == '#') return {};
+    static constexpr const char* kFields[] = {"name", "kind", "width", "height"};
+    std::string_view field[4];
+    size_t at = 0;
+    for (int i = 0; i < 4; ++i) {
+        const size_t tab = at > line.size() ? at : std::min(line.find('\t', at), line.size());
+        if (at >= tab) return {std::nullopt, std::string("missing ") + kFields[i]};
+        field[i] = line.substr(at, tab - at);
+        at = tab + 1;
+    }
+    if (at <= line.size()) return {std::nullopt, "trailing junk after the height: " + shown(line.substr(at))};
+    IndexEntry e;
+    e.name = std::string(field[0]);
+    e.kind = std::string(field[1]);
+    if (e.kind != "png" && e.kind != "jpeg" && e.kind != "wav" && e.kind != "text")
+        return {std::nullopt, "unknown kind " + shown(e.kind)};
+    for (int i : {2, 3}) {
+        const std::optional<int> v = wholeNumber(field[i]);
+        if (!v)
+            return {std::nullopt, std::string(kFields[i]) + " " + shown(field[i]) + " is not a whole number"};
+        (i == 2 ? e.width : e.height) = *v;
+    }
+    return {std::move(e), ""};
+}
+
+std::string indexLine(const IndexEntry& e)
+{
+    return e.name + "\t" + e.kind + "\t" + std::to_string(e.width) + "\t" + std::to_string(e.height);
+}
+
+std::vector<IndexEntry> readIndex(const std::string& path)
+{
+    std::vector<IndexEntry> entries;
+    readLines(path, "index", parseIndexLine, [&](const IndexLine& l) {
+        if (l.entry) entries.push_back(*l.entry);
+    });
+    return entries;
 }
 
 bool isSoundName(const std::string& name)

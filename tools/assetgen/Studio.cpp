@@ -1,5 +1,7 @@
 #include "Studio.hpp"
 
+#include "Manifest.hpp"
+
 #include <jpeglib.h>
 
 #include <algorithm>
@@ -296,9 +298,9 @@ std::vector<WrittenFile> Studio::written() const
 
 void Studio::writeIndex() const
 {
-    std::string s = "# name\tkind\twidth\theight (sounds: rate and samples)\n";
+    std::string s = std::string(kIndexHeader) + "\n";
     for (const WrittenFile& f : written())
-        s += f.name + "\t" + f.kind + "\t" + std::to_string(f.width) + "\t" + std::to_string(f.height) + "\n";
+        s += indexLine({f.name, f.kind, f.width, f.height}) + "\n";
     writeFile(m_outDir + "/index.tsv", s);
 }
 

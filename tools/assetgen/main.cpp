@@ -14,10 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,19 +37,8 @@ int check(const std::string& dir, const std::string& manifestPath)
 {
     const std::vector<std::string> manifest = readManifest(manifestPath);
     std::map<std::string, std::pair<int, int>> sizes;
-    {
-        std::ifstream in(dir + "/index.tsv");
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.empty() || line[0] == '#') continue;
-            // Tab-separated: names may contain spaces.
-            std::vector<std::string> cols;
-            std::istringstream ls(line);
-            for (std::string col; std::getline(ls, col, '\t');)
-                cols.push_back(col);
-            if (cols.size() == 4) sizes[cols[0]] = {std::atoi(cols[2].c_str()), std::atoi(cols[3].c_str())};
-        }
-    }
+    for (const IndexEntry& e : readIndex(dir + "/index.tsv"))
+        sizes[e.name] = {e.width, e.height};
     int bad = 0;
     for (const std::string& entry : manifest) {
         const std::string name = writtenNameFor(entry);
@@ -146,7 +133,12 @@ int main(int argc, char** argv)
                 }
             (void)extra;
         }
-        if (only.empty()) studio.writeIndex(); // a partial run keeps the full index
+        if (only.empty()) {
+            studio.writeIndex(); // a partial run keeps the full index
+            // The folder check and the tests read the index: a name that breaks
+            // its line (a tab, a line break) fails here, naming the line.
+            readIndex(out + "/index.tsv");
+        }
         const auto tJobs = std::chrono::steady_clock::now();
         if (contact) {
             studio.writeContactSheet(threads);

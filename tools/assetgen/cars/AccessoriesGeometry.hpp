@@ -1,5 +1,6 @@
 // Where the accessories screen puts the parts of each car, the colours it
-// tints them with, and where the race puts the decorated car and its wheels.
+// tints them with (both from tables/AccessoriesCar.hpp), and where the race
+// puts the decorated car and its wheels.
 // Header-only: the studio lays the part pictures out with it and the asset
 // tests compose the pictures with it.
 //
@@ -9,6 +10,8 @@
 #pragma once
 
 #include "CareGeometry.hpp"
+
+#include "tables/AccessoriesCar.hpp"
 
 #include <array>
 #include <string>
@@ -20,111 +23,36 @@ enum class Part { Static, Front, Centre, Back, Light, Window };
 inline constexpr std::array<Part, 6> kParts = {Part::Static, Part::Front, Part::Centre,
                                                Part::Back,   Part::Light, Part::Window};
 
-struct AccessoriesRow {
-    Vec2 staticArea, window, light, front, centre, back, frontTyre, backTyre;
-};
-
-inline constexpr std::array<AccessoriesRow, kCarCount> kAccessories = {{
-    {{1556, 451},
-     {1500, 530},
-     {1843, 436},
-     {1738.66, 407.91},
-     {1559.45, 447.5},
-     {1387.17, 448.77},
-     {1751, 229},
-     {1375, 229}},
-    {{1578.96, 418.86},
-     {1582, 494},
-     {1855, 405},
-     {1752.6, 393.89},
-     {1579.94, 411.89},
-     {1358.31, 383.92},
-     {1729, 244},
-     {1412, 238}},
-    {{1574, 428},
-     {1548, 477},
-     {1573, 413},
-     {1756.66, 424.86},
-     {1573, 414},
-     {1393.17, 452.82},
-     {1751, 229},
-     {1395.27, 228.2}},
-    {{1574, 445},
-     {1566, 499},
-     {1573, 432},
-     {1740.61, 407.91},
-     {1577.99, 430.85},
-     {1413.11, 427.86},
-     {1751, 229},
-     {1395.27, 228.2}},
-    {{1530, 457},
-     {1567, 550},
-     {1535, 449},
-     {1747.74, 403.86},
-     {1536, 450},
-     {1322.32, 399.89},
-     {1711, 222},
-     {1348, 222}},
-    {{1555, 456},
-     {1545, 521},
-     {1557, 452},
-     {1724.72, 425.83},
-     {1555, 452.82},
-     {1313.4, 423.86},
-     {1711, 228},
-     {1375, 237}},
-    {{1520, 354},
-     {1668, 522},
-     {1520, 357},
-     {1733.63, 376.95},
-     {1520, 351},
-     {1375.33, 395.92},
-     {1718, 232},
-     {1349, 240}},
-    {{1517, 453},
-     {1515, 444},
-     {1517, 443},
-     {1739.63, 382.95},
-     {1516, 446},
-     {1348.26, 383.92},
-     {1751, 229},
-     {1346.31, 229.17}},
-    {{1521, 462},
-     {1521, 449},
-     {1521, 450},
-     {1732.66, 377.92},
-     {1521, 450},
-     {1508.92, 620.54},
-     {1711, 229},
-     {1346.31, 229.17}},
-    {{1578, 440},
-     {1574, 524},
-     {1577, 435},
-     {1772.54, 404.91},
-     {1578.96, 438.8},
-     {1372.25, 408.89},
-     {1751, 229},
-     {1407.28, 231.19}},
-}};
+inline const tables::Accessories_Car& accessoriesParts(int car)
+{
+    return tables::Accessories_Car_Parts[car - 1];
+}
 
 inline Vec2 partPoint(int car, Part part)
 {
-    const AccessoriesRow& r = kAccessories[car - 1];
+    const tables::Accessories_Car& r = accessoriesParts(car);
     switch (part) {
     case Part::Static:
-        return r.staticArea;
+        return vec(r.static_area);
     case Part::Front:
-        return r.front;
+        return vec(r.front);
     case Part::Centre:
-        return r.centre;
+        return vec(r.center);
     case Part::Back:
-        return r.back;
+        return vec(r.back);
     case Part::Light:
-        return r.light;
+        return vec(r.light);
     case Part::Window:
-        return r.window;
+        return vec(r.window);
     }
     return {};
+}
+
+// The centre of a tyre on the accessories screen.
+inline Vec2 accessoriesTyre(int car, Wheel wheel)
+{
+    const tables::Accessories_Car& r = accessoriesParts(car);
+    return vec(wheel == Wheel::Front ? r.front_tyre : r.back_tyre);
 }
 
 // The picture names (the light and window names are irregular).
@@ -140,21 +68,10 @@ inline std::string partPictureName(int car, Part part)
         return "CAR" + n + "_CENTER_IPAD.png";
     case Part::Back:
         return "CAR" + n + "_BACK_IPAD.png";
-    case Part::Light: {
-        static const std::array<const char*, kCarCount> names = {
-            "CAR1_LIGHT1_IPAD.png", "CAR2_LIGHT2_IPAD.png", "CAR3_LIGHT3_IPAD.png", "CAR4_LIGHT4_IPAD.png",
-            "CAR5_LIGHT5_IPAD.png", "CAR6_LIGHT_IPAD.png",  "CAR7_LIGHT_IPAD.png",  "CAR8_LIGHT_IPAD.png",
-            "CAR9_LIGHT_IPAD.png",  "CAR10_LIGHT_IPAD.png"};
-        return names[car - 1];
-    }
-    case Part::Window: {
-        static const std::array<const char*, kCarCount> names = {
-            "CAR1_WINDOW1_IPAD.png", "CAR2_WINDOW2_IPAD.png", "CAR3_WINDOW3_IPAD.png",
-            "CAR4_WINDOW4_IPAD.png", "CAR5_WINDOW5_IPAD.png", "CAR6_WINDOW6_IPAD.png",
-            "CAR7_WINDOW_IPAD.png",  "CAR8_WINDOW_IPAD.png",  "CAR9_WINDOW_IPAD.png",
-            "CAR10_WINDOW_IPAD.png"};
-        return names[car - 1];
-    }
+    case Part::Light:
+        return tables::Accessories_Light_Pictures[car - 1];
+    case Part::Window:
+        return tables::Accessories_Window_Pictures[car - 1];
     }
     return {};
 }
@@ -164,36 +81,24 @@ struct Rgb {
 };
 inline constexpr Rgb kUntinted{255, 255, 255};
 
-// The colours the parts start with (front and back share one).
-struct DefaultTints {
-    Rgb frontBack, centre, light;
-    bool backTinted = true;
-};
-inline constexpr std::array<DefaultTints, kCarCount> kDefaultTints = {{
-    {{59, 123, 170}, {255, 0, 0}, {250, 17, 6}},
-    {{241, 109, 136}, {248, 219, 42}, {250, 17, 6}},
-    {{237, 201, 89}, {111, 252, 254}, {250, 17, 6}},
-    {{131, 131, 131}, {37, 61, 186}, {250, 17, 6}},
-    {{107, 135, 196}, {38, 51, 72}, {250, 17, 6}},
-    {{33, 177, 229}, {60, 150, 208}, {250, 17, 6}},
-    {{107, 164, 204}, {72, 174, 77}, {250, 17, 6}},
-    {{222, 222, 222}, {70, 158, 224}, {250, 17, 6}},
-    {{107, 40, 127}, {0, 0, 0}, {250, 17, 6}, false},
-    {{203, 139, 44}, {157, 83, 212}, {250, 17, 6}},
-}};
+inline constexpr Rgb rgb(int hex)
+{
+    return hex == tables::Untinted ? kUntinted : Rgb{(hex >> 16) & 255, (hex >> 8) & 255, hex & 255};
+}
 
+// The colours the parts start with.
 inline Rgb defaultTint(int car, Part part)
 {
-    const DefaultTints& t = kDefaultTints[car - 1];
+    const tables::Accessories_Tint& t = tables::Accessories_Start_Tints[car - 1];
     switch (part) {
     case Part::Front:
-        return t.frontBack;
+        return rgb(t.front);
     case Part::Back:
-        return t.backTinted ? t.frontBack : kUntinted;
+        return rgb(t.back);
     case Part::Centre:
-        return t.centre;
+        return rgb(t.center);
     case Part::Light:
-        return t.light;
+        return rgb(t.light);
     default:
         return kUntinted;
     }

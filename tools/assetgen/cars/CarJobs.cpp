@@ -75,7 +75,7 @@ void drawCarePose(cairo_t* cr, int car, int style, int fill, const Canvas& body,
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
     }
-    for (const Vec2& s : kCareStars[car - 1]) {
+    for (const Vec2& s : careStars(car)) {
         cairo_new_path(cr);
         star(cr, s.x, 768 - s.y, 9, 0.45, 0);
         cairo_set_source_rgba(cr, 1, 0.8, 0, 1);
@@ -158,7 +158,7 @@ void careDesignView(int car, const std::string& outDir)
             for (int e = 1; e <= 7; ++e)
                 if (auto d = careDent(car, style, e))
                     dot(*d, 4, style == 1 ? 0.9 : 0.6, 0, style == 1 ? 0 : 0.6);
-            for (const Vec2& s : kCareStars[car - 1])
+            for (const Vec2& s : careStars(car))
                 dot(s, 3, 1, 0.6, 0);
             if (car == 1)
                 for (const Vec2& s : kCar1FirstBubbles)
@@ -205,14 +205,15 @@ void careDesignView(int car, const std::string& outDir)
                             break;
                         }
                     }
+            const auto stars = careStars(car);
             for (int i = 0; i < 10; ++i)
-                if (alphaAt(*body, toPicture(p, W, H, kCareStars[car - 1][i])) < 250) {
+                if (alphaAt(*body, toPicture(p, W, H, stars[size_t(i)])) < 250) {
                     ++starsOff;
                     offList += " s" + std::to_string(i);
                 }
         }
     const CareFit fit = careBodyFit(car);
-    const double ay = std::min(kCareBody[car - 1].anchor1.y, kCareBody[car - 1].anchor2.y);
+    const double ay = std::min(careBodyPlace(car, 1).anchor.y, careBodyPlace(car, 2).anchor.y);
     const double dH = std::max((3.0 + ov.bottom) / ay, (3.0 + ov.top) / (1 - ay));
     std::string label2;
     char label[400];
@@ -262,7 +263,7 @@ void accessoriesCheck(int car, const std::string& outDir)
             cairo_paint(cr);
             cairo_restore(cr);
             auto tyre = drawMainTyre(0);
-            for (Vec2 t : {kAccessories[car - 1].frontTyre, kAccessories[car - 1].backTyre})
+            for (Vec2 t : {accessoriesTyre(car, Wheel::Front), accessoriesTyre(car, Wheel::Back)})
                 drawSprite(cr, *tyre, {t - Vec2{1024, 0}, {0.5, 0.5}, 0}, 768);
         }
     }
@@ -355,8 +356,8 @@ std::string geometryReport()
     r += "\n# Race wheels (layer units, radius 120) against the accessories tyres (radius 100): offset in x, "
          "y\n";
     for (int car = 1; car <= kCarCount; ++car) {
-        const Vec2 db = raceWheel(car, Wheel::Back) - kAccessories[car - 1].backTyre;
-        const Vec2 df = raceWheel(car, Wheel::Front) - kAccessories[car - 1].frontTyre;
+        const Vec2 db = raceWheel(car, Wheel::Back) - accessoriesTyre(car, Wheel::Back);
+        const Vec2 df = raceWheel(car, Wheel::Front) - accessoriesTyre(car, Wheel::Front);
         std::snprintf(b, sizeof b, "car %d: back %+6.1f %+6.1f   front %+6.1f %+6.1f\n", car, db.x, db.y,
                       df.x, df.y);
         r += b;

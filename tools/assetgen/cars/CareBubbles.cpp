@@ -102,10 +102,10 @@ std::string bubblePointsHeader()
          "// asset studio from the car art (tools/assetgen/cars/CareBubbles.cpp), which\n"
          "// writes <asset dir>/generated/BubblePoints.hpp; the asset tests check that\n"
          "// this copy matches it. Do not edit by hand.\n"
-         "#pragma once\n\n#include <array>\n\n"
+         "#pragma once\n\n#include <array>\n\nnamespace tables\n{\n\n"
          "struct Bubble_Point {\n    float x;\n    float y;\n};\n\n";
     h += "inline constexpr int Bubble_Max = " + std::to_string(maxCount) + ";\n\n";
-    h += "// Points placed for each car number (index 0 unused).\n";
+    h += "// Bubbles placed per car: [car], index 0 unused.\n";
     h += "inline constexpr std::array<int, 11> Bubble_Count = {0";
     std::array<std::vector<Vec2>, kCarCount> all;
     for (int car = 1; car <= kCarCount; ++car) {
@@ -113,6 +113,8 @@ std::string bubblePointsHeader()
         h += ", " + std::to_string(all[car - 1].size());
     }
     h += "};\n\n";
+    h += "// Bubble points: [car][bubble < Bubble_Count[car]], car 0 unused; design points, y up, origin "
+         "bottom left.\n";
     h +=
         "inline constexpr std::array<std::array<Bubble_Point, Bubble_Max>, 11> Bubble_Points = {{\n    {},\n";
     char buf[64];
@@ -127,7 +129,7 @@ std::string bubblePointsHeader()
         }
         h += "\n    }},\n";
     }
-    h += "}};\n";
+    h += "}};\n\n} // namespace tables\n";
     return h;
 }
 

@@ -2,7 +2,7 @@
 // has to be laid out so that those pieces meet.
 //
 // The care screen places the body, the dirt overlay, the two tyres and the
-// dents at fixed design points (tables below, as the game uses them). One body
+// dents at fixed design points (the game's tables in tables/). One body
 // picture serves both tyre styles and every inflation step, so the picture's
 // size and the position of its wheel openings are solved for here (fitCareBody)
 // rather than chosen by eye. Header-only: the studio draws with it and the
@@ -12,6 +12,9 @@
 // as the game uses them); picture points are pixels of the unscaled picture.
 // Rotations are in degrees, positive clockwise on screen.
 #pragma once
+
+#include "tables/CareActivities.hpp"
+#include "tables/CareCar.hpp"
 
 #include <array>
 #include <cmath>
@@ -35,7 +38,7 @@ inline Vec2 turnClockwise(Vec2 v, double deg)
     return {v.x * c + v.y * s, -v.x * s + v.y * c};
 }
 
-inline constexpr int kCarCount = 10;
+inline constexpr int kCarCount = tables::Car_Count;
 
 // Tyre styles as the game numbers them: 1 = the right-hand (front) tyre is
 // flat, 2 = the left-hand (back) tyre is flat.
@@ -48,46 +51,29 @@ enum class Wheel { Back, Front };
 
 // ---------------------------------------------------------------- tables
 
-struct CareBodyRow {
-    Vec2 point2, overlay2, anchor2; // back tyre flat
-    Vec2 point1, overlay1, anchor1; // front tyre flat
-};
+// The game's tables (tables/) in the studio's vector type.
+inline Vec2 vec(tables::Design_Point p) { return {p.x, p.y}; }
+inline Vec2 vec(tables::Anchor_Point p) { return {p.x, p.y}; }
+inline Vec2 vec(tables::Raw_Shift p) { return {p.x, p.y}; }
 
-// Body point, overlay point and anchor per car (index car - 1).
-inline constexpr std::array<CareBodyRow, kCarCount> kCareBody = {{
-    {{718, 240}, {713, 240}, {0.75, 0.21}, {347, 228}, {341, 228}, {0.29, 0.21}},
-    {{749, 237}, {749, 237}, {0.75, 0.21}, {347, 228}, {341, 228}, {0.25, 0.21}},
-    {{701, 242}, {701, 242}, {0.73, 0.14}, {351, 242}, {351, 242}, {0.3, 0.15}},
-    {{701, 242}, {701, 242}, {0.73, 0.14}, {338, 242}, {338, 242}, {0.3, 0.15}},
-    {{786, 245}, {786, 245}, {0.78, 0.18}, {345, 245}, {345, 245}, {0.23, 0.18}},
-    {{786, 245}, {786, 245}, {0.78, 0.18}, {345, 245}, {345, 245}, {0.23, 0.18}},
-    {{785, 245}, {785, 245}, {0.75, 0.23}, {345, 245}, {345, 245}, {0.2, 0.23}},
-    {{748, 249}, {748, 249}, {0.8, 0.21}, {345, 249}, {345, 249}, {0.3, 0.21}},
-    {{748, 249}, {748, 249}, {0.8, 0.25}, {345, 249}, {345, 249}, {0.3, 0.25}},
-    {{704, 253}, {704, 253}, {0.7, 0.22}, {345, 253}, {345, 253}, {0.25, 0.22}},
-}};
-
-// The body's raw corrections (window pixels, equal to design points on the
-// 1024 x 768 window the game fixes), in the order the screen applies them.
-inline Vec2 careBodyCorrection(int car, int style)
+inline const tables::Care_Body_Place& careBodyPlace(int car, int style)
 {
-    Vec2 d{};
-    if (car == 4) d.x += 15;
-    if (car != 7 && car != 9 && car != 10) d.y += 100;
-    if (style == kStyleBackFlat) {
-        if (car != 3 && car != 9 && car != 10) d.x -= 15;
-        if (car == 4) d.x += 15;
-        if (car == 7) d.x -= 45;
-        if (car == 10) d.x -= 10;
-    }
-    return d;
+    return tables::Care_Body[car - 1][style - 1];
 }
 
-// Tyre centres after the screen's corrections.
+// The body's raw shift (window pixels, equal to design points on the 1024 x
+// 768 window the game fixes).
+inline Vec2 careBodyCorrection(int car, int style)
+{
+    return vec(tables::Care_Body_Shift[car - 1][style - 1]);
+}
+
+// Tyre centres after the screen's shifts.
 inline Vec2 careTyre(int style, Wheel wheel)
 {
-    if (style == kStyleFrontFlat) return wheel == Wheel::Front ? Vec2{714 - 25, 237} : Vec2{346 + 10, 249};
-    return wheel == Wheel::Front ? Vec2{724 + 13, 237} : Vec2{356 + 20, 249};
+    const tables::Care_Tyre_Pair& pair = tables::Care_Tyres[style - 1];
+    const tables::Care_Tyre_Place& t = wheel == Wheel::Front ? pair.front : pair.back;
+    return vec(t.point) + vec(t.shift);
 }
 
 // The wheel that goes flat in a style.
@@ -96,244 +82,20 @@ inline Wheel flatWheel(int style) { return style == kStyleFrontFlat ? Wheel::Fro
 // Dent positions, entries 1..7; nullopt for a dent that waits off screen.
 inline std::optional<Vec2> careDent(int car, int style, int entry)
 {
-    using P = std::array<Vec2, 7>;
-    static constexpr std::array<P, kCarCount> common = {{
-        {{{515.89, 417.88},
-          {522.05, 392.92},
-          {433.04, 432.8},
-          {358.32, 451.82},
-          {371.27, 497.73},
-          {445.04, 382.95},
-          {532.91, 321.99}}},
-        {{{543.94, 408.89},
-          {557.88, 357.98},
-          {479.09, 349.95},
-          {501.95, 414.89},
-          {406.13, 418.86},
-          {327.34, 421.86},
-          {249.35, 378.89}}},
-        {{{571.83, 387.89},
-          {488.01, 411.89},
-          {558.85, 469.77},
-          {672.67, 487.76},
-          {766.54, 468.79},
-          {458.01, 463.77},
-          {371.27, 487.76}}},
-        {{{385.22, 471.79},
-          {438.07, 408.89},
-          {276.43, 394.86},
-          {305.29, 444.8},
-          {505.03, 443.83},
-          {525.94, 377.92},
-          {567.93, 391.94}}},
-        {{{694.72, 430.85},
-          {667.8, 359.92},
-          {571.99, 319.07},
-          {561.94, 431.83},
-          {439.04, 447.8},
-          {353.28, 459.79},
-          {263.46, 428.83}}},
-        {{{594.85, 434.83},
-          {288.26, 393.89},
-          {267.35, 455.82},
-          {576.85, 373.95},
-          {489.95, 422.83},
-          {417.16, 465.79},
-          {267.35, 426.88}}},
-        {{{621.76, 398.92},
-          {530.97, 351.98},
-          {435.15, 365.92},
-          {350.2, 393.89},
-          {301.4, 425.83},
-          {505.03, 422.83},
-          {674.78, 425.83}}},
-        {{{716.61, 420.88},
-          {616.9, 358.95},
-          {553.02, 276.1},
-          {530.97, 399.89},
-          {436.12, 378.89},
-          {384.24, 429.8},
-          {303.34, 416.83}}},
-        {{{324.26, 441.8},
-          {388.13, 438.8},
-          {453.15, 374.92},
-          {545.88, 362.92},
-          {538.91, 362.92},
-          {472.12, 417.88},
-          {606.84, 413.83}}},
-        {{{281.29, 408.89},
-          {358.3, 417.88},
-          {453.15, 388.94},
-          {522.05, 430.85},
-          {535.99, 351.01},
-          {646.73, 366.98},
-          {611.87, 417.88}}},
-    }};
-    if (car < 1 || car > kCarCount || entry < 1 || entry > 7) return std::nullopt;
-    const int i = entry - 1;
-    if (style == kStyleBackFlat) {
-        // Rows that differ with the back tyre flat (the table above holds the
-        // front-flat rows of cars 3, 4, 6 and 9).
-        if (car == 3) {
-            static constexpr P c3 = {{{371.27, 387.89},
-                                      {488.01, 411.89},
-                                      {558.85, 469.77},
-                                      {240.44, 487.76},
-                                      {293.29, 468.79},
-                                      {458.01, 463.77},
-                                      {0, 0}}};
-            if (entry == 7) return std::nullopt;
-            return c3[i];
-        }
-        if (car == 6) {
-            static constexpr P c6 = {{{594.85, 434.83},
-                                      {288.26, 393.89},
-                                      {267.35, 455.82},
-                                      {576.85, 373.95},
-                                      {489.95, 422.83},
-                                      {417.16, 465.79},
-                                      {267.35, 426.88}}};
-            return c6[i];
-        }
-        if (car == 9) {
-            static constexpr P c9 = {{{324.26, 441.8},
-                                      {388.13, 438.8},
-                                      {453.15, 374.92},
-                                      {545.88, 362.92},
-                                      {538.91, 362.92},
-                                      {472.12, 417.88},
-                                      {606.84, 413.83}}};
-            return c9[i];
-        }
-    } else {
-        if (car == 4 && entry == 7) return Vec2{624.84, 391.94};
-        if (car == 6) {
-            static constexpr P c6 = {{{594.85, 434.83},
-                                      {267.35, 393.89},
-                                      {288.26, 455.82},
-                                      {576.85, 373.95},
-                                      {489.95, 422.83},
-                                      {417.16, 465.79},
-                                      {267.35, 426.88}}};
-            return c6[i];
-        }
-        if (car == 9) {
-            static constexpr P c9 = {{{324.26, 441.8},
-                                      {388.13, 438.8},
-                                      {453.15, 374.92},
-                                      {545.88, 362.92},
-                                      {648.84, 362.92},
-                                      {472.12, 417.88},
-                                      {538.91, 413.83}}};
-            return c9[i];
-        }
-    }
-    return common[car - 1][i];
+    if (car < 1 || car > kCarCount || entry < 1 || entry > tables::Dent_Count) return std::nullopt;
+    const tables::Design_Point p = tables::Care_Dent_Points[car - 1][style - 1][entry - 1];
+    if (p == tables::No_Dent) return std::nullopt;
+    return vec(p);
 }
 
-// The ten celebration stars over each car.
-inline constexpr std::array<std::array<Vec2, 10>, kCarCount> kCareStars = {{
-    {{{320.2, 507.7},
-      {301.4, 418.86},
-      {426.07, 395.92},
-      {466.12, 486.71},
-      {524.97, 357.98},
-      {540.05, 289.07},
-      {634.73, 375.89},
-      {611.87, 461.82},
-      {712.71, 475.76},
-      {832.53, 391.94}}},
-    {{{247.41, 434.83},
-      {391.21, 417.88},
-      {459.15, 351.98},
-      {500, 423.88},
-      {558.85, 345.98},
-      {641.86, 330.01},
-      {591.93, 460.77},
-      {677.69, 436.85},
-      {798.48, 405.89},
-      {855.39, 361.95}}},
-    {{{244.33, 470.74},
-      {384.24, 535.67},
-      {415.21, 445.85},
-      {364.3, 362.92},
-      {553.99, 396.89},
-      {535.99, 551.64},
-      {678.67, 492.71},
-      {764.6, 502.68},
-      {780.65, 428.83},
-      {648.84, 412.86}}},
-    {{{248.38, 449.82},
-      {274.32, 400.86},
-      {394.13, 516.7},
-      {421.21, 421.86},
-      {533.89, 369.98},
-      {581.88, 454.77},
-      {651.75, 457.77},
-      {791.51, 436.85},
-      {725.68, 376.95},
-      {526.92, 339.98}}},
-    {{{223.41, 448.77},
-      {260.38, 374.92},
-      {395.11, 451.77},
-      {481.03, 351.98},
-      {543.94, 533.64},
-      {617.87, 452.82},
-      {648.84, 373.95},
-      {724.71, 459.79},
-      {833.5, 471.79},
-      {898.35, 417.88}}},
-    {{{264.43, 485.74},
-      {267.35, 400.86},
-      {429.15, 465.79},
-      {550.91, 360.98},
-      {576.85, 532.67},
-      {652.73, 487.76},
-      {649.81, 398.92},
-      {736.71, 445.85},
-      {855.39, 451.77},
-      {914.4, 357.98}}},
-    {{{284.37, 451.77},
-      {360.25, 405.89},
-      {442.12, 443.83},
-      {504.06, 342.01},
-      {644.78, 340.96},
-      {582.85, 418.86},
-      {599.87, 490.76},
-      {723.58, 434.83},
-      {699.74, 367.95},
-      {859.44, 401.92}}},
-    {{{278.37, 427.86},
-      {365.27, 368.92},
-      {461.09, 346.95},
-      {472.12, 492.71},
-      {594.85, 456.8},
-      {613.82, 506.73},
-      {633.76, 366.98},
-      {542.97, 291.1},
-      {716.61, 452.82},
-      {797.51, 387.89}}},
-    {{{281.29, 457.77},
-      {359.28, 425.83},
-      {452.01, 423.88},
-      {494, 513.7},
-      {623.87, 515.73},
-      {621.76, 408.89},
-      {581.88, 327.01},
-      {648.84, 369.98},
-      {700.72, 459.79},
-      {788.59, 381.89}}},
-    {{{255.35, 454.77},
-      {266.38, 355.95},
-      {409.21, 382.95},
-      {441.15, 516.7},
-      {586.9, 488.73},
-      {545.88, 385.95},
-      {523.02, 287.05},
-      {632.79, 360.98},
-      {656.78, 454.77},
-      {794.59, 378.89}}},
-}};
+// The ten celebration stars over a car.
+inline std::array<Vec2, tables::Care_Star_Count> careStars(int car)
+{
+    std::array<Vec2, tables::Care_Star_Count> s;
+    for (int i = 0; i < tables::Care_Star_Count; ++i)
+        s[size_t(i)] = vec(tables::Care_Star_Points[car - 1][i]);
+    return s;
+}
 
 // How many foam bubbles each car carries, and the box the points keep to.
 struct BubbleArea {
@@ -352,7 +114,6 @@ inline constexpr std::array<BubbleArea, kCarCount> kBubbleArea = {{
     {53, 244, 852, 150, 507},
     {50, 236, 840, 151, 538},
 }};
-inline constexpr int kBubbleCapacity = 100;
 // Car 1's first five bubbles are fixed; they trace the car's back.
 inline constexpr std::array<Vec2, 5> kCar1FirstBubbles = {{
     {325.23, 511.68},
@@ -363,22 +124,7 @@ inline constexpr std::array<Vec2, 5> kCar1FirstBubbles = {{
 }};
 
 // Where the foot pump stands next to the flat tyre.
-inline Vec2 carePumpPoint(int car, int style)
-{
-    static constexpr std::array<std::array<Vec2, 2>, kCarCount> t = {{
-        {{{607, 254}, {227, 262}}},
-        {{{633, 255}, {227, 266}}},
-        {{{582, 268}, {228, 265}}},
-        {{{578, 270}, {231, 267}}},
-        {{{668, 271}, {229, 266}}},
-        {{{666, 271}, {227, 269}}},
-        {{{657, 272}, {225, 271}}},
-        {{{630, 266}, {228, 270}}},
-        {{{630, 270}, {228, 269}}},
-        {{{590, 267}, {223, 269}}},
-    }};
-    return t[car - 1][style == kStyleFrontFlat ? 0 : 1];
-}
+inline Vec2 carePumpPoint(int car, int style) { return vec(tables::Care_Pump_Points[car - 1][style - 1]); }
 
 // ---------------------------------------------------------------- poses
 
@@ -400,19 +146,16 @@ inline double careLean(int style, int fill)
 
 inline Pose careBodyPose(int car, int style, int fill)
 {
-    const CareBodyRow& r = kCareBody[car - 1];
-    const bool s1 = style == kStyleFrontFlat;
-    return {(s1 ? r.point1 : r.point2) + careBodyCorrection(car, style), s1 ? r.anchor1 : r.anchor2,
-            careLean(style, fill)};
+    const tables::Care_Body_Place& r = careBodyPlace(car, style);
+    return {vec(r.body) + careBodyCorrection(car, style), vec(r.anchor), careLean(style, fill)};
 }
 
 // The dirt overlay keeps the table point: it gets the body's anchor and lean
 // but none of its raw corrections.
 inline Pose careOverlayPose(int car, int style, int fill)
 {
-    const CareBodyRow& r = kCareBody[car - 1];
-    const bool s1 = style == kStyleFrontFlat;
-    return {s1 ? r.overlay1 : r.overlay2, s1 ? r.anchor1 : r.anchor2, careLean(style, fill)};
+    const tables::Care_Body_Place& r = careBodyPlace(car, style);
+    return {vec(r.overlay), vec(r.anchor), careLean(style, fill)};
 }
 
 // Picture point (y up, pixels) of a picture of size w x h to design point.

@@ -65,11 +65,11 @@ std::unique_ptr<Canvas> drawWholeCar(int car, const CarMap& map, int w, int h)
 
 CarMap accessoriesMap(int car)
 {
-    const AccessoriesRow& row = kAccessories[car - 1];
+    const Vec2 back = accessoriesTyre(car, Wheel::Back), front = accessoriesTyre(car, Wheel::Front);
     CarMap m;
-    m.origin = row.backTyre;
-    m.targetBase = length(row.frontTyre - row.backTyre);
-    m.tilt = std::atan2(row.frontTyre.y - row.backTyre.y, row.frontTyre.x - row.backTyre.x);
+    m.origin = back;
+    m.targetBase = length(front - back);
+    m.tilt = std::atan2(front.y - back.y, front.x - back.x);
     m.scale = 1;
     return m;
 }
