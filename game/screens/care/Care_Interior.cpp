@@ -2,6 +2,8 @@
 
 #include "game/screens/care/Care_Sparkles.hpp"
 
+#include "tables/CareActivities.hpp"
+
 #include "engine/actions/ActionInterval.hpp"
 #include "engine/base/Random.hpp"
 #include "engine/scene/Sprite.hpp"
@@ -15,17 +17,6 @@ namespace
 
 constexpr int kInteriorZ = 25;
 constexpr int kStarZ = 50;
-
-// Dust points: x in design units; y a design value plus unscaled window pixels.
-struct DustPoint {
-    float x;
-    float designY;
-    float rawY;
-};
-constexpr DustPoint kDustPoints[7] = {
-    {120, 54, 75},  {331, 49, 75},  {543, 159, 50}, {867, 59, 50},
-    {799, 425, 50}, {730, 45, 750}, {528, 33, 75},
-};
 
 // Above this design height of the head the pipe is pushed back down.
 constexpr float kHeadTopLimit = 400;
@@ -92,8 +83,10 @@ void Care_Interior::Open()
 
     if (Dust_Cleaned_Count == 0) {
         for (int i = 0; i < 7; ++i) {
-            const DustPoint& d = kDustPoints[i];
-            Dust_Sprites[i]->setPosition(d.x * stage.scaleX, d.designY * stage.scaleY + d.rawY);
+            // x in design units; y a design value plus unscaled window pixels.
+            const tables::Care_Dust_Point& d = tables::Care_Dust_Points[i];
+            Dust_Sprites[i]->setPosition(float(d.x) * stage.scaleX,
+                                         float(d.y) * stage.scaleY + float(d.raw_y));
         }
         return;
     }

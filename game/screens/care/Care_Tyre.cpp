@@ -4,6 +4,8 @@
 #include "game/app/Sounds.hpp"
 #include "game/screens/care/Care_Car.hpp"
 
+#include "tables/CareActivities.hpp"
+
 #include "engine/actions/Animate.hpp"
 #include "engine/scene/Sprite.hpp"
 
@@ -21,13 +23,6 @@ constexpr float kFillDelay = 0.65f;
 constexpr float kPumpFrameSeconds = 0.02f;
 // The handle's hit area relative to where the pump stands (design units).
 constexpr Vec2 kHandleOffset{-60, 110};
-
-// [car - 1][style - 1]: where the pump stands, next to the flat tyre.
-constexpr Vec2 kPumpPoints[10][2] = {
-    {{607, 254}, {227, 262}}, {{633, 255}, {227, 266}}, {{582, 268}, {228, 265}}, {{578, 270}, {231, 267}},
-    {{668, 271}, {229, 266}}, {{666, 271}, {227, 269}}, {{657, 272}, {225, 271}}, {{630, 266}, {228, 270}},
-    {{630, 270}, {228, 269}}, {{590, 267}, {223, 269}},
-};
 
 // Down and back up: 1..8, 10, 8..1.
 std::vector<std::string> Pump_Frames()
@@ -69,8 +64,9 @@ void Care_Tyre::Place_Pump()
     if (Air_Fill_State == Air::Full || (style != 1 && style != 2)) return;
     assert(Which_Car >= 1 && Which_Car <= 10);
     const Care_Stage& stage = Stage();
-    const Vec2 at = kPumpPoints[Which_Car - 1][style - 1];
-    Air_Pump_Sprite->setPosition(stage.Design(at.x, at.y));
+    // Next to the flat tyre.
+    const tables::Design_Point at = tables::Care_Pump_Points[Which_Car - 1][style - 1];
+    Air_Pump_Sprite->setPosition(stage.Design(float(at.x), float(at.y)));
     Pump_Handle_Area->setPosition(Air_Pump_Sprite->getPositionX() + kHandleOffset.x * stage.scaleX,
                                   Air_Pump_Sprite->getPositionY() + kHandleOffset.y * stage.scaleY);
 }

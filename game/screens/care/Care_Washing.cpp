@@ -4,8 +4,9 @@
 #include "game/screens/care/Care_Washing.hpp"
 
 #include "game/app/GameState.hpp"
-#include "game/screens/care/BubblePoints.hpp"
 #include "game/screens/care/Care_Car.hpp"
+
+#include "tables/BubblePoints.hpp"
 
 #include "engine/scene/Layer.hpp"
 #include "engine/scene/ParticleSystem.hpp"
@@ -51,10 +52,10 @@ void Care_Washing::Create(const Care_Stage& stage, const Care_Car& car)
         Shampoo_Bubbles[i] = bubble;
     }
     // The hand-placed points come with the car art.
-    const int placed = Bubble_Count[Which_Car];
+    const int placed = tables::Bubble_Count[Which_Car];
     assert(placed <= int(Shampoo_Bubbles.size()));
     for (int i = 0; i < placed; ++i) {
-        const Bubble_Point& p = Bubble_Points[Which_Car][i];
+        const tables::Bubble_Point& p = tables::Bubble_Points[Which_Car][i];
         Shampoo_Bubbles[i]->setPosition(stage.Design(p.x, p.y));
     }
 
