@@ -244,7 +244,7 @@ void Car_CareView::CV_Touch_Began(Vec2 p)
     // A full-window overlay covers the shower button: it cannot be grabbed then.
     if (Panel_State == Panel::Live) Washing.Touch_Began(p, Current_Activity == Activity::Washing);
 
-    if (Care_Hit(Next_Button, p) && Panel_State == Panel::Live) {
+    if (Stage_Hit(Next_Button, p) && Panel_State == Panel::Live) {
         Sounds::Play_Sound(2);
         Screen_Flow::Go(Screen_Name::Care, Screen_Name::Accessories);
     }
@@ -281,24 +281,24 @@ void Car_CareView::CV_Touch_Ended(Vec2 p)
         // Tested in this order; the first box that holds the point wins.
         for (Sprite* button :
              {Wash_Button, Dent_Button, Inside_Clean_Button, Air_Pump_Button, Oil_Button, Fuel_Button}) {
-            if (Care_Hit(button, p)) {
+            if (Stage_Hit(button, p)) {
                 Press_Panel_Button(button);
                 break;
             }
         }
     }
 
-    if (Oil.Oil_View_State == Tank_View::Built && Care_Hit(Oil.Oil_Back_Button, p)) {
+    if (Oil.Oil_View_State == Tank_View::Built && Stage_Hit(Oil.Oil_Back_Button, p)) {
         Sounds::Play_Sound(2);
         CV_Close_OilChange_View();
     }
-    if (Fuel.Fuel_View_State == Tank_View::Built && Care_Hit(Fuel.Fuel_Back_Button, p)) {
+    if (Fuel.Fuel_View_State == Tank_View::Built && Stage_Hit(Fuel.Fuel_Back_Button, p)) {
         Sounds::Play_Sound(2);
         CV_Close_FualChange_View();
     }
     // Judged where the touch began: a drag that wanders onto the back button
     // does not close the interior.
-    if (Care_Hit(Interior.Inside_Back_Button, Began_Location)) {
+    if (Stage_Hit(Interior.Inside_Back_Button, Began_Location)) {
         Sounds::Play_Sound(2);
         Close_Inner_CleanView();
     }
@@ -306,7 +306,7 @@ void Car_CareView::CV_Touch_Ended(Vec2 p)
     if (Current_Activity == Activity::Tyre_Inflation) {
         Tyre.Touch_Ended(p);
         // The air pump button's press (handled just before) brings the pump.
-        if (Care_Hit(Air_Pump_Button, p)) Tyre.Place_Pump();
+        if (Stage_Hit(Air_Pump_Button, p)) Tyre.Place_Pump();
     }
 
     Touch_Finished();

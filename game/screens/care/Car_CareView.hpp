@@ -24,13 +24,13 @@
 //
 // Positions are design points computed through Scale_X / Scale_Y (1 with the
 // fixed 1024 x 768 design resolution); "raw" numbers are window pixels.
+#include "game/screens/care/Care_Activity.hpp"
 #include "game/screens/care/Care_Car.hpp"
 #include "game/screens/care/Care_Dents.hpp"
 #include "game/screens/care/Care_Fuel.hpp"
 #include "game/screens/care/Care_Interior.hpp"
 #include "game/screens/care/Care_Oil.hpp"
 #include "game/screens/care/Care_Sparkles.hpp"
-#include "game/screens/care/Care_Stage.hpp"
 #include "game/screens/care/Care_Tyre.hpp"
 #include "game/screens/care/Care_Washing.hpp"
 #include "game/ui/Top_Menu.hpp"

@@ -1,22 +1,24 @@
 #pragma once
-// The shape every part of the care screen shares: it works on the screen's
-// stage and runs its actions under its own tag, so that stopping one part's
-// actions (closing an overlay, say) never stops another's: a pump step on its
-// way survives the fuel overlay closing.
-#include "game/screens/care/Care_Stage.hpp"
+// The care screen's parts: each activity works on the screen's stage and runs
+// its actions under its own tag (a pump step on its way survives the fuel
+// overlay closing). Parking spots of the care screen, window pixels far
+// outside any window: a dent counts as off the car once its y is above 1000
+// window pixels, which every spot is.
+#include "game/ui/Screen_Part.hpp"
 
-#include "engine/base/Ref.hpp"
+using Care_Stage = Screen_Stage;
 
-#include <functional>
+inline constexpr engine::Vec2 Care_Park_Point{50000.0f, 50000.0f};
+inline constexpr engine::Vec2 Star_Park_Point{456456.0f, 456456.0f};
+inline constexpr engine::Vec2 Star_Leave_Point{64787.0f, 87567.0f};
+inline constexpr engine::Vec2 Dust_Park_Point{456545.0f, 456456.0f};
+inline constexpr engine::Vec2 Dent_Park_Point{4564564.0f, 564654.0f};
+inline constexpr engine::Vec2 Dent_Wait_Point{125454.0f, 45645456.0f};
+inline constexpr engine::Vec2 Label_Park_Point{654564.0f, 4654654.0f};
 
-namespace engine
-{
-class Action;
-class Node;
-} // namespace engine
+inline void Care_Park(engine::Node* node, engine::Vec2 where = Care_Park_Point) { Stage_Park(node, where); }
 
-// One tag per part; actions a part runs (on its own sprites, or its delayed
-// call-backs on the layer) carry it.
+// One tag per activity.
 enum class Care_Action_Tag : int {
     Washing = 101,
     Dents,
@@ -27,25 +29,8 @@ enum class Care_Action_Tag : int {
     Sparkles,
 };
 
-class Care_Activity
+class Care_Activity : public Screen_Part
 {
   public:
-    explicit Care_Activity(Care_Action_Tag tag) : m_tag(tag) {}
-
-    Care_Action_Tag Action_Tag() const { return m_tag; }
-
-  protected:
-    // Runs `action` on `node` under this part's tag.
-    void Run(engine::Node* node, engine::RefPtr<engine::Action> action) const;
-    // A delayed call on the screen layer, under this part's tag.
-    void Run_Later(float seconds, std::function<void()> call) const;
-    // Stops this part's actions on `node` (on the layer: its pending calls).
-    void Stop_Own_Actions(engine::Node* node) const;
-
-    const Care_Stage& Stage() const { return *m_stage; }
-    void Attach(const Care_Stage& stage) { m_stage = &stage; }
-
-  private:
-    Care_Action_Tag m_tag;
-    const Care_Stage* m_stage = nullptr;
+    explicit Care_Activity(Care_Action_Tag tag) : Screen_Part(int(tag)) {}
 };

@@ -3,7 +3,7 @@
 // random bit, and the body leaning down on that side) and seven dents.
 // It has no actions and no touches of its own: the washing rinses its dirt,
 // the dent remover takes its dents, the pump fills its flat tyre.
-#include "game/screens/care/Care_Stage.hpp"
+#include "game/screens/care/Care_Activity.hpp"
 
 #include <array>
 

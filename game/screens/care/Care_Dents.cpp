@@ -49,7 +49,7 @@ void Care_Dents::Touch_Moved(Vec2 p)
     // of touching dents the last one in entry order holds the tool.
     for (int entry = 1; entry <= 7; ++entry) {
         Sprite* dent = m_car->Dent_Sprites[entry];
-        if (!Care_Overlap(dent, Dent_Bolt)) continue;
+        if (!Stage_Overlap(dent, Dent_Bolt)) continue;
         Dent_Remover->setPosition(dent->getPosition());
         Dent_Bolt->setPosition(dent->getPosition());
         Bolt_State = Bolt::On_Dent;
@@ -61,8 +61,8 @@ bool Care_Dents::Touch_Began(Vec2 p)
     bool finished = false;
     for (int entry = 1; entry <= 7; ++entry) {
         Sprite* dent = m_car->Dent_Sprites[entry];
-        if (!Care_Overlap(dent, Dent_Bolt)) continue;
-        if (Care_Hit(dent, p)) {
+        if (!Stage_Overlap(dent, Dent_Bolt)) continue;
+        if (Stage_Hit(dent, p)) {
             Sounds::Play_Sound(7);
             Care_Park(dent, Dent_Park_Point);
             Bolt_State = Bolt::Follows_Finger;

@@ -115,7 +115,7 @@ void Care_Fuel::CV_Close_FualChange_View()
 
 void Care_Fuel::Touch_Ended(Vec2 p)
 {
-    if (!Care_Hit(Fuel_Tap_Button, p) || Fuel_Fill_State != Tank_Fill::Empty) return;
+    if (!Stage_Hit(Fuel_Tap_Button, p) || Fuel_Fill_State != Tank_Fill::Empty) return;
     const Care_Stage& stage = Stage();
     const float avg = stage.Avg_Scale();
 

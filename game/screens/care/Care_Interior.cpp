@@ -124,14 +124,14 @@ void Care_Interior::Place_Head_And_Tip_At_Pipe()
 
 void Care_Interior::Touch_Began(Vec2 p)
 {
-    if (Care_Hit(Cleaner_Pipe, p)) diff = Cleaner_Pipe->getPosition() - p;
+    if (Stage_Hit(Cleaner_Pipe, p)) diff = Cleaner_Pipe->getPosition() - p;
 }
 
 void Care_Interior::Touch_Moved(Vec2 p)
 {
     const Care_Stage& stage = Stage();
     // Judged at the current point: a finger that slides off the pipe lets go.
-    if (!Care_Hit(Cleaner_Pipe, p) || Inside_Clean_State != Clean::Dust_Left) return;
+    if (!Stage_Hit(Cleaner_Pipe, p) || Inside_Clean_State != Clean::Dust_Left) return;
     move_diff = p + diff;
 
     // The limit is judged on where the head was before this move.
@@ -146,7 +146,7 @@ void Care_Interior::Touch_Moved(Vec2 p)
 
         // One piece per move event, the first in order.
         for (Sprite* dust : Dust_Sprites) {
-            if (Care_Overlap(dust, Cleaner_Tip)) {
+            if (Stage_Overlap(dust, Cleaner_Tip)) {
                 Care_Park(dust, Dust_Park_Point);
                 dust->setVisible(false);
                 ++Dust_Cleaned_Count;

@@ -124,7 +124,7 @@ void Care_Oil::CV_Close_OilChange_View()
 
 void Care_Oil::Touch_Ended(Vec2 p)
 {
-    if (!Care_Hit(Oil_Tap_Button, p) || Oil_Fill_State != Tank_Fill::Empty) return;
+    if (!Stage_Hit(Oil_Tap_Button, p) || Oil_Fill_State != Tank_Fill::Empty) return;
     const float avg = Stage().Avg_Scale();
 
     Sounds::Play_Sound(2);

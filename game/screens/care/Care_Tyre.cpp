@@ -104,12 +104,12 @@ void Care_Tyre::Fill_Air_In_Tyre()
 
 void Care_Tyre::Touch_Moved(Vec2 p)
 {
-    if (Care_Hit(Pump_Handle_Area, p) && Air_Fill_State != Air::Full) Pump_Stroke();
+    if (Stage_Hit(Pump_Handle_Area, p) && Air_Fill_State != Air::Full) Pump_Stroke();
 }
 
 void Care_Tyre::Touch_Ended(Vec2 p)
 {
-    if (!Care_Hit(Pump_Handle_Area, p)) return;
+    if (!Stage_Hit(Pump_Handle_Area, p)) return;
     Sounds::Play_Sound(2);
     if (Air_Fill_State != Air::Full) Pump_Stroke();
 }

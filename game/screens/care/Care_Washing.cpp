@@ -99,12 +99,12 @@ void Care_Washing::Clear_Foam()
 
 void Care_Washing::Touch_Began(Vec2 p, bool washing)
 {
-    if (Care_Hit(Shower_Button, p)) Is_Shower_From_Button = true;
+    if (Stage_Hit(Shower_Button, p)) Is_Shower_From_Button = true;
     if (!washing) return;
     // The brush only when the touch did not take the shower.
-    if (Care_Hit(Shower_Button, p) || Care_Hit(Shower_Head, p))
+    if (Stage_Hit(Shower_Button, p) || Stage_Hit(Shower_Head, p))
         Is_Shower_Touched = true;
-    else if (Care_Hit(Washing_Brush, p))
+    else if (Stage_Hit(Washing_Brush, p))
         Is_Brush_Touched = true;
 }
 
@@ -165,15 +165,15 @@ void Care_Washing::Shower_Follow(Vec2 p)
 void Care_Washing::Rinse_Pass()
 {
     for (Sprite* bubble : Shampoo_Bubbles)
-        if (Care_Overlap(bubble, Shower_Touch_Area)) bubble->setOpacity(rinsed(bubble->getOpacity()));
+        if (Stage_Overlap(bubble, Shower_Touch_Area)) bubble->setOpacity(rinsed(bubble->getOpacity()));
     Sprite* dirt = m_car->Dirt_Mask;
-    if (Care_Overlap(dirt, Shower_Touch_Area)) dirt->setOpacity(rinsed(dirt->getOpacity()));
+    if (Stage_Overlap(dirt, Shower_Touch_Area)) dirt->setOpacity(rinsed(dirt->getOpacity()));
 }
 
 void Care_Washing::Scrub_Pass()
 {
     for (Sprite* bubble : Shampoo_Bubbles) {
-        if (!Care_Overlap(bubble, Washing_Brush)) continue;
+        if (!Stage_Overlap(bubble, Washing_Brush)) continue;
         Stage().Start_Drag_Sound(15);
         bubble->setOpacity(scrubbed(bubble->getOpacity()));
     }

@@ -170,7 +170,7 @@ TEST_F(CareWashing, RinsingTakesFoamAndDirtUnderTheSprayOnly)
     int rinsed = 0, untouched = 0;
     for (Sprite* bubble : care->Washing.Shampoo_Bubbles) {
         if (parked(bubble)) continue;
-        const bool under = Care_Overlap(bubble, care->Washing.Shower_Touch_Area);
+        const bool under = Stage_Overlap(bubble, care->Washing.Shower_Touch_Area);
         EXPECT_EQ(bubble->getOpacity(), under ? 235 : 255);
         (under ? rinsed : untouched) += 1;
     }

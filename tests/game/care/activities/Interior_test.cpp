@@ -127,8 +127,8 @@ TEST_F(Interior, OneMoveNeverTakesTwoPieces)
     const Vec2 finger = grip();
     game.down(finger.x, finger.y);
     game.move(finger.x, finger.y + 1);
-    ASSERT_FALSE(Care_Overlap(first, care->Interior.Cleaner_Tip) ||
-                 Care_Overlap(second, care->Interior.Cleaner_Tip));
+    ASSERT_FALSE(Stage_Overlap(first, care->Interior.Cleaner_Tip) ||
+                 Stage_Overlap(second, care->Interior.Cleaner_Tip));
     const Vec2 onBoth = spot - kTipOffset; // the finger holds the pipe at its anchor
     game.move(onBoth.x, onBoth.y);
     ASSERT_EQ(care->Interior.Cleaner_Tip->getPosition(), spot);

@@ -128,7 +128,7 @@ TEST_P(Playthrough, AllSevenDustPiecesAreVacuumedWithinThePipeLimits)
                    care->Interior.Pipe_Drag_State == Care_Interior::Pipe_Drag::Held_At_Limit;
         });
         // A piece still under the nozzle after the last move goes with the next.
-        if (dust->isVisible() && Care_Overlap(dust, care->Interior.Cleaner_Tip)) {
+        if (dust->isVisible() && Stage_Overlap(dust, care->Interior.Cleaner_Tip)) {
             end.x += 1;
             game.move(end.x, end.y);
         }

@@ -1,4 +1,4 @@
-#include "game/screens/care/Care_Stage.hpp"
+#include "game/ui/Screen_Stage.hpp"
 
 #include "game/app/Sounds.hpp"
 
@@ -10,20 +10,23 @@
 
 using namespace engine;
 
-bool Care_Hit(const Node* node, Vec2 p) { return node != nullptr && node->getBoundingBox().containsPoint(p); }
+bool Stage_Hit(const Node* node, Vec2 p)
+{
+    return node != nullptr && node->getBoundingBox().containsPoint(p);
+}
 
-bool Care_Overlap(const Node* a, const Node* b)
+bool Stage_Overlap(const Node* a, const Node* b)
 {
     return a != nullptr && b != nullptr && a->getBoundingBox().intersectsRect(b->getBoundingBox());
 }
 
-void Care_Park(Node* node, Vec2 where)
+void Stage_Park(Node* node, Vec2 where)
 {
     assert(node != nullptr && "parking a tool that was never built");
     node->setPosition(where);
 }
 
-Sprite* Care_Stage::Add_Sprite(const std::string& file, int z) const
+Sprite* Screen_Stage::Add_Sprite(const std::string& file, int z) const
 {
     assert(layer != nullptr);
     auto sprite = Sprite::create(file);
@@ -32,14 +35,14 @@ Sprite* Care_Stage::Add_Sprite(const std::string& file, int z) const
     return sprite.get();
 }
 
-Vec2 Care_Stage::Random_Window_Point() const
+Vec2 Screen_Stage::Random_Window_Point() const
 {
     const uint32_t rx = Random::next32() & 1023u;
     const uint32_t ry = Random::next32() % 768u;
     return Vec2(scaleX * float(rx), scaleY * float(ry));
 }
 
-void Care_Stage::Start_Drag_Sound(int index) const
+void Screen_Stage::Start_Drag_Sound(int index) const
 {
     assert(canPlayDragSound != nullptr);
     if (!*canPlayDragSound) return;
