@@ -17,7 +17,12 @@ class CareFrame : public CareFixture
 {
   public:
     // The log line NEXT writes while the accessories screen does not exist.
-    int nextPresses() { return game.log().count(engine::LogLevel::Info, "Car_Accessories"); }
+    // NEXT moves the decoration screen in over 0.2 s.
+    bool movedOnToDecoration()
+    {
+        game.wait(0.3);
+        return game.screenName() == "Car_Accessories";
+    }
 
     struct Overlay {
         const char* name;
@@ -104,35 +109,33 @@ TEST_F(CareFrame, NextAndPanelAndTopMenuSleepWhileAnOverlayIsOpen)
         const Car_CareView::Activity activity = care->Current_Activity;
 
         const size_t mark = game.audioMark();
-        const int nexts = nextPresses();
         // (The overlays' back buttons lie over the wash button's corner.)
         game.tap(care->Next_Button);
         game.tap(care->Dent_Button);
         game.tap(care->Top_Toggle_Item);
-        EXPECT_EQ(nextPresses(), nexts);
         EXPECT_EQ(care->Current_Activity, activity);
         EXPECT_EQ(care->Top_Menu_State, Top_Menu_Mode::Closed);
         EXPECT_EQ(clicks(mark), 0);
+        game.wait(0.3);
+        ASSERT_EQ(game.screenName(), "Car_CareView") << "NEXT sleeps under an overlay";
 
         game.tap(o.back(*care));
         EXPECT_EQ(care->Panel_State, Car_CareView::Panel::Live);
         EXPECT_EQ(care->Current_Activity, activity) << "closing leaves the activity current";
         game.tap(care->Next_Button);
-        EXPECT_EQ(nextPresses(), nexts + 1);
-        EXPECT_EQ(game.screenName(), "Car_CareView");
+        EXPECT_TRUE(movedOnToDecoration());
     }
 }
 
-TEST_F(CareFrame, NextClicksAndSaysTheDecorationScreenIsNotThereYet)
+TEST_F(CareFrame, NextClicksAndMovesTheDecorationScreenInFromTheRight)
 {
     open(5);
     const size_t mark = game.audioMark();
     game.tap(care->Next_Button);
     EXPECT_EQ(clicks(mark), 1);
-    EXPECT_EQ(nextPresses(), 1);
-    EXPECT_TRUE(game.log().contains("not built yet"));
-    game.frames(2);
-    EXPECT_EQ(game.screenName(), "Car_CareView");
+    EXPECT_EQ(game.screenName(), "TransitionMoveInR");
+    EXPECT_TRUE(movedOnToDecoration());
+    EXPECT_EQ(clicks(mark), 1) << "one press, one click";
 }
 
 TEST_F(CareFrame, LeavingWashingWipesTheFoamButNotTheDirt)

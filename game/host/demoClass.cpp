@@ -1,0 +1,3 @@
+#include "game/host/demoClass.hpp"
+
+bool demoClass::ShowFullScreenAd() { return HostPlatform::current().callStaticVoidMethod(Full_Screen_Ad); }

@@ -1,0 +1,471 @@
+// The accessories screen's frame.
+//
+// [SECTION] index
+//   Build          init, the controls of the panel
+//   Panel          opening and closing categories
+//   Dispatch       the touch handlers in their order, GO, the back key
+//   Top menu       the accessories copy: upper right, row growing leftwards
+//   Snapshot       the share picture and the hand-off
+#include "game/screens/accessories/Car_Accessories.hpp"
+
+#include "game/app/ScreenFactory.hpp"
+#include "game/app/Screen_Flow.hpp"
+#include "game/app/Sounds.hpp"
+#include "game/host/demoClass.hpp"
+#include "game/snapshot/Car_Hand_Off.hpp"
+#include "game/snapshot/Screen_Capture.hpp"
+#include "game/ui/Entry_Action.hpp"
+#include "game/ui/MenuPanel.hpp"
+#include "game/ui/Sharing_Screen.hpp"
+
+#include "engine/actions/ActionInterval.hpp"
+#include "engine/actions/Animate.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/input/Touch.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Sprite.hpp"
+#include "engine/ui/MenuItem.hpp"
+
+#include <cassert>
+
+using namespace engine;
+
+RefPtr<Scene> Car_Accessories::scene() { return Screen_Scene<Car_Accessories>(); }
+
+namespace
+{
+
+const Screen_Registration kRegistered(Screen_Name::Accessories, &Car_Accessories::scene);
+
+constexpr int kControlZ = 10;
+constexpr Vec2 kPanelOpen{1536, 696};
+constexpr Vec2 kCloseOpen{1063, 581};
+constexpr float kRaise = 1000; // window pixels: the raised row is out of view
+
+// The category buttons at rest, and while a category is open.
+struct Button_Place {
+    Sprite* Car_Accessories::*button;
+    Vec2 rest;
+    Vec2 raised;
+};
+constexpr Button_Place kButtons[] = {
+    {&Car_Accessories::AV_Button_Tyres, {1100, 675}, {1275, 675}},
+    {&Car_Accessories::AV_Button_Back_Light, {1276, 675}, {1451, 675}},
+    {&Car_Accessories::AV_Button_Window_Glass, {1446, 675}, {1621, 675}},
+    {&Car_Accessories::AV_Button_Color, {1618, 676}, {1793, 676}},
+    {&Car_Accessories::AV_Button_Object_Static, {1885, 686}, {1950, 676}},
+    {&Car_Accessories::AV_Button_Object_Anim, {1871, 687}, {1950, 676}},
+};
+
+// The accessories copy of the top menu: items relative to the menu's centre
+// (layer design (512, 384)); the row grows leftwards from the toggle.
+constexpr Top_Menu_Layout kAcceLayout{
+    "MM_PANEL_CLOSE.png",
+    "MM_PANEL_OPEN.png",
+    "MM_HOME.png",
+    "MM_CAR_SELECTION.png",
+    "MM_SHARE.png",
+    "MM_sound_ON.png",
+    "MM_sound_OFF.png",
+    true,        // the panel flipped
+    {1771, 515}, // panel open
+    400,         // closed at (2171, 515)
+    {1470, 190},
+    {1370, 190}, // share
+    {1270, 190}, // car selection
+    {1170, 190}, // home
+    {1070, 190}, // sound
+    -1,          // no sound after opening
+};
+
+} // namespace
+
+RefPtr<Car_Accessories> Car_Accessories::create() { return Create_Screen_Layer<Car_Accessories>(); }
+
+Car_Accessories::Car_Accessories()
+{
+    Stage.layer = this;
+    Stage.canPlayDragSound = &Can_Play_Drag_Sound;
+}
+
+// ---------------------------------------------------------------------------
+// Build
+
+bool Car_Accessories::init()
+{
+    if (!Init_Screen_Layer(*this, Win_Size, Scale_X, Scale_Y)) return false;
+    Stage.win = Win_Size;
+    Stage.scaleX = Scale_X;
+    Stage.scaleY = Scale_Y;
+    Top_Menu_State = Top_Menu_Mode::Closed;
+    Can_Play_Drag_Sound = true;
+
+    auto background = Sprite::create("CARE_ACCE_VIEW_BG_LEVELED.png");
+    background->setPosition(Win_Size.width, Win_Size.height / 2);
+    background->setScale(Scale_X, Scale_Y);
+    addChild(background.get(), 0);
+    AV_Background = background.get();
+
+    // The strip's right half is on screen.
+    setPositionX(getPositionX() - Win_Size.width);
+
+    Create_Default_Car();
+    AV_Top_Menu_Create();
+    AV_Create_All_Thumb_Panel();
+    demoClass::ShowFullScreenAd();
+    return true;
+}
+
+void Car_Accessories::Create_Default_Car()
+{
+    Car.Create(Stage, [this] { Tyre_Hidden_Thumb_Position(); });
+}
+
+void Car_Accessories::AV_Create_All_Thumb_Panel()
+{
+    auto add = [this](const char* file, Vec2 design, Vec2 raw) {
+        Sprite* sprite = Stage.Add_Sprite(file, kControlZ);
+        sprite->setPosition(Design(design.x, design.y) + raw);
+        return sprite;
+    };
+    AV_Chain = add("CHAIN_FOR-BUTTONS.png", {1533, 742}, {});
+    AV_Thumbs_Panel = add("THUMBS_PANEL.png", kPanelOpen, {Panel_Park_Shift, 0});
+    AV_Panel_Close = add("Panel_CLOSE.png", kCloseOpen, {Panel_Park_Shift, 0});
+    AV_Button_Tyres = add("AV_BUTTON_TYRES.png", {1100, 675}, {0, 50});
+    AV_Button_Back_Light = add("AV_BUTTON_BACK_LIGHT.png", {1276, 675}, {0, 50});
+    AV_Button_Window_Glass = add("AV_BUTTON_WINDOW_GLASS.png", {1446, 675}, {0, 50});
+    AV_Button_Color = add("AV_BUTTON_COLOR.png", {1618, 676}, {0, 50});
+    AV_Button_Object_Static = add("AV_Object_Button_Anim_STATIC.png", {1885, 686}, {});
+    AV_Button_Object_Anim = add("AV_Object_Button_Anim_1.png", {1871, 687}, {});
+    std::vector<std::string> frames;
+    for (int i = 1; i <= 5; ++i)
+        frames.push_back("AV_Object_Button_Anim_" + std::to_string(i) + ".png");
+    AV_Button_Object_Anim->runAction(
+        RepeatForever::create(Animate::create(Animation::create(frames, 0.1f).get()).get()).get());
+    AV_Button_Go = add("AV_BUTTON_GO_BTN.png", {1968, 246}, {});
+    const float avg = Stage.Avg_Scale();
+    AV_Button_Go->runAction(
+        RepeatForever::create(
+            Sequence::create(ScaleTo::create(0.8f, 0.9f * avg), ScaleTo::create(0.8f, avg)).get())
+            .get());
+
+    // The buttons come after the car has driven in.
+    const struct {
+        Sprite* button;
+        float delay;
+    } entries[] = {{AV_Button_Tyres, 5.1f},  {AV_Button_Back_Light, 5.15f},   {AV_Button_Window_Glass, 5.2f},
+                   {AV_Button_Color, 5.25f}, {AV_Button_Object_Static, 5.3f}, {AV_Button_Object_Anim, 5.3f}};
+    for (const auto& e : entries)
+        Entry_Action::EntryAction(e.button, 1.0f, e.delay, 0);
+    Entry_Action::EntryAction(AV_Button_Go, 1.0f, 5.5f, 3);
+
+    Tyres.Create(Stage, Car);
+    Back_Light.Create(Stage, Car.Car_Light, &AV_Last_Color);
+    Window_Glass.Create(Stage, Car.Car_Window, &AV_Last_Color);
+    Paint.Create_Spray(Stage);
+    Paint.Create(Car, &AV_Last_Color);
+    Objects.Create(Stage, Car);
+    Tyres.Create_Hint();
+    Paint.Create_Hint();
+    Window_Glass.Create_Hint();
+    Back_Light.Create_Hint();
+    Objects.Create_Hint();
+}
+
+// ---------------------------------------------------------------------------
+// Panel
+
+Acce_Category* Car_Accessories::Category_Of(Category category)
+{
+    switch (category) {
+    case Category::Tyres:
+        return &Tyres;
+    case Category::Back_Light:
+        return &Back_Light;
+    case Category::Window_Glass:
+        return &Window_Glass;
+    case Category::Color:
+        return &Paint;
+    case Category::Objects:
+        return &Objects;
+    case Category::None:
+        break;
+    }
+    return nullptr;
+}
+
+void Car_Accessories::Buttons_To(bool raised)
+{
+    for (const Button_Place& place : kButtons) {
+        Sprite* button = this->*place.button;
+        // An entry still dropping the button in would bring it back over the
+        // open panel.
+        button->stopAllActions();
+        if (button == AV_Button_Object_Anim) {
+            std::vector<std::string> frames;
+            for (int i = 1; i <= 5; ++i)
+                frames.push_back("AV_Object_Button_Anim_" + std::to_string(i) + ".png");
+            button->runAction(
+                RepeatForever::create(Animate::create(Animation::create(frames, 0.1f).get()).get()).get());
+        }
+        const Vec2 at = raised ? place.raised : place.rest;
+        button->setPosition(Design(at.x, at.y) + Vec2(0, raised ? kRaise : 0));
+    }
+}
+
+void Car_Accessories::Park_Panel()
+{
+    AV_Thumbs_Panel->setPosition(Design(kPanelOpen.x, kPanelOpen.y) + Vec2(Panel_Park_Shift, 0));
+    AV_Panel_Close->setPosition(Design(kCloseOpen.x, kCloseOpen.y) + Vec2(Panel_Park_Shift, 0));
+}
+
+void Car_Accessories::AV_Hide_All_Panel()
+{
+    for (Acce_Category* category :
+         std::initializer_list<Acce_Category*>{&Tyres, &Back_Light, &Window_Glass, &Paint, &Objects})
+        category->Hide();
+}
+
+void Car_Accessories::AV_Open_Category(Category category)
+{
+    Acce_Category* opened = Category_Of(category);
+    assert(opened != nullptr);
+    Sounds::Play_Sound(2);
+    Top_Menu_State = Top_Menu_Mode::Closed;
+    AV_Top_Menu_Close();
+    AV_Current_Category = category;
+    Panel_State = Panel::Open;
+    AV_Thumbs_Panel->setPosition(Design(kPanelOpen.x, kPanelOpen.y));
+    AV_Panel_Close->setPosition(Design(kCloseOpen.x, kCloseOpen.y));
+    Buttons_To(true);
+    AV_Hide_All_Panel();
+    opened->Open();
+}
+
+void Car_Accessories::AV_Close_Panel()
+{
+    Sounds::Play_Sound(2);
+    Park_Panel();
+    Buttons_To(false);
+    AV_Hide_All_Panel();
+    Panel_State = Panel::Closed;
+}
+
+// ---------------------------------------------------------------------------
+// Dispatch
+
+Vec2 Car_Accessories::Touch_Point(const std::vector<Touch*>& touches) const
+{
+    assert(!touches.empty() && "the dispatcher never sends an empty set");
+    return convertToNodeSpace(touches.front()->getLocation());
+}
+
+void Car_Accessories::touchesBegan(const std::vector<Touch*>& touches)
+{
+    AV_Touch_Began(Touch_Point(touches));
+}
+
+void Car_Accessories::touchesMoved(const std::vector<Touch*>& touches)
+{
+    AV_Touch_Moved(Touch_Point(touches));
+}
+
+void Car_Accessories::touchesEnded(const std::vector<Touch*>& touches)
+{
+    AV_Touch_Ended(Touch_Point(touches));
+}
+
+void Car_Accessories::touchesCancelled(const std::vector<Touch*>& touches)
+{
+    AV_Touch_Ended(Touch_Point(touches));
+}
+
+void Car_Accessories::Go_To_Race()
+{
+    setTouchEnabled(false);
+    Pass_Data();
+    if (Screen_Flow::Go(Screen_Name::Accessories, Screen_Name::Race)) return;
+    // No race in this program: the child goes on decorating.
+    setTouchEnabled(true);
+}
+
+void Car_Accessories::AV_Touch_Began(Vec2 p)
+{
+    RefPtr<Car_Accessories> self(this);
+    Began_Location = p;
+
+    if (Stage_Hit(AV_Button_Go, p)) Go_To_Race();
+
+    for (Acce_Category* category :
+         std::initializer_list<Acce_Category*>{&Paint, &Tyres, &Back_Light, &Window_Glass, &Objects})
+        category->Dismiss_Hint();
+
+    if (Acce_Category* open = Category_Of(AV_Current_Category)) {
+        open->Paging(p);
+        switch (AV_Current_Category) {
+        case Category::Tyres:
+            Tyres.Touch_Began(p);
+            break;
+        case Category::Color:
+            Paint.Touch_Began(p);
+            break;
+        case Category::Objects:
+            Objects.Touch_Began_On_Thumbs(p);
+            break;
+        default:
+            break;
+        }
+    }
+    Objects.Touch_Began_On_Placed(p);
+}
+
+void Car_Accessories::AV_Touch_Moved(Vec2 p)
+{
+    RefPtr<Car_Accessories> self(this);
+    Moved_Location = p;
+    switch (AV_Current_Category) {
+    case Category::Tyres:
+        Tyres.Touch_Moved(p);
+        break;
+    case Category::Color:
+        Paint.Touch_Moved(p);
+        break;
+    case Category::Objects:
+        Objects.Touch_Moved(p);
+        break;
+    default:
+        break;
+    }
+}
+
+void Car_Accessories::AV_Touch_Ended(Vec2 p)
+{
+    RefPtr<Car_Accessories> self(this);
+    Ended_Location = p;
+    logDebug("X==%0.2f Y==%0.2f", p.x, p.y);
+
+    // The spray ends with the touch; a click of this frame plays out.
+    Sounds::Stop_Looping_Effects();
+    Can_Play_Drag_Sound = true;
+
+    if (AV_Current_Category == Category::Back_Light) Back_Light.Touch_Ended(Began_Location);
+    if (AV_Current_Category == Category::Window_Glass) Window_Glass.Touch_Ended(Began_Location);
+    if (AV_Current_Category == Category::Tyres) Tyres.Touch_Ended();
+    if (Objects.AV_Selected_Object != 0) Objects.Touch_Ended(p);
+    if (AV_Current_Category == Category::Color) Paint.Touch_Ended();
+
+    // Judged where the touch began: a finger that slides onto a button opens
+    // nothing.
+    const struct {
+        Sprite* button;
+        Category opens;
+    } buttons[] = {{AV_Button_Color, Category::Color},
+                   {AV_Button_Tyres, Category::Tyres},
+                   {AV_Button_Back_Light, Category::Back_Light},
+                   {AV_Button_Window_Glass, Category::Window_Glass},
+                   {AV_Button_Object_Anim, Category::Objects}};
+    bool opened = false;
+    for (const auto& b : buttons) {
+        if (!opened && Stage_Hit(b.button, Began_Location)) {
+            AV_Open_Category(b.opens);
+            opened = true;
+        }
+    }
+    if (Stage_Hit(AV_Panel_Close, Began_Location)) AV_Close_Panel();
+
+    Tyres.AV_Selected_Tyre = 0;
+    Paint.AV_Selected_Color = 0;
+    Objects.AV_Selected_Object = 0;
+    Objects.AV_Picked_Object_Tag = 0;
+    Paint.Reset_Paint_Ready();
+}
+
+void Car_Accessories::backKeyPressed() { Screen_Flow::Go(Screen_Name::Accessories, Screen_Name::Selection); }
+
+// ---------------------------------------------------------------------------
+// Top menu
+
+void Car_Accessories::AV_Top_Menu_Create()
+{
+    Top_Menu_Build(*this, *this, kAcceLayout, Vec2(Scale_X, Scale_Y),
+                   [this](MenuItem* item) { AV_Top_Menu_Touch(item); });
+}
+
+void Car_Accessories::AV_Top_Menu_Open() { Top_Menu_Open(*this, kAcceLayout, Vec2(Scale_X, Scale_Y)); }
+
+void Car_Accessories::AV_Top_Menu_Close() { Top_Menu_Close(*this, kAcceLayout, Vec2(Scale_X, Scale_Y)); }
+
+void Car_Accessories::AV_Top_Menu_Touch(MenuItem* item)
+{
+    switch (item->getTag()) {
+    case Top_Toggle_Tag:
+        // The thumbnail panel folds away first.
+        Park_Panel();
+        AV_Hide_All_Panel();
+        Buttons_To(false);
+        Panel_State = Panel::Closed;
+        Sounds::Play_Sound(2);
+        if (Top_Menu_State == Top_Menu_Mode::Closed) {
+            Top_Menu_State = Top_Menu_Mode::Open;
+            AV_Top_Menu_Open();
+        } else {
+            Top_Menu_State = Top_Menu_Mode::Closed;
+            AV_Top_Menu_Close();
+        }
+        break;
+    case Top_Home_Tag:
+        Sounds::Play_Sound(2);
+        Screen_Flow::Go(Screen_Name::Accessories, Screen_Name::Main);
+        break;
+    case Top_Car_Selection_Tag:
+        Sounds::Play_Sound(2);
+        Screen_Flow::Go(Screen_Name::Accessories, Screen_Name::Selection);
+        break;
+    case Top_Share_Tag: {
+        Sounds::Play_Sound(2);
+        // Told when the picture could not be written: the overlay then shows
+        // that nothing was saved instead of an older snapshot.
+        const bool written = Save_ScreenShot();
+        if (auto overlay = Sharing_Screen::create(written)) {
+            overlay->setPosition(Win_Size.width, 0);
+            addChild(overlay.get(), 300);
+        }
+        break;
+    }
+    case Top_Sound_Tag:
+        Top_Menu_Show_Sound(*this, kAcceLayout, Sounds::Toggle_Sound_Switch());
+        Sounds::Play_Sound(2);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Snapshot and hand-off
+
+bool Car_Accessories::Save_ScreenShot()
+{
+    std::vector<Node*> leftOut{Top_Panel,  Top_Toggle_Item, Home_Item,       Car_Selection_Item, Share_Item,
+                               Sound_Item, AV_Button_Go,    AV_Thumbs_Panel, AV_Panel_Close};
+    for (const Acce_Category* category :
+         std::initializer_list<const Acce_Category*>{&Tyres, &Back_Light, &Window_Glass, &Paint, &Objects}) {
+        const std::vector<Node*> nodes = category->Panel_Nodes();
+        leftOut.insert(leftOut.end(), nodes.begin(), nodes.end());
+    }
+    Node* root = getParent() != nullptr ? getParent() : this;
+    return Save_Screen_Capture(root, leftOut, "Image_Save.png", false);
+}
+
+void Car_Accessories::Pass_Data()
+{
+    std::vector<Node*> addOns;
+    for (int k = 0; k < Objects.AV_Object_Count; ++k)
+        if (Sprite* addOn = Objects.Placed(k)) addOns.push_back(addOn);
+    const Car_Hand_Off handOff = Make_Car_Hand_Off(
+        *this,
+        {Car.Car_Static_Area, Car.Car_Front, Car.Car_Center, Car.Car_Back, Car.Car_Light, Car.Car_Window},
+        addOns);
+    if (!handOff.written) logError("the decorated car was not written: the race takes it from memory");
+}
