@@ -1,14 +1,21 @@
 // The hand-off render: a 2048 x 768 render texture with a scene drawn into it,
 // read back (straight alpha) and saved as PNG with alpha. Reported separately:
-// draw + read-back, and the PNG write.
+// draw + read-back, and the PNG write. Then the PNG encode alone on the
+// hand-off picture (mostly transparent, a car-sized patch of art): SDL_image's
+// encoder against ours, and our whole checked write of it.
 #include "BenchSupport.hpp"
 
 #include "engine/platform/FileUtils.hpp"
+#include "engine/render/PngEncoder.hpp"
 #include "engine/render/RenderTexture.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/scene/Node.hpp"
 #include "engine/scene/Sprite.hpp"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
 #include <filesystem>
 
 using namespace engine;
@@ -68,9 +75,82 @@ void BM_SavePng(benchmark::State& state)
     bench::machineCounters(state);
 }
 
+// 2048 x 768, transparent but for a 1024 x 384 patch (a quarter of it) of
+// soft-edged art in the middle: what the car leaves in the hand-off picture.
+RefPtr<Image> handOffPicture()
+{
+    auto img = Image::create(2048, 768);
+    auto car = bench::makePicture(1024, 384, 5);
+    for (int y = 0; y < car->height(); ++y)
+        std::memcpy(img->data() + (size_t(y + 300) * 2048 + 512) * 4, car->data() + size_t(y) * 1024 * 4,
+                    1024 * 4);
+    return img;
+}
+
+// SDL_image's encoder (what saveToFile used before), into memory.
+void BM_EncodePngSdlImage(benchmark::State& state)
+{
+    IMG_Init(IMG_INIT_PNG);
+    auto img = handOffPicture();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(img->data(), img->width(), img->height(), 32,
+                                                              img->width() * 4, SDL_PIXELFORMAT_RGBA32);
+    std::vector<uint8_t> buffer(size_t(img->width()) * size_t(img->height()) * 5);
+    Sint64 bytes = 0;
+    for (auto _ : state) {
+        SDL_RWops* rw = SDL_RWFromMem(buffer.data(), int(buffer.size()));
+        if (!surface || !rw || IMG_SavePNG_RW(surface, rw, 0) != 0) {
+            state.SkipWithError(IMG_GetError());
+            break;
+        }
+        bytes = SDL_RWtell(rw);
+        SDL_RWclose(rw);
+    }
+    SDL_FreeSurface(surface);
+    state.counters["bytes"] = double(bytes);
+    bench::machineCounters(state);
+}
+
+void BM_EncodePng(benchmark::State& state)
+{
+    auto img = handOffPicture();
+    std::vector<uint8_t> png;
+    std::string why;
+    for (auto _ : state) {
+        if (!encodePng(*img, true, png, why)) {
+            state.SkipWithError(why.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(png.data());
+    }
+    state.counters["bytes"] = double(png.size());
+    bench::machineCounters(state);
+}
+
+// Encode plus FileUtils' checked write (temporary file, fsync, rename).
+void BM_SaveToFileHandOff(benchmark::State& state)
+{
+    auto img = handOffPicture();
+    const auto dir = std::filesystem::temp_directory_path() / "garage-bench-png";
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "My_Car.png").string();
+    for (auto _ : state) {
+        if (!img->saveToFile(path, true)) {
+            state.SkipWithError("save failed");
+            break;
+        }
+    }
+    std::error_code ec;
+    state.counters["bytes"] = double(std::filesystem::file_size(path, ec));
+    std::filesystem::remove_all(dir, ec);
+    bench::machineCounters(state);
+}
+
 BENCHMARK(BM_RenderAndReadBack)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Arg: 1 = with alpha (the hand-off picture), 0 = RGB (the share snapshot).
 BENCHMARK(BM_SavePng)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EncodePngSdlImage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EncodePng)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveToFileHandOff)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

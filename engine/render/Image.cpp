@@ -1,17 +1,16 @@
 #include "engine/render/Image.hpp"
 
 #include "engine/base/Log.hpp"
+#include "engine/render/PngEncoder.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <memory>
-#include <new>
 #include <vector>
 
 namespace engine
@@ -100,132 +99,6 @@ std::vector<uint8_t> readHeader(const std::string& path, bool& ok)
     return data;
 }
 
-// A growable buffer behind an SDL_RWops: the PNG encoder writes into memory,
-// and the checked file write (FileUtils) puts the bytes on disk. SDL_image does
-// not check its own file writes, so a full disk gave it a cut-off "success".
-struct PngBuffer {
-    std::vector<uint8_t> bytes;
-    size_t at = 0;
-    bool failed = false;
-};
-
-PngBuffer& bufferOf(SDL_RWops* rw) { return *static_cast<PngBuffer*>(rw->hidden.unknown.data1); }
-
-Sint64 SDLCALL bufferSize(SDL_RWops* rw) { return Sint64(bufferOf(rw).bytes.size()); }
-
-Sint64 SDLCALL bufferSeek(SDL_RWops* rw, Sint64 offset, int whence)
-{
-    PngBuffer& b = bufferOf(rw);
-    Sint64 base = 0;
-    if (whence == RW_SEEK_CUR) base = Sint64(b.at);
-    if (whence == RW_SEEK_END) base = Sint64(b.bytes.size());
-    if (base + offset < 0) return SDL_SetError("seek before the start of the buffer");
-    b.at = size_t(base + offset);
-    return Sint64(b.at);
-}
-
-size_t SDLCALL bufferRead(SDL_RWops* rw, void* ptr, size_t size, size_t count)
-{
-    PngBuffer& b = bufferOf(rw);
-    if (size == 0 || b.at >= b.bytes.size()) return 0;
-    const size_t n = std::min(count, (b.bytes.size() - b.at) / size);
-    std::memcpy(ptr, b.bytes.data() + b.at, n * size);
-    b.at += n * size;
-    return n;
-}
-
-size_t SDLCALL bufferWrite(SDL_RWops* rw, const void* ptr, size_t size, size_t count)
-{
-    PngBuffer& b = bufferOf(rw);
-    if (size == 0 || count == 0) return 0;
-    if (count > SIZE_MAX / size) {
-        b.failed = true;
-        return 0;
-    }
-    const size_t n = size * count;
-    try {
-        if (b.at + n > b.bytes.size()) b.bytes.resize(b.at + n);
-    } catch (const std::bad_alloc&) { // must not unwind through C
-        b.failed = true;
-        SDL_OutOfMemory();
-        return 0;
-    }
-    std::memcpy(b.bytes.data() + b.at, ptr, n);
-    b.at += n;
-    return count;
-}
-
-int SDLCALL bufferClose(SDL_RWops*) { return 0; } // the owner frees it
-
-struct RWopsDeleter {
-    void operator()(SDL_RWops* rw) const { SDL_FreeRW(rw); }
-};
-
-// A whole PNG: the signature first and the IEND chunk (always the same 12
-// bytes) last.
-bool looksWhole(const std::vector<uint8_t>& png)
-{
-    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    static const uint8_t kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
-    return png.size() >= sizeof kSignature + sizeof kEnd &&
-           std::memcmp(png.data(), kSignature, sizeof kSignature) == 0 &&
-           std::memcmp(png.data() + png.size() - sizeof kEnd, kEnd, sizeof kEnd) == 0;
-}
-
-bool encodePngInto(const Image& image, bool withAlpha, std::vector<uint8_t>& out, std::string& why)
-{
-    ensureImageLib();
-    const int w = image.width(), h = image.height();
-    if (w <= 0 || h <= 0) {
-        why = "the image is empty";
-        return false;
-    }
-    SurfacePtr surface(withAlpha ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32)
-                                 : SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24));
-    if (!surface || SDL_LockSurface(surface.get()) != 0) {
-        why = SDL_GetError();
-        return false;
-    }
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* src = image.data() + size_t(y) * size_t(w) * 4;
-        uint8_t* dst = static_cast<uint8_t*>(surface->pixels) + size_t(surface->pitch) * size_t(y);
-        if (withAlpha) {
-            std::memcpy(dst, src, size_t(w) * 4);
-        } else {
-            for (int x = 0; x < w; ++x) {
-                dst[x * 3 + 0] = src[x * 4 + 0];
-                dst[x * 3 + 1] = src[x * 4 + 1];
-                dst[x * 3 + 2] = src[x * 4 + 2];
-            }
-        }
-    }
-    SDL_UnlockSurface(surface.get());
-
-    PngBuffer buffer;
-    std::unique_ptr<SDL_RWops, RWopsDeleter> rw(SDL_AllocRW());
-    if (!rw) {
-        why = SDL_GetError();
-        return false;
-    }
-    rw->size = bufferSize;
-    rw->seek = bufferSeek;
-    rw->read = bufferRead;
-    rw->write = bufferWrite;
-    rw->close = bufferClose;
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = &buffer;
-    if (IMG_SavePNG_RW(surface.get(), rw.get(), 0) != 0) {
-        why = std::string("the PNG encoder failed: ") + IMG_GetError();
-        return false;
-    }
-    if (buffer.failed || !looksWhole(buffer.bytes)) {
-        why = buffer.failed ? "out of memory while encoding" : "the PNG encoder gave a cut-off picture";
-        return false;
-    }
-    out = std::move(buffer.bytes);
-    return true;
-}
-
 } // namespace
 
 RefPtr<Image> Image::create(int width, int height)
@@ -299,7 +172,7 @@ WriteResult Image::saveToFile(const std::string& path, bool withAlpha,
 {
     std::vector<uint8_t> png;
     std::string why;
-    if (!encodePngInto(*this, withAlpha, png, why)) {
+    if (!encodePng(*this, withAlpha, png, why)) {
         logError("cannot save '%s': %s", path.c_str(), why.c_str());
         return {false, why};
     }

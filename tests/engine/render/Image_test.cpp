@@ -60,6 +60,89 @@ TEST(ImageTest, PngWithoutAlphaKeepsColoursAndIsOpaque)
             EXPECT_EQ(back->pixelRGBA(x, y), img->pixelRGBA(x, y) | 0xffu);
 }
 
+// Pictures the PNG writer treats differently: rows with pixels, all-zero rows
+// (fully transparent) at the top, between and at the bottom, and colours under
+// zero alpha, which straight alpha keeps.
+struct RoundTripCase {
+    const char* name;
+    int width, height;
+    bool withAlpha;
+    RefPtr<Image> (*make)(int w, int h);
+};
+
+RefPtr<Image> transparent(int w, int h) { return Image::create(w, h); }
+
+RefPtr<Image> gradientUnderZeroAlpha(int w, int h)
+{
+    auto img = gradient(w, h);
+    img->setPixelRGBA(1, 2, 0x40506000u);
+    return img;
+}
+
+// Repeated rows between transparent ones: if the compressor reached back over
+// a transparent run it did not see, these rows would decode wrong.
+RefPtr<Image> stripes(int w, int h)
+{
+    auto img = Image::create(w, h);
+    for (int y = 1; y < h; y += 2)
+        for (int x = 0; x < w; ++x)
+            img->setPixelRGBA(x, y, 0x20406080u + uint32_t(x % 7));
+    return img;
+}
+
+// The hand-off picture: a car-sized patch of art (soft edge, flat areas) on
+// transparency, and a small part far below it.
+RefPtr<Image> carOnTransparency(int w, int h)
+{
+    auto img = Image::create(w, h);
+    for (int y = 200; y < 560; ++y)
+        for (int x = 500; x < 1540; ++x) {
+            const float dx = (x - 1020) / 520.0f, dy = (y - 380) / 180.0f;
+            const float d = dx * dx + dy * dy;
+            if (d >= 1) continue;
+            const uint32_t a = d < 0.9f ? 255u : uint32_t((1 - d) * 10 * 255);
+            img->setPixelRGBA(x, y, uint32_t(x / 40 * 9) << 24 | uint32_t(y / 30 * 21) << 16 | 0x8000u | a);
+        }
+    for (int y = 700; y < 710; ++y)
+        for (int x = 10; x < 30; ++x)
+            img->setPixelRGBA(x, y, 0xff000080u);
+    return img;
+}
+
+TEST(ImageTest, PngRoundTripsKeepEveryPixel)
+{
+    const RoundTripCase cases[] = {
+        {"rgba_odd_size", 3, 5, true, gradientUnderZeroAlpha},
+        {"rgb_odd_size", 3, 5, false, gradient},
+        {"rgba_transparent", 3, 5, true, transparent},
+        {"rgb_black", 3, 5, false, transparent},
+        {"rgba_stripes", 40, 9, true, stripes},
+        {"rgb_stripes", 40, 9, false, stripes},
+        {"rgba_car_2048x768", 2048, 768, true, carOnTransparency},
+        {"rgb_car_2048x768", 2048, 768, false, carOnTransparency},
+    };
+    testsupport::TempDir dir;
+    for (const RoundTripCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto img = c.make(c.width, c.height);
+        const std::string path = dir.file(std::string(c.name) + ".png");
+        ASSERT_TRUE(img->saveToFile(path, c.withAlpha));
+        auto back = Image::createFromFile(path);
+        ASSERT_TRUE(back);
+        ASSERT_EQ(back->width(), c.width);
+        ASSERT_EQ(back->height(), c.height);
+        int wrong = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const uint32_t want = c.withAlpha ? img->pixelRGBA(x, y) : img->pixelRGBA(x, y) | 0xffu;
+                if (back->pixelRGBA(x, y) != want && ++wrong <= 3)
+                    ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << back->pixelRGBA(x, y)
+                                  << " instead of " << want;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST(ImageTest, LoadsJpeg)
 {
     auto img = Image::createFromFile(std::string(GARAGE_TEST_FIXTURES) + "/engine/red_blue.jpg");

@@ -1,0 +1,108 @@
+// The accessories screen headless: its busiest frame (the paint panel open,
+// the spray running under a moving finger, ten add-ons animating on the car)
+// against a raw SDL loop drawing the same quads; the time to build the screen
+// with a cold texture cache (every picture loaded from its file) and a warm
+// one; and the hand-off on GO (two render textures, their read-backs and
+// "My_Car.png" with alpha through the checked write).
+#include "ScreenBench.hpp"
+
+#include "game/app/GameState.hpp"
+#include "game/screens/accessories/Car_Accessories.hpp"
+
+#include <cmath>
+
+using namespace engine;
+using namespace screen_bench;
+
+namespace
+{
+
+Car_Accessories* accessories()
+{
+    Scene* scene = Director::instance().getRunningScene();
+    return scene && !scene->getChildren().empty()
+               ? dynamic_cast<Car_Accessories*>(scene->getChildren().front().get())
+               : nullptr;
+}
+
+// The screen of `car` after the drive-in and the buttons' entrances.
+Car_Accessories* showAccessories(int car)
+{
+    game("garage-accessories-bench");
+    Which_Car = car;
+    Director::instance().replaceScene(Car_Accessories::scene().get());
+    game().advanceFrames(7 * 60);
+    if (!accessories()) std::abort();
+    return accessories();
+}
+
+// Ten add-ons over the body, as ten drops from the thumbnails would leave them.
+void placeTenAddOns(Car_Accessories& av)
+{
+    for (int k = 0; k < 10; ++k) {
+        av.Objects.AV_Selected_Object = 1 + k;
+        av.Objects.AV_Animated_object_Create(av.Design(1250 + 60 * float(k), 250 + 25 * float(k % 4)));
+    }
+    av.Objects.AV_Selected_Object = 0;
+}
+
+void BM_AccessoriesPaintingFrame(benchmark::State& state)
+{
+    Car_Accessories& av = *showAccessories(2);
+    placeTenAddOns(av);
+    game().step("tap 578 675"); // the paint category
+    game().step("tap 500 500"); // the hint goes
+    game().step("down 245 708"); // the first spray can
+    int frame = 0;
+    auto keepBusy = [&] {
+        const float x = 500 + 250 * std::sin(float(frame++) * 0.05f);
+        const Vec2 view = Director::instance().convertToUI(Vec2(x, 330));
+        Director::instance().getTouchDispatcher().handleTouchesMoved({{0, view}});
+    };
+    for (int i = 0; i < 30; ++i) {
+        keepBusy();
+        gameFrame();
+    }
+    for (auto _ : state) {
+        keepBusy();
+        gameFrame();
+    }
+    reportFrames(state, std::max<int64_t>(state.iterations(), 60), keepBusy);
+    game().step("up 500 330");
+}
+BENCHMARK(BM_AccessoriesPaintingFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void BM_BuildAccessoriesScreen(benchmark::State& state)
+{
+    game("garage-accessories-bench");
+    const bool cold = state.range(0) == 0;
+    Which_Car = 4;
+    Car_Accessories::scene(); // warm the cache once
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            TextureCache::instance().removeAllTextures();
+            state.ResumeTiming();
+        }
+        auto scene = Car_Accessories::scene();
+        benchmark::DoNotOptimize(scene.get());
+    }
+    state.SetLabel(cold ? "cold cache" : "warm cache");
+    machineCounters(state);
+}
+BENCHMARK(BM_BuildAccessoriesScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A fresh decorated screen for each hand-off, as every GO leaves its screen.
+void BM_HandOff(benchmark::State& state)
+{
+    Car_Accessories& av = *showAccessories(5);
+    placeTenAddOns(av);
+    for (auto _ : state)
+        av.Pass_Data();
+    machineCounters(state);
+}
+BENCHMARK(BM_HandOff)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+
+} // namespace
+
+BENCHMARK_MAIN();
