@@ -50,8 +50,8 @@ void BM_AccessoriesPaintingFrame(benchmark::State& state)
 {
     Car_Accessories& av = *showAccessories(2);
     placeTenAddOns(av);
-    game().step("tap 578 675"); // the paint category
-    game().step("tap 500 500"); // the hint goes
+    game().step("tap 578 675");  // the paint category
+    game().step("tap 500 500");  // the hint goes
     game().step("down 245 708"); // the first spray can
     int frame = 0;
     auto keepBusy = [&] {
