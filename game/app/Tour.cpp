@@ -3,7 +3,10 @@
 #include "engine/base/Log.hpp"
 #include "game/app/Care_Tour.hpp"
 
+#include "engine/platform/FileUtils.hpp"
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 namespace
@@ -97,6 +100,94 @@ void addCareSteps(std::vector<Tour_Step>& steps)
 }
 // ===== [end care] ===========================================================
 
+// ===== [accessories] the accessories screen's steps ========================
+// The game stands on the care screen with car 3, every menu closed.
+void addAccessoriesSteps(std::vector<Tour_Step>& steps)
+{
+    steps.push_back({"accessories_drive_in",
+                     "NEXT: the decoration screen moves in and the car drives in from the left",
+                     {"tap 953 280", "wait 1.5"}});
+    steps.push_back({"accessories_arrived",
+                     "The car has arrived: five category buttons on the chain, GO on the right",
+                     {"wait 5.5"}});
+    struct Category {
+        const char* name;
+        const char* caption;
+        const char* button;
+    };
+    const Category categories[] = {
+        {"tyres", "Tyres", "tap 76 675"},
+        {"back_light", "Back light", "tap 252 675"},
+        {"window_glass", "Window glass", "tap 422 675"},
+        {"paint", "Spray paint", "tap 594 676"},
+        {"add_ons", "Add-ons", "tap 847 687"},
+    };
+    const std::vector<std::string> closePanel{"tap 39 581", "wait 0.3"};
+    for (const Category& c : categories) {
+        steps.push_back({std::string(c.name) + "_hint",
+                         std::string(c.caption) + ": the panel opens with its hint, shown once a visit",
+                         {c.button, "wait 0.4"}});
+        steps.push_back({std::string(c.name) + "_page_2",
+                         std::string(c.caption) + ": the next page",
+                         {"tap 953 708", "wait 0.4"}});
+        std::vector<std::string> back{"tap 39 708", "wait 0.3"};
+        if (std::string(c.name) == "tyres") {
+            // One touch fits the tyre on the right wheel and carries it on to the left.
+            steps.push_back({"tyres_fitted",
+                             "A tyre dragged over the right wheel, then on to the left: both fitted",
+                             {"tap 39 708", "down 246 700", "move 500 500", "move 727 260", "move 727 229",
+                              "move 550 229", "move 371 229", "up 371 229", "wait 0.4"}});
+        } else if (std::string(c.name) == "back_light") {
+            steps.push_back({"back_light_tinted",
+                             "A tap on a colour tints the back light",
+                             {"tap 39 708", "tap 246 700", "wait 0.3"}});
+        } else if (std::string(c.name) == "window_glass") {
+            steps.push_back({"window_glass_tinted",
+                             "A tap on a colour tints the windows",
+                             {"tap 39 708", "tap 746 700", "wait 0.3"}});
+        } else if (std::string(c.name) == "paint") {
+            steps.push_back(
+                {"painted",
+                 "Sprayed: the front, the centre and the back each in its own colour",
+                 {"tap 39 708", "down 246 700", "move 319 700", "move 319 550", "move 319 403", "up 319 403",
+                  "down 496 700", "move 538 700", "move 538 550", "move 538 364", "up 538 364",
+                  "down 746 700", "move 682 700", "move 682 550", "move 682 375", "up 682 375", "wait 1.2"}});
+        } else {
+            steps.push_back(
+                {"add_ons_placed",
+                 "Two add-ons dragged onto the body, animating",
+                 {"tap 39 708", "drag 246 700 549 330 0.6", "drag 496 700 420 300 0.6", "wait 0.4"}});
+            steps.push_back({"add_on_dragged_off",
+                             "One dragged off the car: it is gone",
+                             {"drag 420 300 30 740 0.6", "wait 0.3"}});
+        }
+        steps.push_back(
+            {std::string(c.name) + "_closed", "The close button folds the panel away", closePanel});
+    }
+    steps.push_back(
+        {"accessories_top_menu", "The top menu of the decoration screen", {"tap 958 578", "wait 1.5"}});
+    steps.push_back({"accessories_share",
+                     "Share: the snapshot is taken and the share overlay opens",
+                     {"tap 858 578", "wait 0.5"}});
+    steps.push_back({"accessories_share_closed", "Its back button closes it", {"tap 284 578", "wait 0.3"}});
+    steps.push_back(
+        {"accessories_top_menu_closed", "The toggle folds the menu back", {"tap 958 578", "wait 1.5"}});
+    steps.push_back({"my_car",
+                     "GO: the decorated car handed to the race (My_Car.png, no tyres)",
+                     {"tap 944 246", "wait 0.2"},
+                     "My_Car.png"});
+}
+// ===== [end accessories] ====================================================
+
+bool Copy_Tour_Picture(const std::string& name, const std::string& to, std::string* error)
+{
+    std::error_code ec;
+    std::filesystem::copy_file(engine::FileUtils::instance().writablePathFor(name), to,
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec && error) *error = "the picture " + name + " is not there: " + ec.message();
+    return !ec;
+}
+
 } // namespace
 
 std::vector<Tour_Step> Tour_Steps()
@@ -104,6 +195,7 @@ std::vector<Tour_Step> Tour_Steps()
     std::vector<Tour_Step> steps;
     addFrontSteps(steps);
     addCareSteps(steps);
+    addAccessoriesSteps(steps);
     return steps;
 }
 
@@ -116,7 +208,11 @@ bool Run_Tour(engine::HeadlessDriver& driver, std::string* error)
             if (!driver.step(line, error)) return false;
         char shot[160];
         std::snprintf(shot, sizeof shot, "%02d_%s", ++number, step.name.c_str());
-        if (!driver.step(std::string("shot ") + shot, error)) return false;
+        if (!step.picture.empty()) {
+            if (!Copy_Tour_Picture(step.picture, driver.outDir() + "/" + shot + ".png", error)) return false;
+        } else if (!driver.step(std::string("shot ") + shot, error)) {
+            return false;
+        }
         index << shot << ".png  " << step.caption << '\n';
         engine::logInfo("tour: %s.png", shot);
     }

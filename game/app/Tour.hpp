@@ -17,6 +17,9 @@ struct Tour_Step {
     std::string name;                // file name part: lower case, underscores
     std::string caption;             // what the picture shows, for tour.txt
     std::vector<std::string> script; // driver lines played before the shot
+    // When set: this file of the writable folder is the step's picture
+    // instead of a screenshot (the race's hand-off picture, for one).
+    std::string picture;
 };
 
 // Every step, in order.

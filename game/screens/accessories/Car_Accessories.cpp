@@ -286,7 +286,10 @@ void Car_Accessories::Go_To_Race()
     setTouchEnabled(false);
     Pass_Data();
     if (Screen_Flow::Go(Screen_Name::Accessories, Screen_Name::Race)) return;
-    // No race in this program: the child goes on decorating.
+    // No race in this program: the child goes on decorating, without the
+    // half-size copy the race would have covered.
+    if (m_Hand_Off_Sprite != nullptr) m_Hand_Off_Sprite->removeFromParent();
+    m_Hand_Off_Sprite = nullptr;
     setTouchEnabled(true);
 }
 
@@ -467,5 +470,6 @@ void Car_Accessories::Pass_Data()
         *this,
         {Car.Car_Static_Area, Car.Car_Front, Car.Car_Center, Car.Car_Back, Car.Car_Light, Car.Car_Window},
         addOns);
+    m_Hand_Off_Sprite = handOff.halfSizeSprite;
     if (!handOff.written) logError("the decorated car was not written: the race takes it from memory");
 }

@@ -140,4 +140,5 @@ class Car_Accessories : public engine::Layer, public Top_Menu_Parts
 
     Sounds* m_Sounds = nullptr;
     Entry_Action* m_Entry_Action = nullptr;
+    engine::Sprite* m_Hand_Off_Sprite = nullptr; // the last Pass_Data's half-size copy
 };

@@ -31,7 +31,8 @@ TEST(Tour, EveryStepWritesAScreenshotAndTheFrontStepsEndOnTheCareScreen)
         std::snprintf(file, sizeof file, "%s/%02d_%s.png", game.outDir().c_str(), ++number, s.name.c_str());
         auto image = engine::Image::createFromFile(file);
         ASSERT_TRUE(image) << file;
-        EXPECT_EQ(image->width(), 1024);
+        // A step's own picture (the hand-off) is twice the window's width.
+        EXPECT_EQ(image->width(), s.picture.empty() ? 1024 : 2048) << file;
         EXPECT_EQ(image->height(), 768);
     }
     std::ifstream index(game.outDir() + "/tour.txt");
@@ -43,6 +44,8 @@ TEST(Tour, EveryStepWritesAScreenshotAndTheFrontStepsEndOnTheCareScreen)
     EXPECT_TRUE(names.count("home_again"));
     EXPECT_TRUE(names.count("car_select_page_10"));
     EXPECT_TRUE(names.count("care_screen"));
+    EXPECT_TRUE(names.count("add_on_dragged_off"));
+    EXPECT_TRUE(names.count("my_car"));
 }
 
 } // namespace

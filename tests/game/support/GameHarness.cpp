@@ -108,6 +108,13 @@ void GameHarness::down(float x, float y) { run("down " + point(x, y)); }
 void GameHarness::move(float x, float y) { run("move " + point(x, y)); }
 void GameHarness::up(float x, float y) { run("up " + point(x, y)); }
 
+void GameHarness::cancel(float x, float y)
+{
+    engine::Director& director = engine::Director::instance();
+    director.getTouchDispatcher().handleTouchesCancelled({{0, director.convertToUI(engine::Vec2(x, y))}});
+    frames(1);
+}
+
 void GameHarness::drag(engine::Vec2 from, engine::Vec2 to, double seconds)
 {
     run("drag " + point(from.x, from.y) + " " + point(to.x, to.y) + " " + std::to_string(seconds));

@@ -75,6 +75,8 @@ class GameHarness
     void down(float x, float y);
     void move(float x, float y);
     void up(float x, float y);
+    // The system takes the finger away (a gesture, a call): a cancelled touch.
+    void cancel(float x, float y);
     void drag(engine::Vec2 from, engine::Vec2 to, double seconds);
     void back();
     void background();
