@@ -20,6 +20,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -158,6 +159,40 @@ inline void reportFrames(benchmark::State& state, int64_t frames, const std::fun
     state.counters["ratio"] = raw > 0 ? frame / raw : 0;
     state.counters["draw_calls"] = game().renderer()->drawCalls();
     state.counters["sprites"] = double(quads.size());
+    machineCounters(state);
+}
+
+// The busiest frame: `warmUp` frames to fill the effects, then the timed ones,
+// each with `keepBusy` before it, then the counters.
+inline void busiestFrames(benchmark::State& state, int warmUp, const std::function<void()>& keepBusy)
+{
+    for (int i = 0; i < warmUp; ++i) {
+        keepBusy();
+        gameFrame();
+    }
+    for (auto _ : state) {
+        keepBusy();
+        gameFrame();
+    }
+    reportFrames(state, std::max<int64_t>(state.iterations(), 60), keepBusy);
+}
+
+// Building a screen's scene, with an emptied texture cache when the first
+// argument is 0 (every picture from its file) and a warm one when it is 1.
+inline void buildScreen(benchmark::State& state, const std::function<engine::RefPtr<engine::Scene>()>& build)
+{
+    const bool cold = state.range(0) == 0;
+    build(); // warm the cache once
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            engine::TextureCache::instance().removeAllTextures();
+            state.ResumeTiming();
+        }
+        auto scene = build();
+        benchmark::DoNotOptimize(scene.get());
+    }
+    state.SetLabel(cold ? "cold cache" : "warm cache");
     machineCounters(state);
 }
 

@@ -59,15 +59,7 @@ void BM_AccessoriesPaintingFrame(benchmark::State& state)
         const Vec2 view = Director::instance().convertToUI(Vec2(x, 330));
         Director::instance().getTouchDispatcher().handleTouchesMoved({{0, view}});
     };
-    for (int i = 0; i < 30; ++i) {
-        keepBusy();
-        gameFrame();
-    }
-    for (auto _ : state) {
-        keepBusy();
-        gameFrame();
-    }
-    reportFrames(state, std::max<int64_t>(state.iterations(), 60), keepBusy);
+    busiestFrames(state, 30, keepBusy);
     game().step("up 500 330");
 }
 BENCHMARK(BM_AccessoriesPaintingFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
@@ -75,20 +67,8 @@ BENCHMARK(BM_AccessoriesPaintingFrame)->Unit(benchmark::kMillisecond)->UseRealTi
 void BM_BuildAccessoriesScreen(benchmark::State& state)
 {
     game("garage-accessories-bench");
-    const bool cold = state.range(0) == 0;
     Which_Car = 4;
-    Car_Accessories::scene(); // warm the cache once
-    for (auto _ : state) {
-        if (cold) {
-            state.PauseTiming();
-            TextureCache::instance().removeAllTextures();
-            state.ResumeTiming();
-        }
-        auto scene = Car_Accessories::scene();
-        benchmark::DoNotOptimize(scene.get());
-    }
-    state.SetLabel(cold ? "cold cache" : "warm cache");
-    machineCounters(state);
+    buildScreen(state, [] { return Car_Accessories::scene(); });
 }
 BENCHMARK(BM_BuildAccessoriesScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

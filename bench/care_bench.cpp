@@ -49,15 +49,7 @@ void BM_CareWashingShowerFrame(benchmark::State& state)
         const Vec2 view = Director::instance().convertToUI(Vec2(x, 330));
         Director::instance().getTouchDispatcher().handleTouchesMoved({{0, view}});
     };
-    for (int i = 0; i < 60; ++i) { // the spray fills up
-        keepBusy();
-        gameFrame();
-    }
-    for (auto _ : state) {
-        keepBusy();
-        gameFrame();
-    }
-    reportFrames(state, std::max<int64_t>(state.iterations(), 60), keepBusy);
+    busiestFrames(state, 60, keepBusy); // the spray fills up
     game().step("up 420 330");
 }
 BENCHMARK(BM_CareWashingShowerFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
@@ -65,20 +57,8 @@ BENCHMARK(BM_CareWashingShowerFrame)->Unit(benchmark::kMillisecond)->UseRealTime
 void BM_BuildCareScreen(benchmark::State& state)
 {
     game("garage-care-bench");
-    const bool cold = state.range(0) == 0;
     Which_Car = 6;
-    Car_CareView::scene(); // warm the cache once
-    for (auto _ : state) {
-        if (cold) {
-            state.PauseTiming();
-            TextureCache::instance().removeAllTextures();
-            state.ResumeTiming();
-        }
-        auto scene = Car_CareView::scene();
-        benchmark::DoNotOptimize(scene.get());
-    }
-    state.SetLabel(cold ? "cold cache" : "warm cache");
-    machineCounters(state);
+    buildScreen(state, [] { return Car_CareView::scene(); });
 }
 BENCHMARK(BM_BuildCareScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
