@@ -19,7 +19,7 @@ struct Tour_Step {
     std::vector<std::string> script; // driver lines played before the shot
     // When set: this file of the writable folder is the step's picture
     // instead of a screenshot (the race's hand-off picture, for one).
-    std::string picture;
+    std::string picture = {};
 };
 
 // Every step, in order.
