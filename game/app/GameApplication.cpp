@@ -1,6 +1,7 @@
 #include "game/app/GameApplication.hpp"
 
 #include "engine/audio/AudioEngine.hpp"
+#include "engine/base/NotificationCenter.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
 #include "game/app/GameState.hpp"
@@ -23,6 +24,7 @@ void GameApplication::applicationDidEnterBackground()
     Director::instance().stopAnimation();
     AudioEngine::instance().pauseBackgroundMusic();
     AudioEngine::instance().pauseAllEffects();
+    NotificationCenter::instance().postNotification(Game_Paused_Notification);
 }
 
 void GameApplication::applicationWillEnterForeground()

@@ -17,6 +17,10 @@ extern int32_t Tyre2_Race_Tag;
 extern float ScalePixels;
 extern bool IsScaleWithAnimation;
 
+// Posted when the game goes to the background (a call, the tablet sleeping):
+// whatever a held finger was doing stops with it.
+inline constexpr const char* Game_Paused_Notification = "Game_Paused";
+
 // Puts every global back to its process-start value. A real process never needs
 // this; tests and the headless driver start each run from a clean state.
 void Reset_Game_State();

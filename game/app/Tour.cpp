@@ -179,6 +179,27 @@ void addAccessoriesSteps(std::vector<Tour_Step>& steps)
 }
 // ===== [end accessories] ====================================================
 
+// ===== [race] the race's steps ==============================================
+// The race has just begun with car 3 as the tour decorated it.
+void addRaceSteps(std::vector<Tour_Step>& steps)
+{
+    steps.push_back({"race_start",
+                     "The race: the decorated car with its fitted tyres at the start; pedals at the bottom, "
+                     "home, replay and sound on the left",
+                     {"wait 1"}});
+    steps.push_back({"race_driving",
+                     "The accelerator held: off along the track, smoke behind",
+                     {"down 912 120", "wait 2.5"}});
+    steps.push_back({"race_over_a_hill", "Still holding on: over the hills", {"wait 2.5"}});
+    steps.push_back({"race_finished", "Past the finish line: the car stops and the buttons go", {"wait 9"}});
+    steps.push_back(
+        {"race_completed", "Two seconds later: the completed pop-up", {"up 912 120", "wait 2.2"}});
+    steps.push_back(
+        {"race_replay_turning", "Replay: the page turns to a new race", {"tap 677 470", "wait 0.25"}});
+    steps.push_back({"race_replayed", "The same car at the start again", {"wait 1"}});
+}
+// ===== [end race] ===========================================================
+
 bool Copy_Tour_Picture(const std::string& name, const std::string& to, std::string* error)
 {
     std::error_code ec;
@@ -196,6 +217,7 @@ std::vector<Tour_Step> Tour_Steps()
     addFrontSteps(steps);
     addCareSteps(steps);
     addAccessoriesSteps(steps);
+    addRaceSteps(steps);
     return steps;
 }
 

@@ -310,6 +310,8 @@ TEST_F(Accessories, GoHandsTheCarOverInEveryPanelState)
         }
         game.tap(av->AV_Button_Go);
         EXPECT_TRUE(handedOff());
+        game.frames(1);
+        EXPECT_EQ(game.screenName(), "Race_Box2d");
     }
 }
 
@@ -474,7 +476,7 @@ Vec2 inPicture(Vec2 layer) { return {512 + layer.x / 2, 768 - (415.13f - 192 + l
 TEST_F(Accessories, MyCarIsTheDecoratedCarAtHalfSizeWithoutTyres)
 {
     open(2);
-    game.tap(av->AV_Button_Go);
+    av->Pass_Data();
     auto plain = Image::createFromFile(dataFile("My_Car.png"));
     ASSERT_TRUE(plain);
     ASSERT_EQ(plain->width(), 2048);
@@ -516,12 +518,13 @@ TEST_F(Accessories, MyCarIsTheDecoratedCarAtHalfSizeWithoutTyres)
     const Vec2 spot = at(av->Car.Car_Back) + Vec2(0, 30);
     drag(at(av->Objects.AV_Object_Thumb[0]), spot);
     ASSERT_EQ(av->Objects.AV_Object_Count, 1);
-    game.tap(av->AV_Button_Go);
+    const Rect centreBox = av->Car.Car_Center->getBoundingBox();
+    const Rect addOnBox = av->Objects.Placed(0)->getBoundingBox();
+    game.tap(av->AV_Button_Go); // and on to the race
     auto decorated = Image::createFromFile(dataFile("My_Car.png"));
     ASSERT_TRUE(decorated);
     // Pixels that changed inside a node's box in the picture.
-    auto changedIn = [&](const Node* node) {
-        const Rect box = node->getBoundingBox();
+    auto changedIn = [&](const Rect& box) {
         const Vec2 low = inPicture({box.minX(), box.minY()}), high = inPicture({box.maxX(), box.maxY()});
         int n = 0;
         for (int y = int(high.y); y < int(low.y); ++y)
@@ -529,8 +532,8 @@ TEST_F(Accessories, MyCarIsTheDecoratedCarAtHalfSizeWithoutTyres)
                 n += decorated->pixelRGBA(x, y) != plain->pixelRGBA(x, y);
         return n;
     };
-    EXPECT_GT(changedIn(av->Car.Car_Center), 2000) << "the paint is in the picture";
-    EXPECT_GT(changedIn(av->Objects.Placed(0)), 500) << "the add-on is in the picture";
+    EXPECT_GT(changedIn(centreBox), 2000) << "the paint is in the picture";
+    EXPECT_GT(changedIn(addOnBox), 500) << "the add-on is in the picture";
 }
 
 TEST_F(Accessories, TheHandOffDrawsFreshPaintAtItsFullStrength)

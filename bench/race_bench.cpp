@@ -1,0 +1,80 @@
+// The race headless: the physics step and the level sprites' update of one
+// frame alone (the world stepped, every body's sprite moved, the camera set),
+// a whole race frame with the accelerator held against a raw SDL loop
+// drawing the same quads, and the time to build the race screen with a cold
+// and a warm texture cache.
+#include "ScreenBench.hpp"
+
+#include "game/app/GameState.hpp"
+#include "game/race/Race_Box2d.hpp"
+
+#include <box2d/box2d.h>
+
+#include <ctime>
+
+using namespace engine;
+using namespace screen_bench;
+
+namespace
+{
+
+Race_Box2d* race()
+{
+    Scene* scene = Director::instance().getRunningScene();
+    return scene && !scene->getChildren().empty()
+               ? dynamic_cast<Race_Box2d*>(scene->getChildren().front().get())
+               : nullptr;
+}
+
+// A race of `car` some way along the track, the accelerator held.
+Race_Box2d& driving(int car)
+{
+    game("garage-race-bench");
+    Which_Car = car;
+    Director::instance().replaceScene(Race_Box2d::scene().get());
+    game().advanceFrames(30);
+    if (!race()) std::abort();
+    game().step("down 912 120"); // the accelerator
+    game().advanceFrames(240);
+    return *race();
+}
+
+double cpuMilliseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+void BM_RaceStep(benchmark::State& state)
+{
+    Race_Box2d& r = driving(3);
+    const double cpu0 = cpuMilliseconds();
+    for (auto _ : state)
+        r.update(1.0f / 60);
+    state.counters["cpu_ms"] = (cpuMilliseconds() - cpu0) / double(state.iterations());
+    state.counters["bodies"] = double(r.Race_World->GetBodyCount());
+    machineCounters(state);
+    game().step("up 912 120");
+}
+BENCHMARK(BM_RaceStep)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+
+void BM_RaceFrame(benchmark::State& state)
+{
+    driving(6);
+    busiestFrames(state, 10, [] {});
+    game().step("up 912 120");
+}
+BENCHMARK(BM_RaceFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void BM_BuildRaceScreen(benchmark::State& state)
+{
+    game("garage-race-bench");
+    Which_Car = 2;
+    buildScreen(state, [] { return Race_Box2d::scene(); });
+}
+BENCHMARK(BM_BuildRaceScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,411 @@
+// The race screen's frame.
+//
+// [SECTION] index
+//   Build          init, the background, the head-up buttons, the pop-up
+//   Driving        the per-frame step, Update2, finish and failure
+//   Controls       pedals, lifted fingers, sound, home, replay, back key
+#include "game/race/Race_Box2d.hpp"
+
+#include "game/app/GameState.hpp"
+#include "game/app/ScreenFactory.hpp"
+#include "game/app/Screen_Flow.hpp"
+#include "game/app/Sounds.hpp"
+#include "game/host/demoClass.hpp"
+#include "game/ui/MenuTouchDown.hpp"
+#include "levelkit/LevelLoader.hpp"
+
+#include "engine/actions/ActionInstant.hpp"
+#include "engine/actions/ActionInterval.hpp"
+#include "engine/actions/Animate.hpp"
+#include "engine/audio/AudioEngine.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/render/TextureCache.hpp"
+#include "engine/scene/PhysicsSprite.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Sprite.hpp"
+#include "engine/ui/Menu.hpp"
+#include "engine/ui/MenuItem.hpp"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace engine;
+
+RefPtr<Scene> Race_Box2d::scene() { return Screen_Scene<Race_Box2d>(); }
+
+namespace
+{
+
+const Screen_Registration kRegistered(Screen_Name::Race, &Race_Box2d::scene);
+
+constexpr int kHeadUpZ = 10;
+constexpr int kPopupZ = 20;
+constexpr int kPopupTopZ = 25;
+constexpr float kFullThrottle = 314.15927f; // rad/s
+constexpr float kDriveTorque = 300;
+constexpr float kBrakeTorque = 500;
+constexpr float kReleasedTorque = 20; // a light drag
+constexpr Vec2 kHeadUpGone{45646456.0f, 786456450.0f};
+constexpr Vec2 kPopupSpritesPark{4867878.0f, 78867690.0f};
+constexpr Vec2 kPopupHomePark{45678680.0f, 789789440.0f};
+constexpr Vec2 kPopupReplayPark{21387564.0f, 456876.0f};
+// A car that lies on its roof this long is down, whatever its exact angle.
+constexpr float kUpsideDownAngle = 150;
+constexpr float kUpsideDownSeconds = 1;
+constexpr float kWorldStep = 1.0f / 60;
+
+const char* soundPicture() { return music == 1 ? "Button_Race_SOUND_ON.png" : "Button_Race_SOUND_OFF.png"; }
+
+} // namespace
+
+RefPtr<Race_Box2d> Race_Box2d::create() { return Create_Screen_Layer<Race_Box2d>(); }
+
+Race_Box2d::Race_Box2d() = default;
+
+Race_Box2d::~Race_Box2d()
+{
+    // The level's bodies go while their world is still there, then the world.
+    Level_Loader.reset();
+    Race_World.reset();
+}
+
+// ---------------------------------------------------------------------------
+// Build
+
+bool Race_Box2d::init()
+{
+    if (!Init_Screen_Layer(*this, Win_Size, Scale_X, Scale_Y)) return false;
+    First_Press = true;
+    Race_State = State::Racing;
+
+    Race_World = std::make_shared<b2World>(b2Vec2(0, -30));
+    Race_World->SetContinuousPhysics(true);
+    Race_World->SetAllowSleeping(true);
+
+    Get_Data();
+    setupScroller();
+
+    Level_Loader = std::make_unique<levelkit::LevelLoader>(Level_File);
+    Level_Loader->addObjectsToWorld(Race_World, this);
+    Level_Loader->createPhysicBoundaries(Race_World);
+
+    return Create_Car();
+}
+
+void Race_Box2d::Get_Data() { Car.Get_Data(*this, Win_Size); }
+
+void Race_Box2d::setupScroller()
+{
+    auto background = Sprite::create("bg-image.png");
+    background->setPosition(512, 384);
+    background->setScale(Scale_X * 1.1f, Scale_Y * 1.1f);
+    addChild(background.get(), 0);
+    Race_Bg = background.get();
+
+    auto finish = Sprite::create("FINISH_LINE.png");
+    finish->setPosition(Finish_X, 320);
+    finish->setScale(Scale_X, Scale_Y);
+    addChild(finish.get(), 0);
+    Finish_Line = finish.get();
+}
+
+bool Race_Box2d::Create_Car()
+{
+    Car.Build(*this, Race_World, Win_Size, Which_Car);
+    Create_Head_Up();
+    Create_Popup();
+    scheduleUpdate();
+    schedule(
+        "Update2", [this](float dt) { Update2(dt); }, 0);
+    // A finger resting on a pedal while the tablet sleeps must not drive the
+    // car when the game comes back.
+    m_paused = NotificationCenter::instance().addObserver(Game_Paused_Notification,
+                                                          [this](Ref*) { Release_Pedals(false); });
+    return true;
+}
+
+void Race_Box2d::Create_Head_Up()
+{
+    struct Button {
+        MenuItemImage** item;
+        Menu** menu;
+        const char* normal;
+        const char* pressed;
+        void (Race_Box2d::*action)(MenuItem*);
+        bool touchDown;
+    };
+    const Button buttons[] = {
+        {&Accelerate_Item, &Accelerate_Menu, "Button_Accelaration_1.png", "Button_Accelaration_2.png",
+         &Race_Box2d::Accelerate_method, true},
+        {&Reverse_Item, &Reverse_Menu, "Button_Reverse_1.png", "Button_Reverse_2.png",
+         &Race_Box2d::Reverse_method, true},
+        {&Brake_Item, &Brake_Menu, "Button_Brake_1.png", "Button_Brake_2.png", &Race_Box2d::break_method,
+         true},
+        {&Race_Home_Item, &Home_Menu, "Button_Race_HOME.png", "Button_Race_HOME.png", &Race_Box2d::Home,
+         false},
+        {&Race_Replay_Item, &Replay_Menu, "Button_Race_REPLAY.png", "Button_Race_REPLAY.png",
+         &Race_Box2d::Replay, false},
+        {&Race_Sound_Item, &Sound_Menu, soundPicture(), soundPicture(), &Race_Box2d::Sound, false},
+    };
+    for (const Button& b : buttons) {
+        auto item = MenuItemImage::create(b.normal, b.pressed, [this, action = b.action](MenuItem* sender) {
+            RefPtr<Race_Box2d> self(this);
+            (this->*action)(sender);
+        });
+        item->setScale(Scale_X, Scale_Y);
+        RefPtr<Menu> menu =
+            b.touchDown ? RefPtr<Menu>(MenuTouchDown::create(item.get(), nullptr)) : Menu::create(item.get());
+        menu->setPosition(kHeadUpGone);
+        addChild(menu.get(), kHeadUpZ);
+        *b.item = item.get();
+        *b.menu = menu.get();
+    }
+    // The pedals and the column stand where Update2 keeps them from the first frame.
+    Update2(0);
+}
+
+void Race_Box2d::Create_Popup()
+{
+    auto bg = Sprite::create("POPUP_bg.png");
+    bg->setScale(Scale_X + 0.5f, Scale_Y);
+    auto glow = Sprite::create("POPUP_1.png");
+    glow->setScale(Scale_X, Scale_Y);
+    auto title = Sprite::create("POPUP_completed.png");
+    title->setScale(Scale_X, Scale_Y);
+    for (Sprite* sprite : {bg.get(), glow.get(), title.get()})
+        sprite->setPosition(kPopupSpritesPark);
+    addChild(bg.get(), kPopupZ);
+    addChild(glow.get(), kPopupZ);
+    addChild(title.get(), kPopupTopZ);
+    glow->runAction(RepeatForever::create(
+                        Animate::create(Animation::create({"POPUP_1.png", "POPUP_2.png"}, 0.3f).get()).get())
+                        .get());
+    Popup_Bg = bg.get();
+    Popup_Glow = glow.get();
+    Popup_Title = title.get();
+
+    auto addItem = [this](const char* picture, void (Race_Box2d::*action)(MenuItem*), Vec2 park,
+                          MenuItemImage** item, Menu** menu) {
+        auto made = MenuItemImage::create(picture, picture, [this, action](MenuItem* sender) {
+            RefPtr<Race_Box2d> self(this);
+            (this->*action)(sender);
+        });
+        made->setScale(Scale_X, Scale_Y);
+        auto holder = Menu::create(made.get());
+        holder->setPosition(park);
+        addChild(holder.get(), kPopupTopZ);
+        *item = made.get();
+        *menu = holder.get();
+    };
+    addItem("POPUP_HOME_BTN.png", &Race_Box2d::Home, kPopupHomePark, &Popup_Home_Item, &Popup_Home_Menu);
+    addItem("POPUP_REPLAY_BTN.png", &Race_Box2d::Replay, kPopupReplayPark, &Popup_Replay_Item,
+            &Popup_Replay_Menu);
+}
+
+// ---------------------------------------------------------------------------
+// Driving
+
+// Read from the body: the sprite's own position is only brought up to date
+// when it is drawn.
+float Race_Box2d::Car_X() const { return Car.Car_Body ? Car.Car_Body->GetPosition().x * Race_Car::PTM : 0; }
+
+float Race_Box2d::Car_Angle() const { return Car.Car_Body ? Car.Car_Body->GetAngle() * 180 / kPi : 0; }
+
+void Race_Box2d::update(float dt)
+{
+    if (!Race_World) return;
+    // A frame that comes late (after a stall) advances the world by a bounded
+    // time in small steps, so the car never tunnels through the ground.
+    const float time = std::clamp(dt, 0.0f, Longest_Frame);
+    const int steps = std::max(1, int(std::ceil(time / kWorldStep - 1e-3f)));
+    for (int i = 0; i < steps; ++i)
+        Race_World->Step(time / float(steps), Velocity_Iterations, Position_Iterations);
+
+    for (b2Body* body = Race_World->GetBodyList(); body != nullptr; body = body->GetNext()) {
+        auto* sprite = reinterpret_cast<Sprite*>(body->GetUserData().pointer);
+        if (sprite == nullptr) continue;
+        const b2Vec2 at = body->GetPosition();
+        sprite->setPosition(at.x * Race_Car::PTM, at.y * Race_Car::PTM);
+        sprite->setRotation(-body->GetAngle() * 180 / kPi);
+    }
+
+    setPosition(Win_Size.width / 2 - Car_X(), 0);
+}
+
+void Race_Box2d::Update2(float dt)
+{
+    const float cx = Car_X();
+    if (cx < 34400 * Scale_X) {
+        const float pedalY = 70 * Scale_Y + 50;
+        Accelerate_Menu->setPosition(cx + 400 * Scale_X, pedalY);
+        Reverse_Menu->setPosition(cx - 400 * Scale_X, pedalY);
+        Brake_Menu->setPosition(cx, pedalY);
+        Race_Bg->setPosition(cx, Win_Size.height / 2);
+        Home_Menu->setPosition(cx - 430 * Scale_X, 680 * Scale_Y);
+        Replay_Menu->setPosition(cx - 430 * Scale_X, 580 * Scale_Y);
+        Sound_Menu->setPosition(cx - 430 * Scale_X, 485 * Scale_Y);
+    }
+    if (Race_State != State::Racing) return;
+
+    if (cx > Finish_X * Scale_X) {
+        Stop_Driving();
+        Hide_Head_Up();
+        Race_State = State::Finished_Waiting;
+        RefPtr<Race_Box2d> self(this);
+        runAction(Sequence::create(
+                      {DelayTime::create(2).get(), CallFunc::create([this] { Game_Complete(); }).get()})
+                      .get());
+    }
+
+    const float r = Car_Angle();
+    if (r > 200 || (r > -200 && r < -170)) {
+        Car_Down("the car rolled over");
+        return;
+    }
+    // Between the two windows a car can come to rest on its roof: it is down
+    // once it has lain there a moment.
+    const float wrapped = std::remainder(r, 360.0f);
+    Upside_Down_Time = std::abs(wrapped) > kUpsideDownAngle ? Upside_Down_Time + dt : 0;
+    if (Upside_Down_Time >= kUpsideDownSeconds) {
+        Car_Down("the car lies on its roof");
+        return;
+    }
+    // Out of the bottom of the view: there is no ground to come back to.
+    if (Car.Car_Body && Car.Car_Body->GetPosition().y * Race_Car::PTM < -Win_Size.height / 4)
+        Car_Down("the car fell below the track");
+}
+
+void Race_Box2d::Stop_Driving()
+{
+    stopAllActions();
+    unscheduleAllCallbacks();
+}
+
+void Race_Box2d::Hide_Head_Up()
+{
+    for (Menu* menu : {Home_Menu, Replay_Menu, Accelerate_Menu, Reverse_Menu, Brake_Menu, Sound_Menu})
+        menu->setPosition(kHeadUpGone);
+}
+
+void Race_Box2d::Show_Popup()
+{
+    const float cx = Car_X();
+    Popup_Bg->setPosition(cx, 384 * Scale_Y);
+    Popup_Glow->setPosition(cx, 384 * Scale_Y);
+    Popup_Title->setPosition(cx - 35 * Scale_X, 394 * Scale_Y);
+    Popup_Home_Menu->setPosition(cx + 180 * Scale_X, 320 * Scale_Y);
+    Popup_Replay_Menu->setPosition(cx + 165 * Scale_X, 470 * Scale_Y);
+}
+
+void Race_Box2d::Car_Down(const char* why)
+{
+    logInfo("Car Down..!!!");
+    logDebug("race: %s", why);
+    demoClass::ShowFullScreenAd();
+    Stop_Driving();
+    Hide_Head_Up();
+    Show_Popup();
+    Popup_Title->setTextureFile("POPUP_failed.png");
+    Race_State = State::Failed;
+    TextureCache::instance().removeUnusedTextures();
+}
+
+void Race_Box2d::Game_Complete()
+{
+    Show_Popup();
+    Race_State = State::Completed;
+    AudioEngine::instance().playEffect("completed_sound.mp3");
+}
+
+// ---------------------------------------------------------------------------
+// Controls
+
+void Race_Box2d::Accelerate_method(MenuItem*)
+{
+    if (First_Press) {
+        Sounds::Play_Sound(13);
+        Sounds::Play_Sound(14);
+        First_Press = false;
+    }
+    Car.Set_Motors(-kFullThrottle, kDriveTorque);
+    Accelerate_Item->setScale((Scale_X + Scale_Y) / 2 * 0.9f);
+}
+
+void Race_Box2d::Reverse_method(MenuItem*)
+{
+    if (First_Press) {
+        Sounds::Play_Sound(13);
+        Sounds::Play_Sound(14);
+        First_Press = false;
+    }
+    Car.Set_Motors(kFullThrottle, kDriveTorque);
+    Reverse_Item->setScale((Scale_X + Scale_Y) / 2 * 0.9f);
+}
+
+void Race_Box2d::break_method(MenuItem*)
+{
+    Car.Set_Motors(0, kBrakeTorque);
+    Brake_Item->setScale((Scale_X + Scale_Y) / 2 * 0.9f);
+}
+
+void Race_Box2d::Release_Pedals(bool stopEverySound)
+{
+    Car.Set_Motors(0, kReleasedTorque);
+    for (MenuItemImage* pedal : {Accelerate_Item, Reverse_Item, Brake_Item})
+        if (pedal != nullptr) pedal->setScale((Scale_X + Scale_Y) / 2);
+    // While racing a lifted finger silences the car; once the race is over
+    // the completed sound plays to its end.
+    if (stopEverySound)
+        Sounds::Stop_All_Effects();
+    else
+        Sounds::Stop_Looping_Effects();
+    First_Press = true;
+}
+
+void Race_Box2d::touchesEnded(const std::vector<Touch*>&) { Release_Pedals(Race_State == State::Racing); }
+
+void Race_Box2d::touchesCancelled(const std::vector<Touch*>&) { Release_Pedals(Race_State == State::Racing); }
+
+void Race_Box2d::onExit()
+{
+    Release_Pedals(false);
+    Layer::onExit();
+}
+
+void Race_Box2d::Sound(MenuItem*)
+{
+    Sounds::Toggle_Sound_Switch();
+    Race_Sound_Item->setNormalImage(Sprite::create(soundPicture()).get());
+    Race_Sound_Item->setSelectedImage(Sprite::create(soundPicture()).get());
+}
+
+void Race_Box2d::Leave_Level()
+{
+    // Nothing may step the level while it goes, nor during the page turn.
+    Stop_Driving();
+    Level_Loader.reset();
+}
+
+void Race_Box2d::Home(MenuItem*)
+{
+    if (!Level_Loader) return; // already on the way out
+    Leave_Level();
+    Tyre1_Race_Tag = 0;
+    Tyre2_Race_Tag = 0;
+    Screen_Flow::Go(Screen_Name::Race, Screen_Name::Main);
+}
+
+void Race_Box2d::Replay(MenuItem*)
+{
+    if (!Level_Loader) return;
+    Leave_Level();
+    Screen_Flow::Go(Screen_Name::Race, Screen_Name::Race);
+}
+
+void Race_Box2d::backKeyPressed()
+{
+    Stop_Driving();
+    Screen_Flow::Go(Screen_Name::Race, Screen_Name::Selection);
+}
