@@ -81,7 +81,12 @@ long long checkedInteger(const json& v, const std::string& what, long long lo, l
 double number(const json& obj, const char* key, double fallback, double lo, double hi)
 {
     const json* v = field(obj, key);
-    return v ? checkedNumber(*v, "'" + std::string(key) + "'", lo, hi) : fallback;
+    if (!v) return fallback;
+    // Built up in steps: GCC 12 warns falsely (-Wrestrict) on "'" + std::string(key) + "'".
+    std::string what(1, '\'');
+    what += key;
+    what += '\'';
+    return checkedNumber(*v, what, lo, hi);
 }
 
 double coordinate(const json& obj, const char* key)
