@@ -51,6 +51,14 @@ inline engine::HeadlessDriver& game(const char* name = "garage-screen-bench")
     return *driver;
 }
 
+// The running screen layer as T, or null when another screen runs.
+template <class T> T* runningScreen()
+{
+    engine::Scene* scene = engine::Director::instance().getRunningScene();
+    return scene && !scene->getChildren().empty() ? dynamic_cast<T*>(scene->getChildren().front().get())
+                                                  : nullptr;
+}
+
 inline void machineCounters(benchmark::State& state)
 {
     state.counters["cores"] = double(std::thread::hardware_concurrency());

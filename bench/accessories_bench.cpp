@@ -17,13 +17,7 @@ using namespace screen_bench;
 namespace
 {
 
-Car_Accessories* accessories()
-{
-    Scene* scene = Director::instance().getRunningScene();
-    return scene && !scene->getChildren().empty()
-               ? dynamic_cast<Car_Accessories*>(scene->getChildren().front().get())
-               : nullptr;
-}
+Car_Accessories* accessories() { return runningScreen<Car_Accessories>(); }
 
 // The screen of `car` after the drive-in and the buttons' entrances.
 Car_Accessories* showAccessories(int car)

@@ -16,13 +16,7 @@ using namespace screen_bench;
 namespace
 {
 
-Car_CareView* care()
-{
-    Scene* scene = Director::instance().getRunningScene();
-    return scene && !scene->getChildren().empty()
-               ? dynamic_cast<Car_CareView*>(scene->getChildren().front().get())
-               : nullptr;
-}
+Car_CareView* care() { return runningScreen<Car_CareView>(); }
 
 void showCare(int car)
 {

@@ -18,13 +18,7 @@ using namespace screen_bench;
 namespace
 {
 
-Race_Box2d* race()
-{
-    Scene* scene = Director::instance().getRunningScene();
-    return scene && !scene->getChildren().empty()
-               ? dynamic_cast<Race_Box2d*>(scene->getChildren().front().get())
-               : nullptr;
-}
+Race_Box2d* race() { return runningScreen<Race_Box2d>(); }
 
 // A race of `car` some way along the track, the accelerator held.
 Race_Box2d& driving(int car)
