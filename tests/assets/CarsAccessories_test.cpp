@@ -8,6 +8,7 @@
 #include <array>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -32,6 +33,7 @@ class Strip
     const Picture& pic(Part p) const { return *m_pics[size_t(p)]; }
     // Alpha of a part at a layer point.
     int alpha(Part p, Vec2 l) const { return pic(p).alpha(l - m_origin[size_t(p)]); }
+    Vec2 origin(Part p) const { return m_origin[size_t(p)]; }
     int anyAlpha(Vec2 l) const
     {
         int a = 0;
@@ -108,6 +110,34 @@ TEST_P(AccessoriesCar, TyresSitInTheOpenings)
         for (Part p : kParts)
             EXPECT_EQ(strip.alpha(p, t), 0) << partPictureName(car(), p);
     }
+}
+
+TEST_P(AccessoriesCar, WheelsOfBothScreensSitInTheOpenings)
+{
+    // The race shows these parts too, with its larger wheels lower down. Each
+    // wheel of either screen has the dark well just over its top, and no paint,
+    // lamp or glass anywhere over it.
+    const Strip strip(car());
+    struct Circle {
+        const char* screen;
+        Vec2 centre;
+        double radius;
+    };
+    for (Wheel w : {Wheel::Back, Wheel::Front})
+        for (const Circle& c : {Circle{"accessories", accessoriesTyre(car(), w), kMainTyreRadius},
+                                Circle{"race", raceWheel(car(), w), kRaceWheelRadius}}) {
+            const std::string wheel = std::string(c.screen) + (w == Wheel::Back ? " back" : " front");
+            const Vec2 above = c.centre + Vec2{0, c.radius + 5};
+            EXPECT_GE(strip.alpha(Part::Static, above), 250) << wheel;
+            EXPECT_LT(strip.pic(Part::Static).luminance(above - strip.origin(Part::Static)), 0.3) << wheel;
+            int covered = 0;
+            for (double dy = -c.radius; dy <= c.radius; dy += 2)
+                for (double dx = -c.radius; dx <= c.radius; dx += 2)
+                    if (dx * dx + dy * dy <= c.radius * c.radius)
+                        for (Part p : {Part::Front, Part::Centre, Part::Back, Part::Light, Part::Window})
+                            covered += strip.alpha(p, c.centre + Vec2{dx, dy}) > 64;
+            EXPECT_EQ(covered, 0) << wheel << " wheel: samples of paint over it";
+        }
 }
 
 TEST_P(AccessoriesCar, TintedPartsAreLightSoTheTintShows)

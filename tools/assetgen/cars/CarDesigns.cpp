@@ -24,6 +24,11 @@ const Color kTrim = Color::hex(0x7D8794);
 
 void rect(Pen& p, double x0, double y0, double x1, double y1, double r) { p.rect(x0, y0, x1, y1, r); }
 
+// True on the accessories pictures, which the race shows with its own, larger
+// wheels: a bumper the race wheel would nearly cover is drawn slim there, so
+// the wheel hides it whole instead of leaving a sliver beside it.
+bool raceShown(const CarArt& a) { return a.map().alsoHold[0] || a.map().alsoHold[1]; }
+
 // Shared pieces.
 void bumper(CarArt& a, double x0, double x1, double y0 = 4, double y1 = 44)
 {
@@ -314,7 +319,7 @@ void camperVan(CarArt& a)
             p.roundPoly({{-70, 306, 10}, {-50, 346, 14}, {290, 346, 14}, {320, 306, 10}});
         },
         palette::cream.alpha(0), line::normal);
-    bumper(a, -164, -106, 4, 42);
+    bumper(a, raceShown(a) ? -160 : -164, -106, 4, raceShown(a) ? 30 : 42);
     bumper(a, 478, 532, 4, 42);
     roundHeadlamp(a, {508, 122}, 17);
     // A round badge on the nose.
@@ -347,7 +352,7 @@ void pickup(CarArt& a)
     a.seam({{236, 40, 0}, {236, 220, 0}});
     a.handle({216, 196});
     gloss(a, {{176, 272, 6}, {280, 272, 6}, {280, 264, 4}, {176, 264, 4}});
-    bumper(a, -120, -66, 4, 42);
+    bumper(a, raceShown(a) ? -118 : -120, -66, 4, raceShown(a) ? 32 : 42);
     bumper(a, 436, 488, 4, 42);
     a.fixture(
         [](Pen& p) {

@@ -6,6 +6,7 @@
 #include "cars/ScreenArt.hpp"
 #include "cars/TyreArt.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -321,6 +322,122 @@ void accessoriesCheck(int car, const std::string& outDir)
     savePng(sheet, reviewPath(outDir, "contact", "car_accessories_" + std::to_string(car) + ".png"));
 }
 
+// The layer strip of the hand-off: the six parts at their table points with
+// their starting tints (2048 x 768, y down).
+std::unique_ptr<Canvas> drawHandOffStrip(int car)
+{
+    auto strip = std::make_unique<Canvas>(2048, 768);
+    for (Part part : kParts) {
+        Vec2 o;
+        auto pic = drawAccessoriesPart(car, part, &o);
+        tintCanvas(*pic, defaultTint(car, part));
+        cairo_set_source_surface(strip->cr(), pic->surface(), o.x, 768 - (o.y + pic->height()));
+        cairo_paint(strip->cr());
+    }
+    return strip;
+}
+
+// The race's view of the car, enlarged: My_Car.png as the hand-off holds it
+// (the parts at half size) over the 280 x 80 body box. On top with the race
+// wheels at their points in front of it; below the body alone with the race
+// wheels (green) and the accessories tyres (orange) outlined, to show the
+// openings hold both.
+void raceCheck(int car, const std::string& outDir)
+{
+    auto strip = drawHandOffStrip(car);
+    Canvas half(1024, 384);
+    cairo_scale(half.cr(), 0.5, 0.5);
+    cairo_set_source_surface(half.cr(), strip->surface(), 0, 0);
+    cairo_paint(half.cr());
+    // The view covers race points x0..x0+w, y0..y0+h (y up), drawn at `zoom`.
+    const double x0 = 282, y0 = 250, w = 460, h = 340, zoom = 2;
+    const double ky = 415.13 - 192; // a layer point (x, y) is race point (x / 2 - 272, y / 2 + ky)
+    auto at = [&](Vec2 layer) { return Vec2{layer.x / 2 - 272 - x0, y0 + h - (layer.y / 2 + ky)}; };
+    Canvas sheet(int(w * zoom), int(2 * h * zoom));
+    cairo_t* cr = sheet.cr();
+    auto tyre = drawMainTyre(0);
+    for (int panel = 0; panel < 2; ++panel) {
+        cairo_save(cr);
+        cairo_translate(cr, 0, panel * h * zoom);
+        cairo_rectangle(cr, 0, 0, w * zoom, h * zoom);
+        cairo_clip(cr);
+        cairo_set_source_rgb(cr, 0.80, 0.90, 0.98);
+        cairo_paint(cr);
+        cairo_scale(cr, zoom, zoom);
+        const Vec2 o = at({0, 768});
+        cairo_set_source_surface(cr, half.surface(), o.x, o.y);
+        cairo_paint(cr);
+        for (Wheel wh : {Wheel::Back, Wheel::Front}) {
+            const Vec2 p = at(raceWheel(car, wh));
+            if (panel == 0) {
+                cairo_save(cr);
+                cairo_translate(cr, p.x, p.y);
+                cairo_scale(cr, kRaceTyreScale, kRaceTyreScale);
+                cairo_set_source_surface(cr, tyre->surface(), -kMainTyreSize / 2.0, -kMainTyreSize / 2.0);
+                cairo_paint(cr);
+                cairo_restore(cr);
+                continue;
+            }
+            cairo_new_path(cr);
+            cairo_arc(cr, p.x, p.y, kRaceWheelRadius / 2, 0, 2 * M_PI);
+            cairo_set_source_rgba(cr, 0, 0.7, 0, 0.9);
+            cairo_set_line_width(cr, 1);
+            cairo_stroke(cr);
+            const Vec2 a = at(accessoriesTyre(car, wh));
+            cairo_arc(cr, a.x, a.y, kMainTyreRadius / 2, 0, 2 * M_PI);
+            cairo_set_source_rgba(cr, 1, 0.5, 0, 0.9);
+            const double dash[] = {3, 2};
+            cairo_set_dash(cr, dash, 2, 0);
+            cairo_stroke(cr);
+            cairo_set_dash(cr, nullptr, 0, 0);
+        }
+        const Vec2 box = at(kRaceBodyCentre + Vec2{-kRaceBodyHalfExtent.x, kRaceBodyHalfExtent.y});
+        cairo_rectangle(cr, box.x, box.y, kRaceBodyHalfExtent.x, kRaceBodyHalfExtent.y);
+        cairo_set_source_rgba(cr, 1, 0, 0, 0.6);
+        cairo_set_line_width(cr, 0.5);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    }
+    const std::string label = "car " + std::to_string(car) + "  race";
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, 22);
+    cairo_set_source_rgb(cr, 0.1, 0.1, 0.2);
+    cairo_move_to(cr, 16, 32);
+    cairo_show_text(cr, label.c_str());
+    savePng(sheet, reviewPath(outDir, "contact", "car_race_" + std::to_string(car) + ".png"));
+}
+
+// The parts that must keep off the wheels (paint, lamps, glass) laid out on
+// the layer strip (2048 x 768, y down).
+Canvas paintStrip(int car)
+{
+    Canvas strip(2048, 768);
+    for (Part part : {Part::Front, Part::Centre, Part::Back, Part::Light, Part::Window}) {
+        Vec2 o;
+        auto pic = drawAccessoriesPart(car, part, &o);
+        cairo_set_source_surface(strip.cr(), pic->surface(), o.x, 768 - (o.y + pic->height()));
+        cairo_paint(strip.cr());
+    }
+    return strip;
+}
+
+// The least distance from the rim of the wheel (layer point, radius) to an
+// opaque pixel of `strip` near it; negative when they overlap.
+double wheelRoom(const Canvas& strip, Vec2 centre, double radius)
+{
+    cairo_surface_flush(strip.surface());
+    const unsigned char* data = cairo_image_surface_get_data(strip.surface());
+    const int stride = cairo_image_surface_get_stride(strip.surface());
+    const double reach = radius + 40;
+    double room = 40;
+    for (int y = std::max(0, int(768 - centre.y - reach)); y < std::min(768, int(768 - centre.y + reach));
+         ++y)
+        for (int x = std::max(0, int(centre.x - reach)); x < std::min(2048, int(centre.x + reach)); ++x)
+            if (data[y * stride + x * 4 + 3] > 64)
+                room = std::min(room, std::hypot(x + 0.5 - centre.x, 768 - (y + 0.5) - centre.y) - radius);
+    return room;
+}
+
 // The solved layouts and how well they hold, for review: care body sizes and
 // the tyre-under-opening residuals of every pose; the accessories parts'
 // picture sizes; how far the race wheels sit from the accessories openings.
@@ -354,12 +471,20 @@ std::string geometryReport()
         r += "\n";
     }
     r += "\n# Race wheels (layer units, radius 120) against the accessories tyres (radius 100): offset in x, "
-         "y\n";
+         "y; then the room each wheel has in its opening: the least distance from its rim to the paint,\n"
+         "# lamps and glass (negative: they cover the wheel by that much)\n";
     for (int car = 1; car <= kCarCount; ++car) {
         const Vec2 db = raceWheel(car, Wheel::Back) - accessoriesTyre(car, Wheel::Back);
         const Vec2 df = raceWheel(car, Wheel::Front) - accessoriesTyre(car, Wheel::Front);
-        std::snprintf(b, sizeof b, "car %d: back %+6.1f %+6.1f   front %+6.1f %+6.1f\n", car, db.x, db.y,
-                      df.x, df.y);
+        const Canvas paint = paintStrip(car);
+        std::snprintf(
+            b, sizeof b,
+            "car %d: back %+6.1f %+6.1f   front %+6.1f %+6.1f   room: race back %+6.1f front %+6.1f, "
+            "accessories back %+6.1f front %+6.1f\n",
+            car, db.x, db.y, df.x, df.y, wheelRoom(paint, raceWheel(car, Wheel::Back), kRaceWheelRadius),
+            wheelRoom(paint, raceWheel(car, Wheel::Front), kRaceWheelRadius),
+            wheelRoom(paint, accessoriesTyre(car, Wheel::Back), kMainTyreRadius),
+            wheelRoom(paint, accessoriesTyre(car, Wheel::Front), kMainTyreRadius));
         r += b;
     }
     return r;
@@ -393,6 +518,8 @@ void registerCarAssets(Studio& studio)
         });
         studio.add("car accessories check " + std::to_string(car),
                    [car, outDir](Output&) { accessoriesCheck(car, outDir); });
+        studio.add("car race check " + std::to_string(car),
+                   [car, outDir](Output&) { raceCheck(car, outDir); });
     }
     for (int page = 1; page <= kCarCount; ++page) {
         // The selection's page-to-car mapping: page 1 shows car 3 and page 3 car 1.

@@ -166,19 +166,22 @@ void Pen::arc(Vec2 c, double r, double a0Deg, double a1Deg)
 
 namespace
 {
-// The ends of a wheel opening on the sill, in device coordinates: the
-// opening is a true circle in the picture even where the map stretches.
-struct Opening {
+using Poly = std::vector<D>;
+
+double cross(D o, D a, D b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+// Where the sill meets a circle of radius `radius` (car frame) round a wheel,
+// in device coordinates. In the stretched, unturned frame the sill stays a
+// horizontal line, so the ends are found there and then turned.
+struct SillEnds {
     D centre, right, left;
     double radius;
 };
-Opening opening(const Pen& pen, const BodyShape& s, int wheel)
+SillEnds sillEnds(const CarMap& m, const BodyShape& s, int wheel, double radius)
 {
-    const CarMap& m = pen.map();
     const double xc = wheel == 0 ? 0.0 : kDesignWheelbase;
-    const double rr = m.len(s.wellRadius), sy = m.len(s.sill);
+    const double rr = m.len(radius), sy = m.len(s.sill);
     const double a = std::sqrt(std::max(0.0, rr * rr - sy * sy));
-    // In the stretched, unturned frame the sill stays a horizontal line.
     const double cxs = m.stretch(xc) * m.scale;
     auto dev = [&](double sx, double syy) {
         const double cs = std::cos(m.tilt), sn = std::sin(m.tilt);
@@ -187,7 +190,23 @@ Opening opening(const Pen& pen, const BodyShape& s, int wheel)
     };
     return {dev(cxs, 0), dev(cxs + a, sy), dev(cxs - a, sy), rr};
 }
-void archOver(cairo_t* cr, const Opening& o)
+
+// The upper profile, its first and last corners rounded towards the sill ends.
+void upperProfile(cairo_t* cr, const CarMap& m, const BodyShape& s, D backEnd, D frontEnd)
+{
+    const size_t n = s.upper.size();
+    std::vector<D> d(n);
+    for (size_t i = 0; i < n; ++i)
+        d[i] = dv(m.device({s.upper[i].x, s.upper[i].y}));
+    for (size_t i = 0; i < n; ++i) {
+        const D prev = i == 0 ? backEnd : d[i - 1];
+        const D next = i + 1 == n ? frontEnd : d[i + 1];
+        roundedVertex(cr, prev, d[i], next, m.len(s.upper[i].r), i == 0);
+    }
+}
+
+// A round opening's arch from its right end over the top to its left end.
+void archOver(cairo_t* cr, const SillEnds& o)
 {
     const double a0 = std::atan2(o.right.y - o.centre.y, o.right.x - o.centre.x);
     double a1 = std::atan2(o.left.y - o.centre.y, o.left.x - o.centre.x);
@@ -195,22 +214,234 @@ void archOver(cairo_t* cr, const Opening& o)
         a1 -= 2 * M_PI;
     cairo_arc_negative(cr, o.centre.x, o.centre.y, o.radius, a0, a1);
 }
+
+bool plainOpenings(const CarMap& m) { return !m.alsoHold[0] && !m.alsoHold[1]; }
+
+// The body before its openings are cut, flattened: the upper profile, then
+// along the sill between the ends of the round openings (taken a unit inside
+// each circle, so no cut ever runs exactly along an edge). Edges are split
+// into short pieces so an opening never passes between two vertices.
+Poly silhouette(const CarMap& m, const BodyShape& s)
+{
+    const SillEnds back = sillEnds(m, s, 0, s.wellRadius - 1), front = sillEnds(m, s, 1, s.wellRadius - 1);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_tolerance(cr, 0.02);
+    upperProfile(cr, m, s, back.left, front.right);
+    cairo_line_to(cr, front.right.x, front.right.y);
+    cairo_line_to(cr, back.left.x, back.left.y);
+    cairo_close_path(cr);
+    cairo_path_t* flat = cairo_copy_path_flat(cr);
+    Poly poly;
+    for (int i = 0; i < flat->num_data; i += flat->data[i].header.length) {
+        const cairo_path_data_t& h = flat->data[i];
+        if (h.header.type != CAIRO_PATH_MOVE_TO && h.header.type != CAIRO_PATH_LINE_TO) continue;
+        const D q{flat->data[i + 1].point.x, flat->data[i + 1].point.y};
+        if (poly.empty() || dist(poly.back(), q) > 1e-6) poly.push_back(q);
+    }
+    cairo_path_destroy(flat);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    if (poly.size() > 1 && dist(poly.front(), poly.back()) < 1e-6) poly.pop_back();
+    Poly fine;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const D a = poly[i], b = poly[(i + 1) % poly.size()];
+        const int k = std::max(1, int(std::ceil(dist(a, b) / 2)));
+        for (int j = 0; j < k; ++j)
+            fine.push_back({a.x + (b.x - a.x) * j / k, a.y + (b.y - a.y) * j / k});
+    }
+    return fine;
+}
+
+// The opening round one wheel: the hull of the drawing's circle and the
+// map's extra wheel, if any (device coordinates, positive turn), and its box.
+struct Opening {
+    Poly edge;
+    double x0, y0, x1, y1;
+};
+Opening openingHull(const CarMap& m, const BodyShape& s, int wheel)
+{
+    std::vector<std::pair<D, double>> discs = {
+        {dv(m.device({wheel == 0 ? 0.0 : kDesignWheelbase, 0})), m.len(s.wellRadius)}};
+    if (const std::optional<Disc>& e = m.alsoHold[size_t(wheel)])
+        discs.push_back(
+            {{e->centre.x - m.canvasOrigin.x, m.canvasHeight - (e->centre.y - m.canvasOrigin.y)}, e->radius});
+    constexpr int kSteps = 360;
+    Poly pts;
+    for (const auto& [c, r] : discs)
+        for (int k = 0; k < kSteps; ++k) {
+            const double t = 2 * M_PI * k / kSteps;
+            pts.push_back({c.x + r * std::cos(t), c.y + r * std::sin(t)});
+        }
+    std::sort(pts.begin(), pts.end(), [](D a, D b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    Poly hull(2 * pts.size());
+    size_t k = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0)
+            --k;
+        hull[k++] = pts[i];
+    }
+    for (size_t i = pts.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0)
+            --k;
+        hull[k++] = pts[i];
+    }
+    hull.resize(k - 1);
+    Opening o{hull, 1e300, 1e300, -1e300, -1e300};
+    for (const D& q : hull)
+        o.x0 = std::min(o.x0, q.x), o.y0 = std::min(o.y0, q.y), o.x1 = std::max(o.x1, q.x),
+        o.y1 = std::max(o.y1, q.y);
+    return o;
+}
+
+bool insideConvex(const Opening& o, D q)
+{
+    // Most points are far from the opening: its bounding box settles them.
+    if (q.x < o.x0 || q.x > o.x1 || q.y < o.y0 || q.y > o.y1) return false;
+    for (size_t i = 0; i < o.edge.size(); ++i)
+        if (cross(o.edge[i], o.edge[(i + 1) % o.edge.size()], q) <= 0) return false;
+    return true;
+}
+
+bool insidePoly(const Poly& p, D q)
+{
+    bool in = false;
+    for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
+        if ((p[i].y > q.y) != (p[j].y > q.y) &&
+            q.x < p[j].x + (p[i].x - p[j].x) * (q.y - p[j].y) / (p[i].y - p[j].y))
+            in = !in;
+    return in;
+}
+
+// Where the segment from `out` (outside the opening) to `in` crosses its edge.
+D crossing(const Opening& o, D out, D in)
+{
+    for (int k = 0; k < 40; ++k) {
+        const D mid{(out.x + in.x) / 2, (out.y + in.y) / 2};
+        (insideConvex(o, mid) ? in : out) = mid;
+    }
+    return in;
+}
+
+// The edge of `o` nearest to q, and how far along it q lies.
+std::pair<size_t, double> onEdge(const Poly& o, D q)
+{
+    size_t best = 0;
+    double bestD = 1e300, bestT = 0;
+    for (size_t i = 0; i < o.size(); ++i) {
+        const D a = o[i], b = o[(i + 1) % o.size()];
+        const double l2 = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
+        const double t =
+            l2 > 0 ? std::clamp(((q.x - a.x) * (b.x - a.x) + (q.y - a.y) * (b.y - a.y)) / l2, 0.0, 1.0) : 0;
+        const double dd = dist(q, {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+        if (dd < bestD) best = i, bestD = dd, bestT = t;
+    }
+    return {best, bestT};
+}
+
+// The stretch of the opening's edge from e to x (both on it) that runs
+// through the body `p`, e and x included.
+Poly edgeInside(const Opening& opening, D e, D x, const Poly& p)
+{
+    const Poly& o = opening.edge;
+    const size_t m = o.size();
+    const auto [ie, te] = onEdge(o, e);
+    const auto [ix, tx] = onEdge(o, x);
+    size_t count = (ix + m - ie) % m;
+    if (count == 0 && te > tx) count = m;
+    Poly fwd{e}, bwd{e};
+    for (size_t k = 1; k <= count; ++k)
+        fwd.push_back(o[(ie + k) % m]);
+    for (size_t k = 0; k < m - count; ++k)
+        bwd.push_back(o[(ie + m - k) % m]);
+    fwd.push_back(x);
+    bwd.push_back(x);
+    auto middleInside = [&](const Poly& a) {
+        const D q = a.size() > 2 ? a[a.size() / 2] : D{(e.x + x.x) / 2, (e.y + x.y) / 2};
+        return insidePoly(p, q);
+    };
+    const bool f = middleInside(fwd), b = middleInside(bwd);
+    if (f != b) return f ? fwd : bwd;
+    return fwd.size() <= bwd.size() ? fwd : bwd;
+}
+
+// Cuts the convex opening `o` out of the body `p`: every run of the body's
+// edge inside the opening is replaced by the opening's edge inside the body.
+// The pieces cut away are the wells.
+Poly carve(const Poly& p, const Opening& o, std::vector<Poly>* wells)
+{
+    const size_t n = p.size();
+    size_t start = 0;
+    while (start < n && insideConvex(o, p[start]))
+        ++start;
+    if (start == n) return p;
+    auto at = [&](size_t i) { return p[(start + i) % n]; };
+    Poly out;
+    for (size_t i = 0; i < n;) {
+        out.push_back(at(i));
+        if (!insideConvex(o, at(i + 1))) {
+            ++i;
+            continue;
+        }
+        Poly run{crossing(o, at(i), at(i + 1))};
+        size_t j = i + 1;
+        while (insideConvex(o, at(j)))
+            run.push_back(at(j++));
+        run.push_back(crossing(o, at(j), at(j - 1)));
+        const Poly edge = edgeInside(o, run.front(), run.back(), p);
+        out.insert(out.end(), edge.begin(), edge.end());
+        if (wells) {
+            Poly w = run;
+            w.insert(w.end(), edge.rbegin() + 1, edge.rend() - 1);
+            wells->push_back(std::move(w));
+        }
+        i = j;
+    }
+    return out;
+}
+
+Poly cutBody(const CarMap& m, const BodyShape& s, std::array<std::vector<Poly>, 2>* wells)
+{
+    Poly body = silhouette(m, s);
+    for (int w = 0; w < 2; ++w)
+        body = carve(body, openingHull(m, s, w), wells ? &(*wells)[size_t(w)] : nullptr);
+    return body;
+}
+
+// Drops the points that lie on a straight run (the short pieces the cut
+// needed), so outlines keep few joins.
+Poly simplified(const Poly& p)
+{
+    Poly out;
+    const size_t n = p.size();
+    for (size_t i = 0; i < n; ++i) {
+        const D a = out.empty() ? p[(i + n - 1) % n] : out.back(), b = p[i], c = p[(i + 1) % n];
+        if (std::abs(cross(a, b, c)) > 1e-4 * std::max(1.0, dist(a, c))) out.push_back(b);
+    }
+    return out;
+}
+
+void emit(cairo_t* cr, const Poly& poly)
+{
+    const Poly p = simplified(poly);
+    if (p.empty()) return;
+    cairo_move_to(cr, p[0].x, p[0].y);
+    for (size_t i = 1; i < p.size(); ++i)
+        cairo_line_to(cr, p[i].x, p[i].y);
+    cairo_close_path(cr);
+}
 } // namespace
 
 void BodyShape::path(Pen& pen) const
 {
-    cairo_t* cr = pen.cr();
     const CarMap& m = pen.map();
-    const Opening back = opening(pen, *this, 0), front = opening(pen, *this, 1);
-    const size_t n = upper.size();
-    std::vector<D> d(n);
-    for (size_t i = 0; i < n; ++i)
-        d[i] = dv(m.device({upper[i].x, upper[i].y}));
-    for (size_t i = 0; i < n; ++i) {
-        const D prev = i == 0 ? back.left : d[i - 1];
-        const D next = i + 1 == n ? front.right : d[i + 1];
-        roundedVertex(cr, prev, d[i], next, m.len(upper[i].r), i == 0);
+    cairo_t* cr = pen.cr();
+    if (!plainOpenings(m)) {
+        emit(cr, cutBody(m, *this, nullptr));
+        return;
     }
+    const SillEnds back = sillEnds(m, *this, 0, wellRadius), front = sillEnds(m, *this, 1, wellRadius);
+    upperProfile(cr, m, *this, back.left, front.right);
     cairo_line_to(cr, front.right.x, front.right.y);
     archOver(cr, front);
     cairo_line_to(cr, back.right.x, back.right.y);
@@ -220,10 +451,17 @@ void BodyShape::path(Pen& pen) const
 
 void BodyShape::wellPath(Pen& pen, int wheel) const
 {
-    const Opening o = opening(pen, *this, wheel);
-    cairo_move_to(pen.cr(), o.right.x, o.right.y);
-    archOver(pen.cr(), o);
-    cairo_close_path(pen.cr());
+    if (plainOpenings(pen.map())) {
+        const SillEnds o = sillEnds(pen.map(), *this, wheel, wellRadius);
+        cairo_move_to(pen.cr(), o.right.x, o.right.y);
+        archOver(pen.cr(), o);
+        cairo_close_path(pen.cr());
+        return;
+    }
+    std::array<std::vector<Poly>, 2> wells;
+    cutBody(pen.map(), *this, &wells);
+    for (const Poly& w : wells[size_t(wheel)])
+        emit(pen.cr(), w);
 }
 
 // ---------------------------------------------------------------- CarArt

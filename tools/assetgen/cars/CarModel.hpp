@@ -24,6 +24,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace assetgen::cars
@@ -32,6 +33,13 @@ namespace assetgen::cars
 inline constexpr double kDesignWheelbase = 347.26;
 inline constexpr double kDesignTyreRadius = 100;
 inline constexpr double kWellRadius = 114; // wheel openings: tyre plus room for the screens' offsets
+inline constexpr double kRaceWellRoom = 8; // room round a race wheel in its opening, layer units
+
+// A circle in target units.
+struct Disc {
+    Vec2 centre;
+    double radius = 0;
+};
 
 struct CarMap {
     double targetBase = kDesignWheelbase; // wheelbase in target units, before `scale`
@@ -40,6 +48,9 @@ struct CarMap {
     double tilt = 0;                      // radians, counter-clockwise
     Vec2 canvasOrigin;                    // target point at the canvas's bottom-left corner
     double canvasHeight = 0;              // canvas height in target units (= pixels)
+    // A wheel the opening must hold as well as the drawing's own (0 back, 1
+    // front): the race puts its larger wheels elsewhere on the same pictures.
+    std::array<std::optional<Disc>, 2> alsoHold;
 
     double stretch(double x) const;
     Vec2 target(Vec2 c) const;
@@ -83,14 +94,15 @@ class Pen
 using PathFn = std::function<void(Pen&)>;
 
 // The body outline: an upper profile from the back bottom corner over the
-// roof to the front bottom corner, closed along the sill with a round opening
-// over each wheel.
+// roof to the front bottom corner, closed along the sill, with an opening cut
+// round each wheel: a circle, or where the map adds a wheel, the hull of both
+// circles (which may bite into the body's end).
 struct BodyShape {
     std::vector<RPt> upper;
     double sill = 30;
     double wellRadius = kWellRadius;
     void path(Pen& pen) const;
-    // Just the openings (for the dark wheel wells).
+    // Just the openings (for the dark wheel wells): the body cut away there.
     void wellPath(Pen& pen, int wheel) const; // 0 back, 1 front
 };
 

@@ -71,6 +71,8 @@ CarMap accessoriesMap(int car)
     m.targetBase = length(front - back);
     m.tilt = std::atan2(front.y - back.y, front.x - back.x);
     m.scale = 1;
+    for (Wheel w : {Wheel::Back, Wheel::Front})
+        m.alsoHold[w == Wheel::Back ? 0 : 1] = Disc{raceWheel(car, w), kRaceWheelRadius + kRaceWellRoom};
     return m;
 }
 

@@ -10,7 +10,8 @@ namespace assetgen::cars
 {
 
 // The map that puts the car frame onto the accessories layer (design points,
-// y up): the wheels land on the tyre points of the parts table.
+// y up): the wheels land on the tyre points of the parts table, and the wheel
+// openings also hold the race's wheels, which the race draws on these parts.
 CarMap accessoriesMap(int car);
 
 // A part picture, centred on its table point and just large enough for what
