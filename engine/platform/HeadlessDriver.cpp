@@ -13,7 +13,12 @@
 #include "engine/scene/Node.hpp"
 #include "engine/scene/Scene.hpp"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <istream>
 #include <ostream>
@@ -26,7 +31,13 @@ namespace engine
 namespace
 {
 
-enum Phase { kBegan, kMoved, kEnded };
+enum Phase { kBegan, kMoved, kEnded, kCancelled };
+
+// The signal that asked the run to stop (0: none). SDL turns SIGINT and SIGTERM
+// into an SDL_QUIT event nobody reads headless, so the driver takes them itself.
+volatile std::sig_atomic_t s_stopSignal = 0;
+
+extern "C" void onStopSignal(int signal) { s_stopSignal = signal; }
 
 std::vector<std::string> tokenize(const std::string& line)
 {
@@ -46,9 +57,28 @@ template <class... Parts> std::string joined(const Parts&... parts)
     return out;
 }
 
+// Plain decimals only ("-12", "3.5", ".5"): strtod alone would also take
+// hexadecimal, exponents, "inf" and "nan".
+bool decimalText(const std::string& text)
+{
+    size_t i = (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    size_t digits = 0;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digits > 0 && digits <= 40;
+}
+
 bool parseNumber(const std::string& text, double& out)
 {
-    if (text.empty()) return false;
+    if (text.empty() || !decimalText(text)) return false;
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
     return end && *end == '\0' && std::isfinite(out);
@@ -60,6 +90,8 @@ constexpr double kMaxSeconds = 3600.0;
 constexpr double kMaxCoordinate = 1.0e6;
 constexpr size_t kMaxLineLength = 4096;
 constexpr size_t kMaxNameLength = 200;
+constexpr double kMaxFinger = 9;
+constexpr double kMaxWindowSide = 8192;
 
 bool validSeconds(double s) { return s >= 0 && s <= kMaxSeconds; }
 
@@ -76,18 +108,34 @@ bool validOutputName(const std::string& name)
     return true;
 }
 
-// What a log line quotes of a script line: enough to find it, never a megabyte.
-std::string quoted(const std::string& line)
+// What a log line quotes of a script line: enough to find it, never a megabyte,
+// and control bytes (a NUL, an escape) shown as \xNN rather than passed on.
+std::string quoted(const std::string& line, size_t shown = 80)
 {
-    constexpr size_t kShown = 120;
-    if (line.size() <= kShown) return line;
-    return line.substr(0, kShown) + "...";
+    std::string out;
+    for (size_t i = 0; i < line.size() && i < shown; ++i) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        if (c < 0x20 || c == 0x7f) {
+            static const char* hex = "0123456789abcdef";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += char(c);
+        }
+    }
+    if (line.size() > shown) out += "...";
+    return out;
 }
+
+// A whole number within [low, high].
+bool wholeIn(double v, double low, double high) { return v >= low && v <= high && v == std::floor(v); }
 
 } // namespace
 
 HeadlessDriver::HeadlessDriver(HeadlessOptions options) : m_options(std::move(options))
 {
+    s_stopSignal = 0;
     if (m_options.outDir.empty()) m_options.outDir.assign(1, '.');
     // Every output goes to one folder: the file layer would send a relative
     // path to the writable folder, so fix it against the working folder now.
@@ -100,6 +148,10 @@ HeadlessDriver::~HeadlessDriver()
 {
     flushRecords();
     if (m_logSink >= 0) Log::removeSink(m_logSink);
+    if (m_handlersInstalled) {
+        sigaction(SIGINT, &m_oldInt, nullptr);
+        sigaction(SIGTERM, &m_oldTerm, nullptr);
+    }
     if (m_started) {
         HostCalls::setRecorder(nullptr);
         // The recording engine asks us for frame numbers: it must not outlive us.
@@ -130,6 +182,7 @@ bool HeadlessDriver::start(std::function<void(int, int)> surfaceCreated)
     Random::setSeed(m_options.seed);
     m_renderer = SdlRenderer::createHeadless(m_options.width, m_options.height, m_options.forceSoftware);
     if (!m_renderer) return false;
+    installStopHandlers(); // after SDL has set up its own
     Director& director = Director::instance();
     director.setRenderer(m_renderer.get());
     director.setDrawEnabled(false); // only captured frames are drawn
@@ -160,30 +213,37 @@ bool HeadlessDriver::start(std::function<void(int, int)> surfaceCreated)
 
 void HeadlessDriver::tickFrame()
 {
+    const auto begin = std::chrono::steady_clock::now();
     AudioEngine::instance().update(float(kFrameTime));
     Director::instance().tick(float(kFrameTime));
+    const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    m_longestFrame = std::max(m_longestFrame, spent);
 }
 
 void HeadlessDriver::advanceFrames(int frames)
 {
-    for (int i = 0; i < frames; ++i) {
+    // A long wait still stops soon after SIGTERM.
+    for (int i = 0; i < frames && !stopRequested(); ++i) {
         ++m_frame; // calls made during the frame carry its number
         tickFrame();
     }
 }
 
-void HeadlessDriver::touch(int phase, Vec2 design)
+void HeadlessDriver::touch(int phase, int id, Vec2 design)
 {
     // Input is queued before the frame that handles it, so it carries that frame's number.
     ++m_frame;
     TouchDispatcher& touches = Director::instance().getTouchDispatcher();
-    const std::vector<TouchPoint> points{{0, Director::instance().convertToUI(design)}};
+    const std::vector<TouchPoint> points{{id, Director::instance().convertToUI(design)}};
     switch (phase) {
     case kBegan:
         touches.handleTouchesBegan(points);
         break;
     case kMoved:
         touches.handleTouchesMoved(points);
+        break;
+    case kCancelled:
+        touches.handleTouchesCancelled(points);
         break;
     default:
         touches.handleTouchesEnded(points);
@@ -203,7 +263,8 @@ bool HeadlessDriver::step(const std::string& line, std::string* error)
     if (!m_started && !start()) return fail("the headless driver could not start");
 
     if (line.size() > kMaxLineLength)
-        return fail(joined("line too long (", std::to_string(line.size()), " characters)"));
+        return fail(joined("line too long (more than ", std::to_string(kMaxLineLength), " characters)"));
+    if (line.find('\0') != std::string::npos) return fail("a NUL byte in the line");
     const std::vector<std::string> t = tokenize(line);
     if (t.empty()) return true;
     const std::string& cmd = t[0];
@@ -215,9 +276,9 @@ bool HeadlessDriver::step(const std::string& line, std::string* error)
             if (!parseNumber(t[i + 1], n[i])) return false;
         return true;
     };
-    // Design points: x y pairs from the first argument on.
-    auto points = [&](size_t count) {
-        for (size_t i = 0; i < count * 2; ++i)
+    // Design points: x y pairs from argument `first` on.
+    auto points = [&](size_t count, size_t first = 0) {
+        for (size_t i = first; i < first + count * 2; ++i)
             if (std::fabs(n[i]) > kMaxCoordinate) return false;
         return true;
     };
@@ -226,28 +287,41 @@ bool HeadlessDriver::step(const std::string& line, std::string* error)
     };
 
     if (cmd == "seed") {
-        if (!numbers(1) || n[0] < 0 || n[0] > 4294967295.0 || n[0] != std::floor(n[0]))
-            return fail("seed needs one whole number");
+        if (!numbers(1) || !wholeIn(n[0], 0, 4294967295.0)) return fail("seed needs one whole number");
         Random::setSeed(uint32_t(n[0]));
     } else if (cmd == "wait") {
         if (!numbers(1) || !validSeconds(n[0])) return fail("wait needs seconds from 0 to 3600");
         advanceFrames(int(std::llround(n[0] / kFrameTime)));
     } else if (cmd == "tap") {
         if (!numbers(2) || !points(1)) return fail("tap needs x y");
-        touch(kBegan, {float(n[0]), float(n[1])});
-        touch(kEnded, {float(n[0]), float(n[1])});
-    } else if (cmd == "down" || cmd == "move" || cmd == "up") {
-        if (!numbers(2) || !points(1)) return fail(joined(cmd, " needs x y"));
-        touch(cmd == "down" ? kBegan : cmd == "move" ? kMoved : kEnded, {float(n[0]), float(n[1])});
+        touch(kBegan, 0, {float(n[0]), float(n[1])});
+        touch(kEnded, 0, {float(n[0]), float(n[1])});
+    } else if (cmd == "down" || cmd == "move" || cmd == "up" || cmd == "cancel") {
+        // "down X Y" is finger 0; "down F X Y" names the finger (0 to 9).
+        const bool finger = t.size() == 4;
+        if (!numbers(finger ? 3 : 2) || !points(1, finger ? 1 : 0) ||
+            (finger && !wholeIn(n[0], 0, kMaxFinger)))
+            return fail(joined(cmd, " needs x y, or a finger (0 to 9) and x y"));
+        const int id = finger ? int(n[0]) : 0;
+        const size_t x = finger ? 1 : 0;
+        const int phase = cmd == "down" ? kBegan : cmd == "move" ? kMoved : cmd == "up" ? kEnded : kCancelled;
+        touch(phase, id, {float(n[x]), float(n[x + 1])});
     } else if (cmd == "drag") {
         if (!numbers(5) || !points(2) || !validSeconds(n[4]))
             return fail("drag needs x1 y1 x2 y2 seconds (0 to 3600)");
         const Vec2 a{float(n[0]), float(n[1])}, b{float(n[2]), float(n[3])};
         const int moves = std::max(1, int(std::llround(n[4] / kFrameTime)));
-        touch(kBegan, a);
-        for (int i = 1; i <= moves; ++i)
-            touch(kMoved, a + (b - a) * (float(i) / float(moves)));
-        touch(kEnded, b);
+        touch(kBegan, 0, a);
+        for (int i = 1; i <= moves && !stopRequested(); ++i)
+            touch(kMoved, 0, a + (b - a) * (float(i) / float(moves)));
+        touch(kEnded, 0, b);
+    } else if (cmd == "resize") {
+        if (!numbers(2) || !wholeIn(n[0], 1, kMaxWindowSide) || !wholeIn(n[1], 1, kMaxWindowSide))
+            return fail("resize needs a width and a height in pixels (1 to 8192)");
+        // What the window loop does when the window changes size.
+        ++m_frame;
+        Director::instance().setFrameSize(Size(float(n[0]), float(n[1])));
+        tickFrame();
     } else if (cmd == "back") {
         if (t.size() != 1) return fail("back takes no arguments");
         ++m_frame;
@@ -275,22 +349,48 @@ bool HeadlessDriver::step(const std::string& line, std::string* error)
                 dumpScene().dump(2, ' ', false, OrderedJson::error_handler_t::replace) + "\n"))
             return fail(joined("cannot write ", *name, ".json"));
     } else {
-        return fail(joined("unknown command '", cmd, "'"));
+        return fail(joined("unknown command '", quoted(cmd, 40), "'"));
     }
     flushRecords();
     return true;
 }
 
+bool HeadlessDriver::readLine(std::istream& in, std::string& line, bool& tooLong)
+{
+    // At most the limit is kept: a line without an end costs no memory past it.
+    line.clear();
+    tooLong = false;
+    std::streambuf* buf = in.rdbuf();
+    if (!buf) return false;
+    for (;;) {
+        const int c = buf->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return !line.empty() || tooLong;
+        }
+        if (c == '\n') return true;
+        if (line.size() <= kMaxLineLength)
+            line.push_back(char(c));
+        else if (!tooLong)
+            tooLong = true;
+    }
+}
+
 bool HeadlessDriver::run(std::istream& script)
 {
-    for (std::string line; std::getline(script, line);)
+    std::string line;
+    bool tooLong = false;
+    // Looked at after each read too: the signal usually comes while waiting for input.
+    while (!stopRequested() && readLine(script, line, tooLong) && !stopRequested())
         if (!step(line)) return false;
-    return true;
+    return !stopRequested();
 }
 
 void HeadlessDriver::runStepMode(std::istream& in, std::ostream& out)
 {
-    for (std::string line; std::getline(in, line);) {
+    std::string line;
+    bool tooLong = false;
+    while (!stopRequested() && readLine(in, line, tooLong) && !stopRequested()) {
         std::string error;
         if (step(line, &error))
             out << "ok\n";
@@ -298,6 +398,33 @@ void HeadlessDriver::runStepMode(std::istream& in, std::ostream& out)
             out << "error: " << error << "\n";
         out.flush();
     }
+}
+
+bool HeadlessDriver::stopRequested()
+{
+    if (s_stopSignal != 0) return true;
+    // SDL's own handlers, if they were installed after ours, leave a quit event.
+    if (SDL_WasInit(SDL_INIT_EVENTS) != 0) {
+        SDL_PumpEvents();
+        SDL_Event e;
+        if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) s_stopSignal = SIGTERM;
+    }
+    return s_stopSignal != 0;
+}
+
+int HeadlessDriver::stopSignal() { return int(s_stopSignal); }
+
+void HeadlessDriver::clearStopRequest() { s_stopSignal = 0; }
+
+void HeadlessDriver::installStopHandlers()
+{
+    // No SA_RESTART: a read of standard input that is waiting returns at once.
+    struct sigaction action = {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &m_oldInt);
+    sigaction(SIGTERM, &action, &m_oldTerm);
+    m_handlersInstalled = true;
 }
 
 void HeadlessDriver::flushRecords()
@@ -350,17 +477,19 @@ OrderedJson HeadlessDriver::dumpNode(const Node& node)
     return j;
 }
 
+std::string HeadlessDriver::screenName() const
+{
+    if (m_screenName) return m_screenName();
+    Scene* scene = Director::instance().getRunningScene();
+    if (!scene) return {};
+    return scene->getChildren().empty() ? scene->typeName() : scene->getChildren().front()->typeName();
+}
+
 OrderedJson HeadlessDriver::dumpScene() const
 {
     Scene* scene = Director::instance().getRunningScene();
-    std::string screen;
-    if (m_screenName) {
-        screen = m_screenName();
-    } else if (scene) {
-        screen = scene->getChildren().empty() ? scene->typeName() : scene->getChildren().front()->typeName();
-    }
     OrderedJson j;
-    j["screen"] = screen;
+    j["screen"] = screenName();
     j["frame"] = m_frame;
     j["time"] = jsonNumber(time());
     j["globals"] = m_globals ? m_globals() : OrderedJson::object();

@@ -12,20 +12,25 @@
 //   seed N                 random source from now on
 //   wait S                 S seconds of frames
 //   tap X Y                down, one frame, up, one frame (design point)
-//   down X Y / move X Y / up X Y      each followed by one frame
+//   down X Y / move X Y / up X Y / cancel X Y      finger 0, each followed by one frame
+//   down F X Y / move F X Y / up F X Y / cancel F X Y   finger F (0 to 9): several at once
+//   resize W H             the window is now W x H pixels (1 to 8192), then one frame
 //   drag X1 Y1 X2 Y2 S     down, a move every frame for S seconds, up
 //   back                   hardware back key, then one frame
 //   background / foreground   the application's lifecycle calls, then one frame
 //   shot NAME              NAME.png: the frame as the player sees it (1024 x 768)
 //   dump NAME              NAME.json: the running scene graph
-// Waits and drags last at most 3600 s, points stay within 1e6 of the origin,
-// lines within 4096 characters; NAME is a plain file name (letters, digits,
+// Numbers are plain decimals (no hexadecimal, exponent, inf or nan). Waits and
+// drags last at most 3600 s, points stay within 1e6 of the origin, lines
+// within 4096 characters (longer ones are read no further) and hold no NUL; NAME is a plain file name
+// (letters, digits,
 // '_', '-', '.'; not starting with '.'), so nothing is written outside outDir.
 // Outputs in outDir: NAME.png, NAME.json, audio.jsonl, host.jsonl, log.txt
 // (written and flushed after every line). Only captured frames are drawn.
 #include "engine/math/Math.hpp"
 #include "engine/platform/JsonFormat.hpp"
 
+#include <csignal>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -72,11 +77,27 @@ class HeadlessDriver
 
     // Runs one script line; false (and `error`) for a line it cannot run.
     bool step(const std::string& line, std::string* error = nullptr);
-    // Runs a whole script; stops at the first bad line (logged). True if all ran.
+    // Runs a whole script; stops at the first bad line (logged) or when asked
+    // to stop (SIGINT, SIGTERM). True if all ran.
     bool run(std::istream& script);
     // Reads lines as they arrive; after each prints "ok" (or "error: ...") and
-    // flushes, so another program can drive the game line by line.
+    // flushes, so another program can drive the game line by line. Returns at
+    // the end of input or when asked to stop.
     void runStepMode(std::istream& in, std::ostream& out);
+    // One line of at most the length limit; a longer one sets `tooLong`, keeps
+    // only its start and reads on to its end. False at the end of input.
+    static bool readLine(std::istream& in, std::string& line, bool& tooLong);
+
+    // SIGINT or SIGTERM (or SDL's quit event) arrived since start: runs, waits
+    // and drags return between frames. stopSignal() says which (0: none).
+    static bool stopRequested();
+    static int stopSignal();
+    static void clearStopRequest(); // for tests
+
+    // The screen the dumps name (see setScreenNameProvider).
+    std::string screenName() const;
+    // Wall-clock seconds of the longest frame so far (a figure, not a goal).
+    double longestFrameSeconds() const { return m_longestFrame; }
 
     // Frames run and seconds of game time since start.
     int64_t frame() const { return m_frame; }
@@ -96,7 +117,8 @@ class HeadlessDriver
 
   private:
     void tickFrame();
-    void touch(int phase, Vec2 design);
+    void touch(int phase, int id, Vec2 design);
+    void installStopHandlers();
     void flushRecords();
     std::string outPath(const std::string& name) const;
 
@@ -112,6 +134,10 @@ class HeadlessDriver
     std::ofstream m_logFile;
     int m_logSink = -1;
     bool m_started = false;
+    double m_longestFrame = 0;
+    bool m_handlersInstalled = false;
+    struct sigaction m_oldInt = {};
+    struct sigaction m_oldTerm = {};
 };
 
 } // namespace engine

@@ -31,6 +31,7 @@ class KeyValueStore
     double getDoubleForKey(const std::string& key, double fallback = 0) const;
     std::string getStringForKey(const std::string& key, const std::string& fallback = {}) const;
     bool hasKey(const std::string& key) const { return m_data.contains(key); }
+    size_t size() const { return m_data.size(); }
 
     // Each set (and a remove of a present key) writes the file at once and
     // returns false when it could not (logged by FileUtils): the value stays

@@ -17,9 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <streambuf>
 
 using namespace engine;
 
@@ -287,7 +289,7 @@ TEST_F(HeadlessDriverTest, LifecycleCommandsReachTheApplication)
 }
 
 struct BadLine {
-    const char* line;
+    std::string line;
     const char* error; // the start of the reported error
 };
 
@@ -299,7 +301,25 @@ TEST_F(HeadlessDriverTest, BadLinesAreRefusedWithoutRunningOrWriting)
     const std::string megabyte = "wait " + std::string(1 << 20, '1');
     const std::string megabyteComment = "# " + std::string(1 << 20, 'x');
     const std::string longShot = "shot " + longName;
+    const std::string longCommand(3000, 'z');
     const BadLine cases[] = {
+        {"tap 0x10 5", "tap needs x y"},
+        {"wait 0x1p3", "wait needs seconds"},
+        {"wait inf", "wait needs seconds"},
+        {"wait nan", "wait needs seconds"},
+        {"wait 1e2", "wait needs seconds"},
+        {"seed 0x10", "seed needs"},
+        {"tap 1..5 5", "tap needs x y"},
+        {"tap - 5", "tap needs x y"},
+        {std::string("wait 1\0 # hidden", 17), "a NUL byte in the line"},
+        {std::string("\0", 1), "a NUL byte in the line"},
+        {"down 10 1 2", "down needs x y, or a finger"},
+        {"up 1.5 1 2", "up needs x y, or a finger"},
+        {"cancel 1", "cancel needs x y, or a finger"},
+        {"resize 0 768", "resize needs a width"},
+        {"resize 9000 768", "resize needs a width"},
+        {"resize 1024.5 768", "resize needs a width"},
+        {longCommand, "unknown command 'zzz"},
         {"tap abc", "tap needs x y"},
         {"tap 1 2 3", "tap needs x y"},
         {"tap 1e300 5", "tap needs x y"},
@@ -317,6 +337,7 @@ TEST_F(HeadlessDriverTest, BadLinesAreRefusedWithoutRunningOrWriting)
         {"seed 99999999999", "seed needs"},
         {"back now", "back takes no arguments"},
         {"explode", "unknown command 'explode'"},
+        {"ex\x1b[2Jplode", "unknown command 'ex\\x1b[2Jplode'"},
         {"shot", "shot needs a plain file name"},
         {"shot ../../x", "shot needs a plain file name"},
         {"shot /tmp/x", "shot needs a plain file name"},
@@ -325,9 +346,9 @@ TEST_F(HeadlessDriverTest, BadLinesAreRefusedWithoutRunningOrWriting)
         {"shot .hidden", "shot needs a plain file name"},
         {"dump ../x", "dump needs a plain file name"},
         {"dump a\\b", "dump needs a plain file name"},
-        {longShot.c_str(), "shot needs a plain file name"},
-        {megabyte.c_str(), "line too long"},
-        {megabyteComment.c_str(), "line too long"},
+        {longShot, "shot needs a plain file name"},
+        {megabyte, "line too long"},
+        {megabyteComment, "line too long"},
     };
     HeadlessOptions opt;
     opt.outDir = m_out.file("bad/out");
@@ -338,14 +359,18 @@ TEST_F(HeadlessDriverTest, BadLinesAreRefusedWithoutRunningOrWriting)
         Director::instance().runWithScene(scene);
     }));
     for (const BadLine& c : cases) {
-        SCOPED_TRACE(std::string(c.line).substr(0, 40));
+        SCOPED_TRACE(c.line.substr(0, 40));
         LogCapture log;
         std::string error;
         EXPECT_FALSE(driver.step(c.line, &error));
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        EXPECT_LT(error.size(), 120u) << "the error quotes a bad line shortened";
         EXPECT_EQ(log.count(LogLevel::Error, "script:"), 1);
-        for (const auto& line : log.lines())
+        for (const auto& line : log.lines()) {
             EXPECT_LT(line.text.size(), 400u); // never the whole line
+            EXPECT_EQ(line.text.find('\0'), std::string::npos);
+            EXPECT_EQ(line.text.find('\x1b'), std::string::npos);
+        }
         EXPECT_EQ(driver.frame(), 0);
     }
     namespace fs = std::filesystem;
@@ -358,6 +383,140 @@ TEST_F(HeadlessDriverTest, BadLinesAreRefusedWithoutRunningOrWriting)
     EXPECT_TRUE(fs::exists(opt.outDir + "/01_start-screen.v2.png"));
     EXPECT_TRUE(driver.step("wait 3600", &error)) << error;
     EXPECT_EQ(driver.frame(), 216000);
+}
+
+// A line without an end is read no further than the limit, whatever its
+// length: the reader keeps the limit plus one character and moves on to the
+// next line, where step mode answers again.
+TEST_F(HeadlessDriverTest, AnEndlessLineIsReadNoFurtherThanTheLimit)
+{
+    const std::string huge(16 << 20, '7');
+    {
+        std::istringstream in("wait " + huge + "\nwait 0.1\n" + huge);
+        std::string line;
+        bool tooLong = false;
+        ASSERT_TRUE(HeadlessDriver::readLine(in, line, tooLong));
+        EXPECT_TRUE(tooLong);
+        EXPECT_EQ(line.size(), 4097u);
+        ASSERT_TRUE(HeadlessDriver::readLine(in, line, tooLong));
+        EXPECT_FALSE(tooLong);
+        EXPECT_EQ(line, "wait 0.1");
+        ASSERT_TRUE(HeadlessDriver::readLine(in, line, tooLong)) << "a last line without a newline";
+        EXPECT_TRUE(tooLong);
+        EXPECT_LE(line.capacity(), 8192u);
+        EXPECT_FALSE(HeadlessDriver::readLine(in, line, tooLong));
+    }
+    HeadlessOptions opt;
+    opt.outDir = m_out.file("endless");
+    HeadlessDriver driver(opt);
+    ASSERT_TRUE(driver.start());
+    std::istringstream in("wait " + huge + "\nwait 0.1\n");
+    std::ostringstream out;
+    driver.runStepMode(in, out);
+    EXPECT_EQ(out.str(), "error: line too long (more than 4096 characters)\nok\n");
+    std::istringstream script("wait 0.1\n" + huge + "\nwait 0.1\n");
+    EXPECT_FALSE(driver.run(script)) << "a script stops at the long line";
+    EXPECT_EQ(driver.frame(), 12);
+}
+
+// Hands out a script one line per read and raises a signal as line `at` is read.
+class SignallingScript : public std::streambuf
+{
+  public:
+    SignallingScript(std::vector<std::string> lines, size_t at, int signal)
+        : m_lines(std::move(lines)), m_at(at), m_signal(signal)
+    {
+    }
+
+  protected:
+    int_type underflow() override
+    {
+        if (m_next >= m_lines.size()) return traits_type::eof();
+        if (m_next == m_at) std::raise(m_signal);
+        m_current = m_lines[m_next++] + "\n";
+        setg(m_current.data(), m_current.data(), m_current.data() + m_current.size());
+        return traits_type::to_int_type(m_current[0]);
+    }
+
+  private:
+    std::vector<std::string> m_lines;
+    size_t m_at;
+    int m_signal;
+    size_t m_next = 0;
+    std::string m_current;
+};
+
+// SIGTERM and SIGINT stop a script between lines, and a long wait within a
+// frame or so; the run says it was stopped and the process lives on to clean up.
+TEST_F(HeadlessDriverTest, SigtermAndSigintStopARunCleanly)
+{
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        for (const bool inWait : {false, true}) {
+            Director::reset();
+            HeadlessOptions opt;
+            opt.outDir = m_out.file("stop");
+            HeadlessDriver driver(opt);
+            RefPtr<TouchScreen> screen;
+            ASSERT_TRUE(driver.start([&](int, int) {
+                auto scene = Scene::create();
+                screen = TouchScreen::create();
+                scene->addChild(screen.get());
+                Director::instance().runWithScene(scene);
+            }));
+            if (inWait)
+                screen->scheduleOnce(
+                    "stop", [signal](float) { std::raise(signal); }, 0.5f);
+            SignallingScript lines({"wait 0.1", inWait ? "wait 3600" : "wait 0.2", "wait 0.3"},
+                                   inWait ? 99 : 1, signal);
+            std::istream script(&lines);
+            EXPECT_FALSE(driver.run(script));
+            EXPECT_EQ(HeadlessDriver::stopSignal(), signal);
+            if (inWait) {
+                EXPECT_GE(driver.frame(), 30);
+                EXPECT_LE(driver.frame(), 32);
+            } else {
+                EXPECT_EQ(driver.frame(), 6) << "the line read with the signal does not run";
+            }
+            std::ostringstream out;
+            std::istringstream more("wait 0.1\n");
+            driver.runStepMode(more, out);
+            EXPECT_EQ(out.str(), "") << "nothing more runs";
+        }
+    }
+    HeadlessDriver::clearStopRequest();
+}
+
+// Several fingers at once, a cancelled one and a resized window reach the
+// dispatcher as the platform would send them.
+TEST_F(HeadlessDriverTest, FingersCancelAndResizeLines)
+{
+    HeadlessOptions opt;
+    opt.outDir = m_out.file("fingers");
+    HeadlessDriver driver(opt);
+    ASSERT_TRUE(driver.start([&](int, int) {
+        auto scene = Scene::create();
+        scene->addChild(TouchScreen::create().get());
+        Director::instance().runWithScene(scene);
+    }));
+    TouchDispatcher& touches = Director::instance().getTouchDispatcher();
+    std::string error;
+    for (const char* line : {"down 100 100", "down 3 200 200", "move 3 210 220", "down 9 300 300"})
+        ASSERT_TRUE(driver.step(line, &error)) << line << ": " << error;
+    EXPECT_EQ(touches.activeTouchCount(), 3);
+    ASSERT_TRUE(driver.step("cancel 3 210 220", &error)) << error;
+    ASSERT_TRUE(driver.step("up 100 100", &error)) << error;
+    EXPECT_EQ(touches.activeTouchCount(), 1);
+    ASSERT_TRUE(driver.step("up 9 300 300", &error)) << error;
+    EXPECT_EQ(touches.activeTouchCount(), 0);
+    for (const char* line : {"resize 1 1", "resize 3840 2160"}) {
+        ASSERT_TRUE(driver.step(line, &error)) << error;
+        const Vec2 design = Director::instance().convertToGL(Director::instance().convertToUI({512, 384}));
+        EXPECT_NEAR(design.x, 512, 0.01);
+        EXPECT_NEAR(design.y, 384, 0.01);
+    }
+    EXPECT_EQ(Director::instance().getFrameSize().width, 3840);
+    EXPECT_EQ(driver.frame(), 9);
 }
 
 // Names that are not UTF-8 (a picture or sound named in another encoding)
