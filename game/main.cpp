@@ -5,6 +5,8 @@
 #include "engine/platform/DesktopLoop.hpp"
 #include "engine/platform/FileUtils.hpp"
 #include "engine/platform/HeadlessDriver.hpp"
+#include "engine/platform/KeyValueStore.hpp"
+#include "engine/platform/Monkey.hpp"
 #include "game/app/Garage_Options.hpp"
 #include "game/app/HeadlessGame.hpp"
 #include "game/app/NativeEntry.hpp"
@@ -56,6 +58,21 @@ int runHeadless(const Garage_Options& o)
             std::printf("tour written to %s (see tour.txt)\n", headless.outDir.c_str());
         else
             std::fprintf(stderr, "garage: the tour stopped: %s\n", error.c_str());
+    } else if (o.monkey > 0) {
+        engine::MonkeyOptions monkeyOptions;
+        monkeyOptions.events = o.monkey;
+        monkeyOptions.seed = o.seed;
+        engine::Monkey monkey(driver, monkeyOptions);
+        monkey.setRuleCheck(Game_Broken_Rule);
+        const engine::MonkeyReport report = monkey.run();
+        std::printf("%s\n", engine::Monkey::figures(report).c_str());
+        if (!report.ok) {
+            std::fprintf(
+                stderr,
+                "garage: monkey: %s\ngarage: the events so far: %s (replay with --seed %u --script)\n",
+                report.failure.c_str(), report.scriptPath.c_str(), report.seed);
+            ok = false;
+        }
     } else if (o.script == "-") {
         driver.runStepMode(std::cin, std::cout);
     } else {
@@ -65,10 +82,20 @@ int runHeadless(const Garage_Options& o)
             ok = false;
         } else {
             ok = driver.run(script);
-            if (!ok) std::fprintf(stderr, "garage: the script stopped at a line it cannot run (see above)\n");
+            if (!ok && engine::HeadlessDriver::stopSignal() == 0)
+                std::fprintf(stderr, "garage: the script stopped at a line it cannot run (see above)\n");
         }
     }
+    const int stopSignal = engine::HeadlessDriver::stopSignal();
+    if (stopSignal != 0) {
+        // Asked to stop: leave as a finished run would, the settings on disk.
+        engine::logInfo("stopped by signal %d after frame %lld", stopSignal,
+                        static_cast<long long>(driver.frame()));
+        std::fprintf(stderr, "garage: stopped by signal %d\n", stopSignal);
+        if (engine::KeyValueStore::instance().size() > 0) (void)engine::KeyValueStore::instance().flush();
+    }
     Native_Shutdown();
+    if (stopSignal != 0) return 128 + stopSignal;
     return ok ? 0 : 1;
 }
 

@@ -171,6 +171,17 @@ int ActionManager::totalRunningActions() const
     return n;
 }
 
+std::vector<Node*> ActionManager::steppedTargets() const
+{
+    std::vector<Node*> out;
+    for (auto& e : m_elements) {
+        if (e.removed || e.paused) continue;
+        if (std::any_of(e.actions.begin(), e.actions.end(), [](const Entry& a) { return !a.removed; }))
+            out.push_back(e.target);
+    }
+    return out;
+}
+
 void ActionManager::pauseTarget(Node* target)
 {
     if (!target) return;

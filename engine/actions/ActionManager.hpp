@@ -47,6 +47,8 @@ class ActionManager
     Action* getActionByTag(int tag, Node* target) const;
     int numberOfRunningActionsInTarget(Node* target) const;
     int totalRunningActions() const;
+    // The targets whose actions step each frame (not paused, with an action).
+    std::vector<Node*> steppedTargets() const;
 
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);

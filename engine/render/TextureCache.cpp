@@ -107,4 +107,12 @@ void TextureCache::removeUnusedTextures()
     }
 }
 
+size_t TextureCache::bytes() const
+{
+    size_t total = 0;
+    for (const auto& [key, texture] : m_textures)
+        if (texture) total += size_t(texture->pixelsWide()) * size_t(texture->pixelsHigh()) * 4;
+    return total;
+}
+
 } // namespace engine

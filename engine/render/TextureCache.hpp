@@ -32,6 +32,8 @@ class TextureCache
     // Drops every texture that nothing but the cache holds.
     void removeUnusedTextures();
     size_t count() const { return m_textures.size(); }
+    // The pixels the cached textures hold, at four bytes each.
+    size_t bytes() const;
 
   private:
     std::map<std::string, RefPtr<Texture>> m_textures;

@@ -14,9 +14,13 @@ const char* kUsage = "usage: garage [options]\n"
                      "\n"
                      "  (no mode)           play in a window: 1024 x 768, resizable, F11 full screen\n"
                      "    --frames N        quit after N frames (smoke tests)\n"
-                     "  --headless          run without a window; needs --script\n"
+                     "  --headless          run without a window; needs --script or --monkey\n"
                      "    --script FILE     play a script of timed input (FILE '-' reads standard input\n"
                      "                      line by line and answers 'ok' after each line)\n"
+                     "    --monkey EVENTS   play EVENTS random touches, keys, resizes and waits (1 to\n"
+                     "                      1000000000) from --seed, checking the game's rules after each;\n"
+                     "                      writes them to monkey.txt in --out (a script that replays\n"
+                     "                      them) and prints a line of figures; exit 1 on a broken rule\n"
                      "    --out DIR         where screenshots, dumps, audio.jsonl, host.jsonl and\n"
                      "                      log.txt go (default: the current folder)\n"
                      "    --seed N          seed of the random source, 0 to 4294967295 (default 1)\n"
@@ -27,8 +31,15 @@ const char* kUsage = "usage: garage [options]\n"
                      "  --help              this text\n"
                      "\n"
                      "Script lines: seed N | wait S | tap X Y | down X Y | move X Y | up X Y |\n"
-                     "  drag X1 Y1 X2 Y2 S | back | background | foreground | shot NAME | dump NAME\n"
-                     "  (design points: 1024 x 768, origin at the bottom left; '#' starts a comment)\n";
+                     "  cancel X Y | drag X1 Y1 X2 Y2 S | back | background | foreground |\n"
+                     "  resize W H | shot NAME | dump NAME\n"
+                     "  down, move, up and cancel take a finger first for several at once:\n"
+                     "  down F X Y (F 0 to 9; without it, finger 0). resize W H: the window in\n"
+                     "  pixels, 1 to 8192. Numbers are plain decimals.\n"
+                     "  (design points: 1024 x 768, origin at the bottom left; '#' starts a comment)\n"
+                     "\n"
+                     "Exit codes: 0 done, 1 a script or monkey run failed, 2 bad usage, 3 no window,\n"
+                     "  128 + the signal when SIGINT or SIGTERM stopped a headless run.\n";
 
 bool parseUnsigned(const std::string& text, unsigned long long limit, unsigned long long& out)
 {
@@ -89,6 +100,10 @@ Garage_Parse_Result Parse_Garage_Options(const std::vector<std::string>& args, G
             return Result::Help;
         } else if (arg == "--headless") {
             headless = true;
+        } else if (arg == "--monkey") {
+            if (!value(v) || !parseUnsigned(v, 1000000000ull, n) || n == 0)
+                return fail("--monkey needs a number of events from 1 to 1000000000");
+            o.monkey = int64_t(n);
         } else if (arg == "--script") {
             if (!value(o.script)) return fail("--script needs a file (or - for standard input)");
         } else if (arg == "--out") {
@@ -119,14 +134,18 @@ Garage_Parse_Result Parse_Garage_Options(const std::vector<std::string>& args, G
     // (a --script without --headless opened a window and ignored the script).
     if (headless && tour) return fail("--headless and --tour are two ways to run: choose one");
     if (!headless && !o.script.empty()) return fail("--script goes with --headless");
+    if (!headless && o.monkey > 0) return fail("--monkey goes with --headless");
+    if (o.monkey > 0 && !o.script.empty())
+        return fail("--monkey and --script are two ways to play: choose one");
     if (!headless && outGiven)
         return fail(tour ? "--tour writes into its own folder: leave --out out"
                          : "--out goes with --headless");
     if (!headless && !tour && seedGiven) return fail("--seed goes with --headless or --tour");
     if ((headless || tour) && framesGiven) return fail("--frames is for the window only");
-    if (headless && o.script.empty()) return fail("--headless needs --script FILE (or --script -)");
+    if (headless && o.script.empty() && o.monkey == 0)
+        return fail("--headless needs --script FILE (or --script -, or --monkey EVENTS)");
 
-    if (headless && o.script != "-") {
+    if (headless && o.monkey == 0 && o.script != "-") {
         std::error_code ec;
         std::ifstream probe(o.script);
         if (fs::is_directory(o.script, ec) || !probe)

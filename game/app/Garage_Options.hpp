@@ -17,6 +17,7 @@ struct Garage_Options {
     enum class Mode { Window, Headless, Tour };
     Mode mode = Mode::Window;
     std::string script;  // headless: a file, or "-" for standard input
+    int64_t monkey = 0;  // headless: this many random events instead of a script (0: a script)
     std::string out;     // headless: the output folder (absolute; default: the current folder)
     std::string tourDir; // tour: the output folder (absolute)
     std::string assets;  // the asset root (absolute), empty = the default

@@ -19,3 +19,20 @@ bool Start_Headless_Game(engine::HeadlessDriver& driver)
     Native_Library_Load(nullptr);
     return driver.start([](int width, int height) { Native_Renderer_Init(width, height); });
 }
+
+std::string Game_Broken_Rule()
+{
+    struct Range {
+        const char* name;
+        int32_t value, low, high;
+    };
+    const Range ranges[] = {{"Which_Car", Which_Car, 1, 10},
+                            {"Tyre1_Race_Tag", Tyre1_Race_Tag, 0, 15},
+                            {"Tyre2_Race_Tag", Tyre2_Race_Tag, 0, 15},
+                            {"music", music, 0, 1}};
+    for (const Range& r : ranges)
+        if (r.value < r.low || r.value > r.high)
+            return std::string(r.name) + " is " + std::to_string(r.value) + ", outside " +
+                   std::to_string(r.low) + " to " + std::to_string(r.high);
+    return {};
+}

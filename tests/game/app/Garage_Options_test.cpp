@@ -68,6 +68,14 @@ TEST_F(GarageOptionsTest, ReadmeCommandLines)
     EXPECT_EQ(options.data, at("data"));
     EXPECT_EQ(options.frames, 30);
 
+    ASSERT_EQ(parse({"--headless", "--monkey", "5000", "--seed", "3", "--out", at("monkey")}),
+              Garage_Parse_Result::Run)
+        << error;
+    EXPECT_EQ(options.mode, Garage_Options::Mode::Headless);
+    EXPECT_EQ(options.monkey, 5000);
+    EXPECT_TRUE(options.script.empty());
+    EXPECT_EQ(options.out, at("monkey"));
+
     ASSERT_EQ(parse({"--seed", "4294967295", "--tour", at("tour")}), Garage_Parse_Result::Run) << error;
     EXPECT_EQ(options.seed, 4294967295u);
 
@@ -147,6 +155,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--tour", "@t", "--seed", " 7"}, "--seed needs a whole number"},
         BadLine{{"--tour", "@t", "--seed", "4294967296"}, "--seed needs a whole number"},
         BadLine{{"--tour", "@t", "--seed", "99999999999999999999999"}, "--seed needs a whole number"},
+        BadLine{{"--headless", "--monkey"}, "--monkey needs a number"},
+        BadLine{{"--headless", "--monkey", "0"}, "--monkey needs a number"},
+        BadLine{{"--headless", "--monkey", "0x10"}, "--monkey needs a number"},
+        BadLine{{"--headless", "--monkey", "1000000001"}, "--monkey needs a number"},
+        BadLine{{"--monkey", "10"}, "--monkey goes with --headless"},
+        BadLine{{"--headless", "--monkey", "10", "--script", "-"}, "choose one"},
         BadLine{{"--frames", "x"}, "--frames needs a whole number"},
         BadLine{{"--frames", "2000000000"}, "--frames needs a whole number"}));
 
