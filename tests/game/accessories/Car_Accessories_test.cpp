@@ -5,12 +5,19 @@
 
 #include "engine/platform/FileUtils.hpp"
 #include "engine/platform/JsonFormat.hpp"
+#include "engine/platform/KeyValueStore.hpp"
 #include "engine/render/Image.hpp"
 #include "engine/ui/MenuItem.hpp"
+#include "game/ui/Sharing_Screen.hpp"
+#include "tests/engine/support/WriteFaultGuard.hpp"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <vector>
 
 using namespace engine;
@@ -312,6 +319,85 @@ TEST_F(Accessories, GoHandsTheCarOverInEveryPanelState)
         EXPECT_TRUE(handedOff());
         game.frames(1);
         EXPECT_EQ(game.screenName(), "Race_Box2d");
+    }
+}
+
+// A full disk or a folder that takes no files, whatever the game writes: the
+// hand-off picture (GO), the share picture and the settings store each keep
+// the last good file whole, leave no temporary behind, and say they failed.
+TEST_F(Accessories, AFailedWriteKeepsEveryFileTheGameWritesWhole)
+{
+    struct Fault {
+        const char* what;
+        engine::WriteFault fault;
+        const char* reason;
+    };
+    const Fault faults[] = {
+        {"full disk", {.writeErrno = ENOSPC, .failAfterBytes = 4}, "No space left on device"},
+        {"folder takes no files", {.createErrno = EROFS}, "Read-only file system"},
+    };
+    struct Target {
+        const char* file;
+        // Writes the file under the fault; true when the game says it was written.
+        std::function<bool()> write;
+    };
+    const Target targets[] = {
+        {"My_Car.png",
+         [this] {
+             game.tap(av->AV_Button_Go);
+             game.frames(1);
+             return !game.log().contains("the decorated car was not written");
+         }},
+        {"Image_Save.png",
+         [this] {
+             game.tap(av->Top_Toggle_Item);
+             game.wait(1.5);
+             game.tap(av->Share_Item);
+             for (const auto& child : av->getChildren())
+                 if (auto* share = dynamic_cast<Sharing_Screen*>(child.get())) return share->Snapshot_Written;
+             ADD_FAILURE() << "no share overlay";
+             return true;
+         }},
+        {KeyValueStore::kFileName, [] { return KeyValueStore::instance().setIntegerForKey("monkey", 2); }},
+    };
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    auto names = [](const std::string& dir) {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    for (const Fault& f : faults) {
+        for (const Target& target : targets) {
+            SCOPED_TRACE(std::string(f.what) + ", " + target.file);
+            if (target.file != std::string(KeyValueStore::kFileName)) open(3);
+            // The last good file, unlike anything the game draws.
+            const std::string path = dataFile(target.file);
+            const std::string previous = std::string("the previous ") + target.file;
+            {
+                std::ofstream(path, std::ios::binary) << previous;
+            }
+            KeyValueStore::instance().reload();
+            const auto before = names(game.dataDir());
+            game.log().clear();
+            engine::WriteFault fault = f.fault;
+            fault.folder = game.dataDir();
+            bool written = true;
+            {
+                testsupport::WriteFaultGuard guard(fault);
+                written = target.write();
+            }
+            EXPECT_FALSE(written) << "reported as written";
+            EXPECT_EQ(bytes(path), previous) << "the previous file is whole";
+            EXPECT_EQ(names(game.dataDir()), before) << "no temporary left behind";
+            EXPECT_GE(game.log().count(engine::LogLevel::Error, f.reason), 1);
+        }
     }
 }
 
