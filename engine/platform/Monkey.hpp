@@ -36,7 +36,7 @@ namespace engine
 struct MonkeyOptions {
     int64_t events = 1000;
     uint32_t seed = 1;
-    std::string scriptPath; // empty: "monkey.txt" in the driver's output folder
+    std::string scriptPath = {}; // empty: "monkey.txt" in the driver's output folder
     size_t maxNodes = 20000;
     size_t maxTextures = 2000;
     size_t maxTextureBytes = size_t(2) << 30;
