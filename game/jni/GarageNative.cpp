@@ -125,7 +125,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*)
 }
 
 JNIEXPORT void JNICALL Java_com_Hollenby_Sprocketry_GarageNative_nativeInit(JNIEnv*, jclass, jint width,
-                                                                           jint height)
+                                                                            jint height)
 {
     if (!bridge().loop) {
         openGame(width, height);
@@ -149,7 +149,7 @@ JNIEXPORT void JNICALL Java_com_Hollenby_Sprocketry_GarageNative_nativeRender(JN
 }
 
 JNIEXPORT void JNICALL Java_com_Hollenby_Sprocketry_GarageNative_nativeTouchesBegin(JNIEnv*, jclass, jint id,
-                                                                                   jfloat x, jfloat y)
+                                                                                    jfloat x, jfloat y)
 {
     Host_Callbacks::Deliver([p = onePoint(id, x, y)] {
         if (!p.empty()) touches().handleTouchesBegan(p);
@@ -157,8 +157,9 @@ JNIEXPORT void JNICALL Java_com_Hollenby_Sprocketry_GarageNative_nativeTouchesBe
 }
 
 JNIEXPORT void JNICALL Java_com_Hollenby_Sprocketry_GarageNative_nativeTouchesMove(JNIEnv* env, jclass,
-                                                                                  jintArray ids, jfloatArray xs,
-                                                                                  jfloatArray ys)
+                                                                                   jintArray ids,
+                                                                                   jfloatArray xs,
+                                                                                   jfloatArray ys)
 {
     Host_Callbacks::Deliver([p = readTouches(env, ids, xs, ys)] {
         if (!p.empty()) touches().handleTouchesMoved(p);
@@ -166,7 +167,7 @@ JNIEXPORT void JNICALL Java_com_Hollenby_Sprocketry_GarageNative_nativeTouchesMo
 }
 
 JNIEXPORT void JNICALL Java_com_Hollenby_Sprocketry_GarageNative_nativeTouchesEnd(JNIEnv*, jclass, jint id,
-                                                                                 jfloat x, jfloat y)
+                                                                                  jfloat x, jfloat y)
 {
     Host_Callbacks::Deliver([p = onePoint(id, x, y)] {
         if (!p.empty()) touches().handleTouchesEnded(p);
@@ -174,9 +175,9 @@ JNIEXPORT void JNICALL Java_com_Hollenby_Sprocketry_GarageNative_nativeTouchesEn
 }
 
 JNIEXPORT void JNICALL Java_com_Hollenby_Sprocketry_GarageNative_nativeTouchesCancel(JNIEnv* env, jclass,
-                                                                                    jintArray ids,
-                                                                                    jfloatArray xs,
-                                                                                    jfloatArray ys)
+                                                                                     jintArray ids,
+                                                                                     jfloatArray xs,
+                                                                                     jfloatArray ys)
 {
     Host_Callbacks::Deliver([p = readTouches(env, ids, xs, ys)] {
         if (!p.empty()) touches().handleTouchesCancelled(p);
@@ -202,7 +203,8 @@ JNIEXPORT void JNICALL Java_com_Hollenby_Sprocketry_GarageNative_nativeOnResume(
     });
 }
 
-JNIEXPORT void JNICALL Java_com_Hollenby_Sprocketry_GarageNative_ScaleMyView(JNIEnv* env, jobject, jstring text)
+JNIEXPORT void JNICALL Java_com_Hollenby_Sprocketry_GarageNative_ScaleMyView(JNIEnv* env, jobject,
+                                                                             jstring text)
 {
     int n = 0;
     if (text) {

@@ -78,8 +78,8 @@ JNIEXPORT jint JNICALL Java_garagetests_GarageProbe_libraryLoadVersion(JNIEnv*, 
 
 JNIEXPORT void JNICALL Java_garagetests_GarageProbe_startLog(JNIEnv*, jclass)
 {
-    static const int sink = engine::Log::addSink(
-        [](engine::LogLevel, const std::string& line) { logLines().push_back(line); });
+    static const int sink =
+        engine::Log::addSink([](engine::LogLevel, const std::string& line) { logLines().push_back(line); });
     (void)sink;
 }
 
@@ -103,7 +103,8 @@ JNIEXPORT jstring JNICALL Java_garagetests_GarageProbe_screenName(JNIEnv* env, j
 {
     engine::Scene* scene = engine::Director::instance().getRunningScene();
     std::string name;
-    if (scene) name = scene->getChildren().empty() ? scene->typeName() : scene->getChildren().front()->typeName();
+    if (scene)
+        name = scene->getChildren().empty() ? scene->typeName() : scene->getChildren().front()->typeName();
     return env->NewStringUTF(name.c_str());
 }
 
@@ -141,7 +142,8 @@ JNIEXPORT jboolean JNICALL Java_garagetests_GarageProbe_scaleWithAnimation(JNIEn
 // -1 when the key is missing, else 0 or 1, read from a fresh load of the file.
 JNIEXPORT jint JNICALL Java_garagetests_GarageProbe_storedAdAvailable(JNIEnv*, jclass)
 {
-    engine::KeyValueStore fresh(engine::FileUtils::instance().writablePathFor(engine::KeyValueStore::kFileName));
+    engine::KeyValueStore fresh(
+        engine::FileUtils::instance().writablePathFor(engine::KeyValueStore::kFileName));
     if (!fresh.hasKey(Host_Callbacks::Ad_Available_Key)) return -1;
     return fresh.getBoolForKey(Host_Callbacks::Ad_Available_Key) ? 1 : 0;
 }
