@@ -111,9 +111,11 @@ class WriteSteps
 std::string temporaryName(const fs::path& target)
 {
     static unsigned counter = 0;
-    return (target.parent_path() / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) +
-                                    "-" + std::to_string(++counter)))
-        .string();
+    // Appended in steps: GCC 12 warns falsely (-Wrestrict) on "." + string.
+    std::string name(1, '.');
+    name += target.filename().string();
+    name += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    return (target.parent_path() / name).string();
 }
 
 } // namespace
@@ -132,8 +134,17 @@ void FileUtils::resetToDefaults()
     m_writablePath = stripSlash(defaultWritablePath());
 }
 
-void FileUtils::setAssetRoot(const std::string& dir) { m_assetRoot = stripSlash(dir); }
-void FileUtils::setWritablePath(const std::string& dir) { m_writablePath = stripSlash(dir); }
+void FileUtils::setAssetRoot(const std::string& dir)
+{
+    m_assetRoot = stripSlash(dir);
+    ++m_foldersGeneration;
+}
+
+void FileUtils::setWritablePath(const std::string& dir)
+{
+    m_writablePath = stripSlash(dir);
+    ++m_foldersGeneration;
+}
 
 std::string FileUtils::writablePathFor(const std::string& name) const { return m_writablePath + "/" + name; }
 

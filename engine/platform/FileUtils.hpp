@@ -50,6 +50,9 @@ class FileUtils
 
     // Directory paths are stored without a trailing slash.
     void setAssetRoot(const std::string& dir);
+    // Changes whenever a folder a name resolves against changes, so whoever
+    // remembers resolved names knows when to forget them.
+    unsigned foldersGeneration() const { return m_foldersGeneration; }
     const std::string& assetRoot() const { return m_assetRoot; }
     void setWritablePath(const std::string& dir);
     const std::string& writablePath() const { return m_writablePath; }
@@ -92,6 +95,7 @@ class FileUtils
     WriteResult writeChecked(const std::string& path, const void* data, size_t size,
                              MissingFolders folders) const;
     std::string m_assetRoot;
+    unsigned m_foldersGeneration = 0;
     std::string m_writablePath;
     std::optional<WriteFault> m_writeFault;
 };

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
@@ -319,11 +320,29 @@ RefPtr<Image> SdlRenderer::readScreen()
 }
 
 // [SECTION] drawing
+
+// Wholly beside, above or below the target: a scrolling track or the wide
+// accessories strip draws most of its sprites there, and skipping them also
+// keeps them from breaking a batch.
+bool SdlRenderer::outsideTarget(const Vertex* vertices, int vertexCount) const
+{
+    if (vertexCount == 0) return true;
+    float minX = vertices[0].pos.x, maxX = minX, minY = vertices[0].pos.y, maxY = minY;
+    for (int i = 1; i < vertexCount; ++i) {
+        minX = std::min(minX, vertices[i].pos.x);
+        maxX = std::max(maxX, vertices[i].pos.x);
+        minY = std::min(minY, vertices[i].pos.y);
+        maxY = std::max(maxY, vertices[i].pos.y);
+    }
+    const Size target = targetSize();
+    return maxX < 0 || maxY < 0 || minX > target.width || minY > target.height;
+}
+
 void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                                 int indexCount, BlendMode blend)
 {
     assert(vertices && indices && vertexCount >= 0 && indexCount >= 0);
-    if (indexCount == 0) return;
+    if (indexCount == 0 || outsideTarget(vertices, vertexCount)) return;
     bool premultiplied = false;
     if (texture) {
         if (!texture->handle()) return; // a texture without pixels draws nothing

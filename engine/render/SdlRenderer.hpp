@@ -96,6 +96,7 @@ class SdlRenderer : public Renderer
     int triangleCount() const { return m_triangles; }
 
   private:
+    bool outsideTarget(const Vertex* vertices, int vertexCount) const;
     SdlRenderer() = default;
     bool finishSetup();
     void updateMapping();

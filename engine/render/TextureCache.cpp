@@ -37,7 +37,15 @@ TextureCache& TextureCache::instance()
 
 Texture* TextureCache::addImage(const std::string& fileName)
 {
-    const std::string key = FileUtils::instance().fullPathForFilename(fileName);
+    FileUtils& files = FileUtils::instance();
+    if (m_namesGeneration != files.foldersGeneration()) {
+        m_keyOfName.clear();
+        m_namesGeneration = files.foldersGeneration();
+    }
+    if (auto name = m_keyOfName.find(fileName); name != m_keyOfName.end() && !m_missing.count(name->second))
+        if (auto it = m_textures.find(name->second); it != m_textures.end()) return it->second.get();
+
+    const std::string key = files.fullPathForFilename(fileName);
     if (auto it = m_textures.find(key); it != m_textures.end()) {
         // A picture that was missing may have been written since (a capture
         // saved later): then it replaces its placeholder.
@@ -56,7 +64,10 @@ Texture* TextureCache::addImage(const std::string& fileName)
     } else {
         logError("damaged picture '%s'; using a placeholder", fileName.c_str());
     }
-    if (!tex) tex = makePlaceholder(fileName);
+    if (tex)
+        m_keyOfName[fileName] = key;
+    else
+        tex = makePlaceholder(fileName);
     // The placeholder is cached too, so a missing file is reported once.
     Texture* raw = tex.get();
     m_textures.emplace(key, std::move(tex));
@@ -94,6 +105,7 @@ void TextureCache::removeAllTextures()
 {
     m_textures.clear();
     m_missing.clear();
+    m_keyOfName.clear();
 }
 
 void TextureCache::removeUnusedTextures()

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 namespace engine
 {
@@ -38,6 +39,11 @@ class TextureCache
   private:
     std::map<std::string, RefPtr<Texture>> m_textures;
     std::set<std::string> m_missing; // keys whose file was missing (placeholder cached)
+    // The key each loaded picture's name resolved to: an animation asks for
+    // the same names every few frames, and resolving one costs a string and a
+    // look at the disk. Forgotten when textures go or the folders change.
+    std::unordered_map<std::string, std::string> m_keyOfName;
+    unsigned m_namesGeneration = 0;
 };
 
 } // namespace engine

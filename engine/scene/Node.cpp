@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <deque>
 
 namespace engine
 {
@@ -54,7 +55,7 @@ void Node::addChild(Node* child, int z, int tag)
     child->m_orderOfArrival = g_nextArrival++;
     child->setParent(this);
     m_children.emplace_back(child);
-    onChildrenChanged();
+    childrenChanged();
     if (m_running) {
         RefPtr<Node> hold(child);
         child->onEnter();
@@ -77,7 +78,7 @@ void Node::removeChild(Node* child, bool cleanup)
     if (it != m_children.end()) {
         child->setParent(nullptr);
         m_children.erase(it);
-        onChildrenChanged();
+        childrenChanged();
     }
 }
 
@@ -104,7 +105,7 @@ void Node::removeAllChildren(bool cleanup)
         if (cleanup) c->cleanup();
         if (c->m_parent == this) c->setParent(nullptr);
     }
-    onChildrenChanged();
+    childrenChanged();
 }
 
 Node* Node::getChildByTag(int tag) const
@@ -115,25 +116,35 @@ Node* Node::getChildByTag(int tag) const
     return nullptr;
 }
 
-std::vector<Node*> Node::sortedChildren() const
+void Node::childrenChanged()
 {
-    std::vector<Node*> out;
-    out.reserve(m_children.size());
-    for (auto& c : m_children)
-        out.push_back(c.get());
-    std::stable_sort(out.begin(), out.end(), [](const Node* a, const Node* b) {
-        if (a->m_zOrder != b->m_zOrder) return a->m_zOrder < b->m_zOrder;
-        return a->m_orderOfArrival < b->m_orderOfArrival;
-    });
-    return out;
+    m_drawingOrderValid = false;
+    onChildrenChanged();
 }
+
+const std::vector<Node*>& Node::drawingOrder() const
+{
+    if (!m_drawingOrderValid) {
+        m_drawingOrder.clear();
+        for (auto& c : m_children)
+            m_drawingOrder.push_back(c.get());
+        std::sort(m_drawingOrder.begin(), m_drawingOrder.end(), [](const Node* a, const Node* b) {
+            if (a->m_zOrder != b->m_zOrder) return a->m_zOrder < b->m_zOrder;
+            return a->m_orderOfArrival < b->m_orderOfArrival;
+        });
+        m_drawingOrderValid = true;
+    }
+    return m_drawingOrder;
+}
+
+std::vector<Node*> Node::sortedChildren() const { return drawingOrder(); }
 
 void Node::reorderChild(Node* child, int z)
 {
     if (!child || child->m_parent != this) return;
     child->m_zOrder = z;
     child->m_orderOfArrival = g_nextArrival++;
-    onChildrenChanged();
+    childrenChanged();
 }
 
 // [Geometry]
@@ -352,14 +363,23 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToTarget)
     if (!m_visible) return;
     AffineTransform toTarget = parentToTarget.concat(nodeToParentTransform());
     // Hold the children: drawing code must not see a child vanish mid-visit.
-    std::vector<Node*> order = sortedChildren();
-    std::vector<RefPtr<Node>> hold(order.begin(), order.end());
+    // One list per depth of the tree, reused every frame (a deque: a deeper
+    // level added later does not move the lists of the levels above).
+    thread_local std::deque<std::vector<RefPtr<Node>>> holdByDepth;
+    thread_local size_t depth = 0;
+    if (holdByDepth.size() <= depth) holdByDepth.emplace_back();
+    std::vector<RefPtr<Node>>& hold = holdByDepth[depth];
+    const std::vector<Node*>& order = drawingOrder();
+    hold.assign(order.begin(), order.end());
+    ++depth;
     size_t i = 0;
-    for (; i < order.size() && order[i]->m_zOrder < 0; ++i)
-        order[i]->visit(renderer, toTarget);
+    for (; i < hold.size() && hold[i]->m_zOrder < 0; ++i)
+        hold[i]->visit(renderer, toTarget);
     draw(renderer, toTarget);
-    for (; i < order.size(); ++i)
-        order[i]->visit(renderer, toTarget);
+    for (; i < hold.size(); ++i)
+        hold[i]->visit(renderer, toTarget);
+    --depth;
+    hold.clear(); // the capacity stays for the next frame
 }
 
 void Node::draw(Renderer&, const AffineTransform&) {}

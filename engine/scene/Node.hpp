@@ -45,8 +45,10 @@ class Node : public Ref
     virtual void removeAllChildren(bool cleanup = true);
     Node* getChildByTag(int tag) const;
     const std::vector<RefPtr<Node>>& getChildren() const { return m_children; }
-    // Children in drawing order (z, then order added).
+    // Children in drawing order (z, then order added). The order is kept
+    // until the children change, so drawing a frame sorts nothing.
     std::vector<Node*> sortedChildren() const;
+    const std::vector<Node*>& drawingOrder() const;
     Node* getParent() const { return m_parent; }
     void reorderChild(Node* child, int z);
 
@@ -171,6 +173,11 @@ class Node : public Ref
     bool m_running = false;
     Node* m_parent = nullptr;
     std::vector<RefPtr<Node>> m_children;
+
+  private:
+    void childrenChanged();
+    mutable std::vector<Node*> m_drawingOrder;
+    mutable bool m_drawingOrderValid = false;
 };
 
 } // namespace engine

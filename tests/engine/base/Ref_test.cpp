@@ -44,7 +44,7 @@ TEST(RefPtr, TheObjectLivesExactlyAsLongAsItsLastReference)
     };
     const Case cases[] = {
         {"copied", [](RefPtr<Probe> p) { return RefPtr<Probe>(p); }, true},
-        {"moved", [](RefPtr<Probe> p) { return std::move(p); }, true},
+        {"moved", [](RefPtr<Probe> p) { return RefPtr<Probe>(std::move(p)); }, true},
         {"rebuilt from a raw view of a named reference",
          [](RefPtr<Probe> p) {
              Probe* raw = p; // a view: no reference of its own
@@ -69,7 +69,9 @@ TEST(RefPtr, TheObjectLivesExactlyAsLongAsItsLastReference)
         int alive = 0;
         RefPtr<Probe> kept = c.keep(makeRef<Probe>(&alive));
         EXPECT_EQ(alive, c.alive ? 1 : 0) << c.name;
-        if (c.alive) EXPECT_EQ(kept->refCount(), 1) << c.name;
+        if (c.alive) {
+            EXPECT_EQ(kept->refCount(), 1) << c.name;
+        }
         kept.reset();
         EXPECT_EQ(alive, 0) << c.name;
     }

@@ -87,6 +87,25 @@ TEST_P(SdlRendererTest, BatchesRunsOfTheSameTextureAndBlend)
     }
 }
 
+TEST_P(SdlRendererTest, WhatLiesWhollyOutsideTheTargetIsNotDrawnNorBreaksABatch)
+{
+    auto r = testsupport::makeRenderer(GetParam(), 64, 48);
+    ASSERT_TRUE(r);
+    auto a = whiteTexture("a");
+    auto b = whiteTexture("b");
+    r->beginFrame();
+    quad(*r, a.get(), Rect(0, 0, 10, 10), {255, 255, 255, 255});
+    for (Rect outside :
+         {Rect(-30, 10, 20, 20), Rect(1025, 10, 20, 20), Rect(10, -40, 20, 20), Rect(10, 769, 5, 5)})
+        quad(*r, b.get(), outside, {255, 255, 255, 255});
+    quad(*r, a.get(), Rect(20, 0, 10, 10), {255, 255, 255, 255});
+    // A quad that only reaches in from outside is drawn.
+    quad(*r, a.get(), Rect(-5, -5, 10, 10), {255, 255, 255, 255});
+    r->flush();
+    EXPECT_EQ(r->drawCalls(), 1);
+    EXPECT_EQ(r->triangleCount(), 6);
+}
+
 TEST_P(SdlRendererTest, TintAndOpacityComeFromTheVertexColours)
 {
     auto r = testsupport::makeRenderer(GetParam(), 1024, 768);

@@ -1,0 +1,72 @@
+// Heap allocations in a steady frame, counted by replacing the global
+// allocation functions: the update and the drawing of one frame of each busy
+// screen, after a warm-up, with nothing changing but the animations.
+// Counter: allocs_per_frame (goal 0).
+#include "ScreenBench.hpp"
+
+#include "game/app/GameState.hpp"
+#include "game/race/Race_Box2d.hpp"
+#include "game/screens/accessories/Car_Accessories.hpp"
+#include "game/screens/care/Car_CareView.hpp"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace
+{
+std::atomic<long long> g_allocations{0};
+}
+
+// GCC takes the free() in the sized deletes for a mismatch with the operator
+// new it does not see as ours.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace engine;
+using namespace screen_bench;
+
+namespace
+{
+
+template <class Screen> void steadyFrames(benchmark::State& state, int car, const char* input)
+{
+    game("garage-alloc-bench");
+    Which_Car = car;
+    Director::instance().replaceScene(Screen::scene().get());
+    game().advanceFrames(8 * 60); // entrances over
+    if (input) game().step(input);
+    for (int i = 0; i < 60; ++i)
+        gameFrame();
+    const long long before = g_allocations.load();
+    long long frames = 0;
+    for (auto _ : state) {
+        gameFrame();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = double(g_allocations.load() - before) / double(frames);
+    machineCounters(state);
+}
+
+void BM_CareSteadyFrame(benchmark::State& state) { steadyFrames<Car_CareView>(state, 6, nullptr); }
+void BM_AccessoriesSteadyFrame(benchmark::State& state) { steadyFrames<Car_Accessories>(state, 2, nullptr); }
+void BM_RaceSteadyFrame(benchmark::State& state) { steadyFrames<Race_Box2d>(state, 3, "down 912 120"); }
+
+BENCHMARK(BM_CareSteadyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
+BENCHMARK(BM_AccessoriesSteadyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
+BENCHMARK(BM_RaceSteadyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
+
+} // namespace
+
+BENCHMARK_MAIN();
