@@ -111,9 +111,14 @@ class WriteSteps
 std::string temporaryName(const fs::path& target)
 {
     static unsigned counter = 0;
-    return (target.parent_path() / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) +
-                                    "-" + std::to_string(++counter)))
-        .string();
+    // Built in steps: GCC 12 warns falsely (-Wrestrict) on "." + a temporary in release builds.
+    std::string name = ".";
+    name.append(target.filename().string())
+        .append(".tmp-")
+        .append(std::to_string(::getpid()))
+        .append("-")
+        .append(std::to_string(++counter));
+    return (target.parent_path() / name).string();
 }
 
 } // namespace
