@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -119,6 +120,14 @@ int main(int argc, char** argv)
     auto& files = engine::FileUtils::instance();
     if (!options.assets.empty()) files.setAssetRoot(options.assets);
     if (!options.data.empty()) files.setWritablePath(options.data);
+    // Without its asset folder the game would be placeholders only: say where
+    // it looked and stop, as for a bad option.
+    std::error_code folderError;
+    if (!std::filesystem::is_directory(files.assetRoot(), folderError)) {
+        std::fprintf(stderr, "garage: the asset folder '%s' is missing (use --assets DIR or GARAGE_ASSETS)\n",
+                     files.assetRoot().c_str());
+        return Garage_Exit_Bad_Usage;
+    }
     if (!files.isFileExist("MAINSCREEN_Bg.png"))
         engine::logWarning("no game pictures in '%s' (use --assets DIR)", files.assetRoot().c_str());
 

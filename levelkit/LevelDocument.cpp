@@ -172,18 +172,11 @@ double mapHeightOf(const json& map, const Properties& props)
 
 void checkPicture(const std::string& name)
 {
-    if (name.empty()) refuse("its picture name is empty");
-    const std::string shown = "its picture name '" + printable(name) + "'";
-    if (name.size() > 255) refuse(shown + " is longer than 255 bytes");
-    for (unsigned char c : name)
-        if (c < 0x20 || c == 0x7f) refuse(shown + " holds a control character");
-    if (name.find('\\') != std::string::npos) refuse(shown + " holds a backslash (asset names use '/')");
-    if (name.front() == '/') refuse(shown + " is an absolute path; pictures come from the asset folder");
-    for (size_t start = 0; start <= name.size();) {
-        const size_t end = std::min(name.find('/', start), name.size());
-        if (name.compare(start, end - start, "..") == 0) refuse(shown + " leaves the asset folder");
-        start = end + 1;
-    }
+    const std::optional<std::string> why = engine::assetNameProblem(name);
+    if (!why) return;
+    std::string text = "its picture name";
+    if (!name.empty()) text.append(" '").append(printable(name)).append("'");
+    refuse(text.append(" ").append(*why));
 }
 
 std::optional<b2BodyType> bodyTypeOf(const Properties& props)

@@ -132,6 +132,23 @@ void FileUtils::resetToDefaults()
 {
     m_assetRoot = stripSlash(envOr("GARAGE_ASSETS", GARAGE_DEFAULT_ASSET_DIR));
     m_writablePath = stripSlash(defaultWritablePath());
+    ++m_foldersGeneration;
+}
+
+std::optional<std::string> assetNameProblem(const std::string& name)
+{
+    if (name.empty()) return "is empty";
+    if (name.size() > 255) return "is longer than 255 bytes";
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7f) return "holds a control character";
+    if (name.find('\\') != std::string::npos) return "holds a backslash (asset names use '/')";
+    if (name.front() == '/') return "is an absolute path; it must name a file in the asset folder";
+    for (size_t start = 0; start <= name.size();) {
+        const size_t end = std::min(name.find('/', start), name.size());
+        if (name.compare(start, end - start, "..") == 0) return "leaves the asset folder";
+        start = end + 1;
+    }
+    return std::nullopt;
 }
 
 void FileUtils::setAssetRoot(const std::string& dir)

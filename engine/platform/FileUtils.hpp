@@ -43,6 +43,12 @@ struct WriteFault {
     int renameErrno = 0;       // the rename over the target fails (EACCES, EXDEV)
 };
 
+// Why a name read from a document (a level's picture, a particle texture)
+// cannot be an asset name: empty, longer than 255 bytes, a control character
+// (NUL included), a backslash, an absolute path, or a ".." part that would
+// leave the asset folder. std::nullopt for a plain relative name.
+std::optional<std::string> assetNameProblem(const std::string& name);
+
 class FileUtils
 {
   public:

@@ -84,20 +84,23 @@ HeaderKind headerSize(const std::vector<uint8_t>& d, uint32_t& w, uint32_t& h)
     return HeaderKind::Unknown;
 }
 
-// The file's first bytes: enough for the size fields of any PNG and of JPEGs
-// whose metadata is not huge (those go to the decoder unchecked).
-std::vector<uint8_t> readHeader(const std::string& path, bool& ok)
+// Whether a PNG's chunks lie wholly inside the bytes, up to IEND. SDL_image's
+// reader does not stop at the end of the data: a chunk claiming two gigabytes,
+// or a file cut before IEND, had libpng checksum the same buffer for minutes.
+bool pngChunksWhole(const std::vector<uint8_t>& d)
 {
-    constexpr std::streamsize kHeaderBytes = 64 * 1024;
-    std::ifstream in(path, std::ios::binary);
-    ok = bool(in);
-    if (!ok) return {};
-    std::vector<uint8_t> data(static_cast<size_t>(kHeaderBytes));
-    in.read(reinterpret_cast<char*>(data.data()), kHeaderBytes);
-    ok = !in.bad();
-    data.resize(size_t(in.gcount()));
-    return data;
+    for (size_t i = 8; i + 12 <= d.size();) {
+        const uint64_t length = be32(d.data() + i);
+        if (length > 0x7fffffffu || length + 12 > d.size() - i) return false;
+        if (std::memcmp(d.data() + i + 4, "IEND", 4) == 0) return true;
+        i += size_t(length) + 12;
+    }
+    return false;
 }
+
+// Picture files are read whole before decoding; past this a file is no
+// picture the game ships (the largest is a few megabytes).
+constexpr std::streamoff kMaxFileBytes = 256 * 1024 * 1024;
 
 } // namespace
 
@@ -113,33 +116,76 @@ RefPtr<Image> Image::create(int width, int height)
 
 RefPtr<Image> Image::createFromFile(const std::string& path)
 {
-    ensureImageLib();
-    bool readable = false;
-    const std::vector<uint8_t> header = readHeader(path, readable);
-    if (!readable) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) {
         logError("cannot load image '%s': cannot read the file", path.c_str());
         return nullptr;
     }
-    uint32_t claimedW = 0, claimedH = 0;
-    if (headerSize(header, claimedW, claimedH) != HeaderKind::Unknown &&
-        (claimedW > kMaxSide || claimedH > kMaxSide || uint64_t(claimedW) * claimedH > kMaxPixels)) {
-        logError("cannot load image '%s': its header claims %u x %u pixels (at most %u a side, %llu in all)",
-                 path.c_str(), claimedW, claimedH, kMaxSide, static_cast<unsigned long long>(kMaxPixels));
+    const std::streamoff size = in.tellg();
+    if (size < 0 || size > kMaxFileBytes) {
+        logError("cannot load image '%s': %lld bytes is no picture", path.c_str(),
+                 static_cast<long long>(size));
         return nullptr;
     }
-    SurfacePtr loaded(IMG_Load(path.c_str()));
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!in) {
+        logError("cannot load image '%s': cannot read the file", path.c_str());
+        return nullptr;
+    }
+    return createFromMemory(bytes, path);
+}
+
+RefPtr<Image> Image::createFromMemory(const std::vector<uint8_t>& bytes, const std::string& name)
+{
+    ensureImageLib();
+    if (bytes.size() > size_t(kMaxFileBytes)) {
+        logError("cannot load image '%s': %zu bytes is no picture", name.c_str(), bytes.size());
+        return nullptr;
+    }
+    uint32_t claimedW = 0, claimedH = 0;
+    const HeaderKind kind = headerSize(bytes, claimedW, claimedH);
+    if (kind != HeaderKind::Unknown &&
+        (claimedW > kMaxSide || claimedH > kMaxSide || uint64_t(claimedW) * claimedH > kMaxPixels)) {
+        logError("cannot load image '%s': its header claims %u x %u pixels (at most %u a side, %llu in all)",
+                 name.c_str(), claimedW, claimedH, kMaxSide, static_cast<unsigned long long>(kMaxPixels));
+        return nullptr;
+    }
+    if (kind == HeaderKind::Png && !pngChunksWhole(bytes)) {
+        logError("cannot load image '%s': the PNG is cut short or damaged (a chunk runs past its end)",
+                 name.c_str());
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (!rw) {
+        logError("cannot load image '%s': %s", name.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    // Only the two formats the game ships go to a decoder: SDL_image's
+    // others (IFF, XCF, SVG ...) are not needed, and its IFF reader leaks on
+    // damaged files.
+    SDL_Surface* decoded = nullptr;
+    if (kind == HeaderKind::Png)
+        decoded = IMG_LoadPNG_RW(rw);
+    else if (kind == HeaderKind::Jpeg || IMG_isJPG(rw))
+        decoded = IMG_LoadJPG_RW(rw);
+    else
+        SDL_SetError("neither PNG nor JPEG");
+    SDL_RWclose(rw);
+    SurfacePtr loaded(decoded);
     if (!loaded) {
-        logError("cannot load image '%s': %s", path.c_str(), IMG_GetError());
+        logError("cannot load image '%s': %s", name.c_str(), IMG_GetError());
         return nullptr;
     }
     SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
     if (!rgba) {
-        logError("cannot convert image '%s': %s", path.c_str(), SDL_GetError());
+        logError("cannot convert image '%s': %s", name.c_str(), SDL_GetError());
         return nullptr;
     }
     RefPtr<Image> img = create(rgba->w, rgba->h);
     if (SDL_LockSurface(rgba.get()) != 0) {
-        logError("cannot read image '%s': %s", path.c_str(), SDL_GetError());
+        logError("cannot read image '%s': %s", name.c_str(), SDL_GetError());
         return nullptr;
     }
     const size_t row = size_t(rgba->w) * 4;

@@ -16,6 +16,9 @@ class Image : public Ref
     static RefPtr<Image> create(int width, int height); // transparent black
     // PNG or JPEG by content. Logs an error and returns null on failure.
     static RefPtr<Image> createFromFile(const std::string& path);
+    // The same from a file's bytes (at most 256 MB through createFromFile);
+    // `name` names it in messages.
+    static RefPtr<Image> createFromMemory(const std::vector<uint8_t>& bytes, const std::string& name);
 
     int width() const { return m_width; }
     int height() const { return m_height; }

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 
 namespace engine
 {
@@ -43,6 +44,17 @@ Color4F colourFrom(const PlistValues& v, const std::string& prefix, Color4F fall
 {
     return {v.num((prefix + "Red").c_str(), fallback.r), v.num((prefix + "Green").c_str(), fallback.g),
             v.num((prefix + "Blue").c_str(), fallback.b), v.num((prefix + "Alpha").c_str(), fallback.a)};
+}
+
+// A name from the description as a log line may show it: no control
+// characters, at most 64 bytes.
+std::string shownName(const std::string& name)
+{
+    std::string out;
+    for (unsigned char c : name.substr(0, 64))
+        out += (c < 0x20 || c == 0x7f) ? '?' : char(c);
+    if (name.size() > 64) out += "...";
+    return out;
 }
 
 float clamp01(float v) { return clampf(v, 0.0f, 1.0f); }
@@ -130,7 +142,14 @@ bool ParticleConfig::parse(const std::string& xml, ParticleConfig& out, std::str
     c.emissionRate = v.has("emissionRate")
                          ? v.num("emissionRate", 0)
                          : (c.lifespan > 0 ? float(c.maxParticles) / c.lifespan : float(c.maxParticles));
-    if (auto it = v.strings.find("textureFileName"); it != v.strings.end()) c.textureFileName = it->second;
+    if (auto it = v.strings.find("textureFileName"); it != v.strings.end() && !it->second.empty()) {
+        // The name is the document's: it must stay inside the asset folder.
+        if (const std::optional<std::string> why = assetNameProblem(it->second))
+            logError("particle description: texture name '%s' %s; drawing flat squares",
+                     shownName(it->second).c_str(), why->c_str());
+        else
+            c.textureFileName = it->second;
+    }
     // Compared as read: any number may stand there, not only GL's constants.
     const float dst = v.num("blendFuncDestination", 771);
     c.blend = dst == float(kGlOne) ? BlendMode::Additive : BlendMode::Alpha;

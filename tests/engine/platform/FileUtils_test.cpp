@@ -130,3 +130,33 @@ TEST(FileUtilsTest, DefaultsComeFromTheEnvironment)
 }
 
 } // namespace
+
+// Names read from documents must stay inside the asset folder.
+TEST(FileUtilsTest, AssetNamesFromDocumentsStayInsideTheAssetFolder)
+{
+    const std::pair<std::string, const char*> cases[] = {
+        {"MAINSCREEN_Bg.png", nullptr},
+        {"cars/red..png", nullptr},
+        {"cars/..red.png", nullptr},
+        {"", "is empty"},
+        {std::string(256, 'a'), "longer than 255"},
+        {std::string("a\0/../b.png", 11), "control character"},
+        {"a\tb.png", "control character"},
+        {"cars\\red.png", "backslash"},
+        {"/etc/passwd", "absolute path"},
+        {"..", "leaves the asset folder"},
+        {"../secret.png", "leaves the asset folder"},
+        {"cars/../../secret.png", "leaves the asset folder"},
+        {"cars/..", "leaves the asset folder"},
+    };
+    for (const auto& [name, problem] : cases) {
+        SCOPED_TRACE(name);
+        const std::optional<std::string> why = assetNameProblem(name);
+        if (!problem) {
+            EXPECT_FALSE(why) << *why;
+        } else {
+            ASSERT_TRUE(why);
+            EXPECT_NE(why->find(problem), std::string::npos) << *why;
+        }
+    }
+}

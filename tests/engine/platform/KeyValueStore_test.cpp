@@ -82,6 +82,18 @@ TEST_F(KeyValueStoreTest, DamagedFileIsLoggedAndTreatedAsEmpty)
     }
 }
 
+// Keys this version does not know (a newer game's, a host's) survive its writes.
+TEST_F(KeyValueStoreTest, UnknownKeysAreKeptThroughAWrite)
+{
+    testsupport::writeBytes(storePath(), R"({"later_version": [1, {"x": "y"}], "music": 0})");
+    KeyValueStore store(storePath());
+    ASSERT_TRUE(store.setBoolForKey("isAdColonyAdAvailable", true));
+    const nlohmann::json written = nlohmann::json::parse(testsupport::readBytes(storePath()));
+    EXPECT_EQ(written.at("later_version"), nlohmann::json::parse(R"([1, {"x": "y"}])"));
+    EXPECT_EQ(written.at("music"), 0);
+    EXPECT_EQ(written.at("isAdColonyAdAvailable"), true);
+}
+
 // A hand-edited file may hold numbers far outside what a reader asks for:
 // they saturate at the type's limits instead of wrapping or overflowing.
 TEST_F(KeyValueStoreTest, OutOfRangeNumbersSaturate)

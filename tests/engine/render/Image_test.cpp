@@ -192,6 +192,34 @@ TEST(ImageTest, TruncatedFilesAreALoggedErrorAndNull)
     }
 }
 
+// Inputs the fuzzer found: each made SDL_image hang or leak before the
+// reader checked them. Each is refused with one error naming the picture.
+TEST(ImageTest, DamagedPicturesTheFuzzerFoundAreRefusedQuickly)
+{
+    testsupport::TempDir dir;
+    ASSERT_TRUE(gradient(6, 5)->saveToFile(dir.file("whole.png")));
+    const std::string png = readBytes(dir.file("whole.png"));
+    const size_t afterHeader = 8 + 12 + 13; // signature, IHDR chunk
+    const std::pair<const char*, std::string> cases[] = {
+        // A chunk claiming two gigabytes: libpng checksummed the same bytes for minutes.
+        {"huge_chunk.png", png.substr(0, afterHeader) + std::string("\x7f\xff\x00\x00tEXtComment", 15)},
+        // Every chunk whole but no end chunk: the decoder read on past the bytes.
+        {"no_end.png", png.substr(0, png.rfind("IEND") - 4)},
+        // Another format SDL_image knows (IFF) with a PNG inside: its reader leaked.
+        {"iff.png", "FORM" + png},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        LogCapture log;
+        EXPECT_FALSE(Image::createFromMemory(std::vector<uint8_t>(bytes.begin(), bytes.end()), name));
+        EXPECT_EQ(log.count(LogLevel::Error, name), 1);
+    }
+    const std::vector<uint8_t> whole(png.begin(), png.end());
+    auto back = Image::createFromMemory(whole, "whole.png");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->pixelRGBA(5, 4), gradient(6, 5)->pixelRGBA(5, 4));
+}
+
 // A few bytes whose header claims an enormous picture must not make us
 // allocate for it: refused before decoding.
 TEST(ImageTest, AHeaderClaimingAHugePictureIsRefused)

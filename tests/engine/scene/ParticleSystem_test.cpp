@@ -155,6 +155,30 @@ TEST_F(ParticleSystemTest, OddDescriptionsLoadSanelyOrAreRefused)
     EXPECT_FALSE(ParticleConfig::parse("<plist/>", spare, nullptr)); // no error text asked for
 }
 
+// The texture name is the document's: one that would leave the asset folder
+// is refused (logged) and the particles are drawn as flat squares.
+TEST_F(ParticleSystemTest, ATextureNameOutsideTheAssetFolderIsRefused)
+{
+    const std::pair<std::string, bool> cases[] = {
+        {"Shower_Drop.png", true},
+        {"drops/blue.png", true},
+        {"../secret.png", false},
+        {"drops/../../secret.png", false},
+        {"/etc/passwd", false},
+        {"drops\\blue.png", false},
+        {"..", false},
+    };
+    for (const auto& [name, kept] : cases) {
+        SCOPED_TRACE(name);
+        ParticleConfig config;
+        LogCapture log;
+        ASSERT_TRUE(
+            ParticleConfig::parse(plist("<key>textureFileName</key><string>" + name + "</string>"), config));
+        EXPECT_EQ(config.textureFileName, kept ? name : "");
+        EXPECT_EQ(log.count(LogLevel::Error, "texture name"), kept ? 0 : 1);
+    }
+}
+
 TEST_F(ParticleSystemTest, AHugeRequestedCountIsCappedAndWarned)
 {
     testsupport::writeBytes(m_dir.file("flood.plist"),
