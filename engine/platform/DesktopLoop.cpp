@@ -4,6 +4,7 @@
 #include "engine/base/Log.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/platform/MessageBox.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/scene/Director.hpp"
 
 #include <SDL.h>
@@ -197,8 +198,14 @@ void DesktopLoop::handleEvent(const SDL_Event& e)
         // The host's "surface re-created" call: the game restores what it needs
         // and tells its screens (the picture data of old textures is gone).
         logWarning("render device reset");
+        Texture::rebuildAll();
         updateFrameSize();
         if (m_surfaceCreated) m_surfaceCreated(m_drawW, m_drawH);
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+        // What render targets held is gone; they are filled anew each time
+        // they are drawn into, so nothing needs restoring.
+        logWarning("render targets reset");
         break;
     case SDL_APP_WILLENTERBACKGROUND:
         enterBackground();

@@ -36,6 +36,14 @@ namespace detail
 {
 void trackTextureHandle(Texture* texture, SDL_Renderer* owner) { trackedTextures()[texture] = owner; }
 void untrackTextureHandle(Texture* texture) { trackedTextures().erase(texture); }
+std::vector<Texture*> texturesOfCurrentRenderer()
+{
+    std::vector<Texture*> mine;
+    SDL_Renderer* owner = g_current ? g_current->sdlRenderer() : nullptr;
+    for (auto& [texture, renderer] : trackedTextures())
+        if (owner != nullptr && renderer == owner) mine.push_back(texture);
+    return mine;
+}
 } // namespace detail
 
 // [SECTION] batch

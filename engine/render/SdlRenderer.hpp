@@ -131,6 +131,8 @@ namespace detail
 // Texture bookkeeping so a renderer can free its textures' handles before it goes.
 void trackTextureHandle(Texture* texture, SDL_Renderer* owner);
 void untrackTextureHandle(Texture* texture);
+// The textures whose pixels live in the current renderer.
+std::vector<Texture*> texturesOfCurrentRenderer();
 } // namespace detail
 
 } // namespace engine

@@ -6,8 +6,42 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 namespace engine
 {
+
+namespace
+{
+
+SDL_Texture* upload(const Image& image, const std::string& name)
+{
+    SdlRenderer* renderer = SdlRenderer::current();
+    if (!renderer || image.width() <= 0 || image.height() <= 0) return nullptr;
+    SDL_Texture* handle = SDL_CreateTexture(renderer->sdlRenderer(), SDL_PIXELFORMAT_RGBA32,
+                                            SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
+    if (!handle) {
+        logError("cannot create texture '%s' (%dx%d): %s", name.c_str(), image.width(), image.height(),
+                 SDL_GetError());
+        return nullptr;
+    }
+    if (SDL_UpdateTexture(handle, nullptr, image.data(), image.width() * 4) != 0) {
+        logError("cannot upload texture '%s': %s", name.c_str(), SDL_GetError());
+        SDL_DestroyTexture(handle);
+        return nullptr;
+    }
+    return handle;
+}
+
+RefPtr<Image> copyOf(const Image& image)
+{
+    RefPtr<Image> copy = Image::create(image.width(), image.height());
+    if (copy && image.width() > 0 && image.height() > 0)
+        std::memcpy(copy->data(), image.data(), size_t(image.width()) * size_t(image.height()) * 4);
+    return copy;
+}
+
+} // namespace
 
 RefPtr<Texture> Texture::createFromImage(const Image& image, const std::string& name)
 {
@@ -15,23 +49,47 @@ RefPtr<Texture> Texture::createFromImage(const Image& image, const std::string& 
     tex->m_name = name;
     tex->m_width = image.width();
     tex->m_height = image.height();
-    SdlRenderer* renderer = SdlRenderer::current();
-    if (!renderer || image.width() <= 0 || image.height() <= 0) return tex;
-
-    SDL_Texture* handle = SDL_CreateTexture(renderer->sdlRenderer(), SDL_PIXELFORMAT_RGBA32,
-                                            SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
-    if (!handle) {
-        logError("cannot create texture '%s' (%dx%d): %s", name.c_str(), image.width(), image.height(),
-                 SDL_GetError());
-        return tex;
+    if (SDL_Texture* handle = upload(image, name)) {
+        tex->adoptHandle(handle, image.width(), image.height());
+        tex->m_sourceImage = copyOf(image);
     }
-    if (SDL_UpdateTexture(handle, nullptr, image.data(), image.width() * 4) != 0) {
-        logError("cannot upload texture '%s': %s", name.c_str(), SDL_GetError());
-        SDL_DestroyTexture(handle);
-        return tex;
-    }
-    tex->adoptHandle(handle, image.width(), image.height());
     return tex;
+}
+
+void Texture::setSourceFile(const std::string& path)
+{
+    m_sourceFile = path;
+    m_sourceImage = nullptr; // the file holds the same pixels
+}
+
+bool Texture::rebuild()
+{
+    SdlRenderer* renderer = SdlRenderer::current();
+    if (!renderer) return false;
+    SDL_Texture* fresh = nullptr;
+    if (!m_sourceFile.empty()) {
+        if (RefPtr<Image> image = Image::createFromFile(m_sourceFile)) fresh = upload(*image, m_name);
+    } else if (m_sourceImage) {
+        fresh = upload(*m_sourceImage, m_name);
+    } else {
+        fresh = SDL_CreateTexture(renderer->sdlRenderer(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                  m_width, m_height);
+    }
+    if (!fresh) {
+        logError("texture '%s' could not be made again after the device reset", m_name.c_str());
+        return false;
+    }
+    adoptHandle(fresh, m_width, m_height);
+    return true;
+}
+
+int Texture::rebuildAll()
+{
+    int rebuilt = 0;
+    for (Texture* texture : detail::texturesOfCurrentRenderer())
+        rebuilt += texture->rebuild() ? 1 : 0;
+    logInfo("render device reset: %d textures made again", rebuilt);
+    return rebuilt;
 }
 
 RefPtr<Texture> Texture::createEmpty(int width, int height, const std::string& name)

@@ -43,6 +43,16 @@ class Texture : public Ref
     // Takes ownership of an SDL texture (render textures, renderer internals).
     void adoptHandle(SDL_Texture* handle, int width, int height);
 
+    // [Device reset] A reset GPU device loses every texture's pixels. Each
+    // texture made from an image keeps where its pixels come from: the file
+    // it was read from (setSourceFile, the texture cache's pictures) or else a
+    // copy of the image; a render target is made again empty, since what was
+    // drawn into it lasted only while it was drawn.
+    void setSourceFile(const std::string& path);
+    // Makes every texture of the current renderer again from its source.
+    // Returns how many were rebuilt.
+    static int rebuildAll();
+
   private:
     Texture() = default;
     SDL_Texture* m_handle = nullptr;
@@ -52,6 +62,9 @@ class Texture : public Ref
     bool m_premultiplied = false;
     bool m_linear = true;
     std::string m_name;
+    std::string m_sourceFile;
+    RefPtr<Image> m_sourceImage;
+    bool rebuild();
 };
 
 } // namespace engine

@@ -61,6 +61,7 @@ Texture* TextureCache::addImage(const std::string& fileName)
         m_missing.insert(key);
     } else if (RefPtr<Image> img = Image::createFromFile(key)) {
         tex = Texture::createFromImage(*img, fileName);
+        tex->setSourceFile(key);
     } else {
         logError("damaged picture '%s'; using a placeholder", fileName.c_str());
     }

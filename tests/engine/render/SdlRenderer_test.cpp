@@ -124,6 +124,43 @@ TEST_P(SdlRendererTest, TintAndOpacityComeFromTheVertexColours)
     EXPECT_NEAR(int(faded >> 24), 128, 1);
 }
 
+TEST_P(SdlRendererTest, AfterADeviceResetEveryTextureIsMadeAgainFromItsSource)
+{
+    auto r = testsupport::makeRenderer(GetParam(), 64, 48);
+    ASSERT_TRUE(r);
+    testsupport::TempDir dir;
+    auto picture = Image::create(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            picture->setPixelRGBA(x, y, 0x20c040ffu);
+    const std::string file = dir.file("green.png");
+    ASSERT_TRUE(picture->saveToFile(file, true));
+    RefPtr<Texture> fromFile = Texture::createFromImage(*Image::createFromFile(file), "green.png");
+    fromFile->setSourceFile(file);
+    auto red = Image::create(2, 2);
+    for (int i = 0; i < 4; ++i)
+        red->setPixelRGBA(i % 2, i / 2, 0xff0000ffu);
+    RefPtr<Texture> fromImage = Texture::createFromImage(*red, "red");
+
+    auto frame = [&] {
+        r->beginFrame({0, 0, 0, 255});
+        quad(*r, fromFile.get(), Rect(0, 0, 512, 768), {255, 255, 255, 255});
+        quad(*r, fromImage.get(), Rect(512, 0, 512, 768), {255, 255, 255, 255});
+        return r->readScreen();
+    };
+    auto before = frame();
+    SDL_Texture* oldHandle = fromFile->handle();
+    EXPECT_GE(Texture::rebuildAll(), 2);
+    EXPECT_NE(fromFile->handle(), nullptr);
+    EXPECT_NE(fromFile->handle(), oldHandle);
+    auto after = frame();
+    ASSERT_TRUE(before && after);
+    for (int y = 0; y < 48; y += 7)
+        for (int x = 0; x < 64; x += 7)
+            ASSERT_EQ(after->pixelRGBA(x, y), before->pixelRGBA(x, y)) << x << "," << y;
+    EXPECT_EQ(before->pixelRGBA(10, 10), 0x20c040ffu);
+}
+
 TEST_P(SdlRendererTest, TexturesOutliveTheirRendererWithoutPixels)
 {
     RefPtr<Texture> tex;

@@ -4,6 +4,7 @@
 #include "game/race/Race_Box2d.hpp"
 #include "levelkit/LevelLoader.hpp"
 
+#include "engine/render/Image.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "engine/scene/PhysicsSprite.hpp"
@@ -367,6 +368,21 @@ TEST_F(Race, ALateFrameDoesNotThrowTheCarThroughTheGround)
     for (int i = 0; i < 5; ++i)
         race->update(3.0f); // a stall of seconds
     EXPECT_NEAR(race->Car.Car_Body->GetPosition().y, settled, 0.5f);
+}
+
+TEST_F(Race, AfterARenderDeviceResetTheRaceLooksAsBefore)
+{
+    // The skins were drawn into render textures; the track's pictures come from files.
+    open(2, 1);
+    auto before = Image::createFromFile(game.shot("before_reset"));
+    EXPECT_GT(Texture::rebuildAll(), 10);
+    auto after = Image::createFromFile(game.shot("after_reset"));
+    ASSERT_TRUE(before && after);
+    int unlike = 0;
+    for (int y = 0; y < before->height(); y += 3)
+        for (int x = 0; x < before->width(); x += 3)
+            unlike += before->pixelRGBA(x, y) != after->pixelRGBA(x, y);
+    EXPECT_EQ(unlike, 0);
 }
 
 // Holding the accelerator from the start finishes the race, for every car.
