@@ -182,6 +182,32 @@ TEST_F(DesktopLoopTest, MinimiseAndFocusMapToOneBackgroundAndForegroundEach)
     EXPECT_FALSE(m_loop->isInBackground());
 }
 
+TEST_F(DesktopLoopTest, AWindowShrunkToOnePixelAndBackOrMadeFullScreenAndBackGoesOn)
+{
+    auto resize = [&](int w, int h) {
+        SDL_SetWindowSize(m_loop->window(), w, h);
+        window(SDL_WINDOWEVENT_SIZE_CHANGED);
+        return m_loop->frame(1 / 60.0f);
+    };
+    EXPECT_TRUE(resize(1, 1));
+    EXPECT_TRUE(resize(1024, 768));
+    EXPECT_EQ(Director::instance().getFrameSize(), Size(1024, 768));
+    SDL_Event f11{};
+    f11.type = SDL_KEYDOWN;
+    f11.key.keysym.sym = SDLK_F11;
+    m_loop->handleEvent(f11); // full screen where the driver can
+    EXPECT_TRUE(m_loop->frame(1 / 60.0f));
+    m_loop->handleEvent(f11); // and back
+    EXPECT_TRUE(m_loop->frame(1 / 60.0f));
+    // Touches still land where they should.
+    const Size frame = Director::instance().getFrameSize();
+    mouse(SDL_MOUSEBUTTONDOWN, int(frame.width / 2), int(frame.height / 2));
+    mouse(SDL_MOUSEBUTTONUP, int(frame.width / 2), int(frame.height / 2));
+    ASSERT_FALSE(m_layer->events.empty());
+    EXPECT_NEAR(m_layer->events.back().design.x, 512, 2);
+    EXPECT_NEAR(m_layer->events.back().design.y, 384, 2);
+}
+
 TEST_F(DesktopLoopTest, QuitEndsTheLoop)
 {
     SDL_Event e{};
