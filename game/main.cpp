@@ -4,9 +4,11 @@
 #include "engine/base/Log.hpp"
 #include "engine/platform/DesktopLoop.hpp"
 #include "engine/platform/FileUtils.hpp"
+#include "engine/platform/FrameStats.hpp"
 #include "engine/platform/HeadlessDriver.hpp"
 #include "engine/platform/KeyValueStore.hpp"
 #include "engine/platform/Monkey.hpp"
+#include "engine/scene/Director.hpp"
 #include "game/app/Garage_Options.hpp"
 #include "game/app/HeadlessGame.hpp"
 #include "game/app/NativeEntry.hpp"
@@ -17,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,8 @@ int runWindow(const Garage_Options& o)
     desktop.resizable = true;
     desktop.maxFrames = o.frames;
     engine::DesktopLoop loop(desktop);
+    std::unique_ptr<engine::FrameStats> stats;
+    if (o.frameStats) stats = std::make_unique<engine::FrameStats>();
     loop.setSurfaceCreated([](int width, int height) { Native_Renderer_Init(width, height); });
     Native_Library_Load(nullptr);
     if (!loop.open()) {
@@ -39,6 +44,8 @@ int runWindow(const Garage_Options& o)
         return Garage_Exit_No_Window;
     }
     const int code = loop.run();
+    if (stats) std::printf("%s", stats->table().c_str());
+    stats.reset();
     Native_Shutdown();
     return code;
 }
@@ -50,6 +57,11 @@ int runHeadless(const Garage_Options& o)
     headless.seed = o.seed;
     engine::HeadlessDriver driver(headless);
     if (!Start_Headless_Game(driver)) return 1;
+    std::unique_ptr<engine::FrameStats> stats;
+    if (o.frameStats) {
+        stats = std::make_unique<engine::FrameStats>();
+        engine::Director::instance().setDrawEnabled(true); // every frame, for its figures
+    }
 
     bool ok = true;
     if (o.mode == Garage_Options::Mode::Tour) {
@@ -87,6 +99,8 @@ int runHeadless(const Garage_Options& o)
                 std::fprintf(stderr, "garage: the script stopped at a line it cannot run (see above)\n");
         }
     }
+    if (stats) std::printf("%s", stats->table().c_str());
+    stats.reset();
     const int stopSignal = engine::HeadlessDriver::stopSignal();
     if (stopSignal != 0) {
         // Asked to stop: leave as a finished run would, the settings on disk.

@@ -42,6 +42,8 @@ class Renderer
 
     // Size of the current target in target units (design size for the screen).
     virtual Size targetSize() const = 0;
+    // Draw calls made so far in the frame (0 where nobody counts).
+    virtual int drawCallCount() const { return 0; }
 };
 
 } // namespace engine

@@ -93,6 +93,7 @@ class SdlRenderer : public Renderer
 
     // Since the last beginFrame(): SDL_RenderGeometry calls and triangles sent.
     int drawCalls() const { return m_drawCalls; }
+    int drawCallCount() const override { return m_drawCalls; }
     int triangleCount() const { return m_triangles; }
 
   private:

@@ -6,6 +6,7 @@
 #include "engine/scene/Transition.hpp"
 
 #include <cassert>
+#include <chrono>
 #include <cmath>
 
 namespace engine
@@ -103,6 +104,7 @@ void Director::tick(float dt)
     // A clock that jumps back or yields garbage costs a frame of no time, not
     // actions stuck on NaN forever.
     if (!std::isfinite(dt) || dt < 0) dt = 0;
+    const auto start = std::chrono::steady_clock::now();
     ++m_frameCount;
     m_totalTime += dt;
     m_deltaTime = dt;
@@ -115,8 +117,17 @@ void Director::tick(float dt)
         }
     }
     if (m_nextScene) swapScenes();
-    if (m_renderer && m_drawEnabled) drawScene();
+    const auto updated = std::chrono::steady_clock::now();
+    const int callsBefore = m_renderer ? m_renderer->drawCallCount() : 0;
+    const bool drawing = m_renderer && m_drawEnabled;
+    if (drawing) drawScene();
     releaseRetired();
+    if (m_frameObserver) {
+        const auto drawn = std::chrono::steady_clock::now();
+        m_frameObserver(std::chrono::duration<double>(updated - start).count(),
+                        drawing ? std::chrono::duration<double>(drawn - updated).count() : 0,
+                        m_renderer ? m_renderer->drawCallCount() - callsBefore : 0);
+    }
 }
 
 // [Scenes]

@@ -29,6 +29,7 @@
 #include "engine/math/Math.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace engine
@@ -61,6 +62,10 @@ class Director
     // it captures, through drawScene).
     void setDrawEnabled(bool enabled) { m_drawEnabled = enabled; }
     bool isDrawEnabled() const { return m_drawEnabled; }
+    // Told after every tick how long its update and its drawing took
+    // (seconds; drawing 0 when nothing was drawn) and the draw calls made.
+    using Frame_Observer = std::function<void(double update, double draw, int drawCalls)>;
+    void setFrameObserver(Frame_Observer observer) { m_frameObserver = std::move(observer); }
     // Draws the running scene (or transition) into the renderer's current
     // target in design units, then flushes. Nothing without a renderer.
     void drawScene();
@@ -135,6 +140,7 @@ class Director
     TouchDispatcher m_touchDispatcher;
     Renderer* m_renderer = nullptr;
     bool m_drawEnabled = true;
+    Frame_Observer m_frameObserver;
     Size m_frameSize{1024, 768};
     Size m_designSize{1024, 768};
     double m_animationInterval = 1.0 / 60.0;

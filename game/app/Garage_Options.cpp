@@ -28,6 +28,8 @@ const char* kUsage = "usage: garage [options]\n"
                      "                      (takes --seed too)\n"
                      "  --assets DIR        the pictures and sounds (default: the build's generated assets)\n"
                      "  --data DIR          the writable folder (default: $XDG_DATA_HOME/garage)\n"
+                     "  --frame-stats       at the end, each screen's frames: median and longest update\n"
+                     "                      and drawing time, draw calls (headless: every frame is drawn)\n"
                      "  --help              this text\n"
                      "\n"
                      "Script lines: seed N | wait S | tap X Y | down X Y | move X Y | up X Y |\n"
@@ -121,6 +123,8 @@ Garage_Parse_Result Parse_Garage_Options(const std::vector<std::string>& args, G
             if (!value(o.assets)) return fail("--assets needs a folder");
         } else if (arg == "--data") {
             if (!value(o.data)) return fail("--data needs a folder");
+        } else if (arg == "--frame-stats") {
+            o.frameStats = true;
         } else if (arg == "--frames") {
             if (!value(v) || !parseUnsigned(v, 1u << 30, n)) return fail("--frames needs a whole number");
             o.frames = int(n);

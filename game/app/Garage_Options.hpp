@@ -16,14 +16,15 @@
 struct Garage_Options {
     enum class Mode { Window, Headless, Tour };
     Mode mode = Mode::Window;
-    std::string script;  // headless: a file, or "-" for standard input
-    int64_t monkey = 0;  // headless: this many random events instead of a script (0: a script)
-    std::string out;     // headless: the output folder (absolute; default: the current folder)
-    std::string tourDir; // tour: the output folder (absolute)
-    std::string assets;  // the asset root (absolute), empty = the default
-    std::string data;    // the writable folder (absolute), empty = the default
-    uint32_t seed = 1;   // headless and tour
-    int frames = 0;      // window: quit after this many frames (0 = never)
+    std::string script;      // headless: a file, or "-" for standard input
+    int64_t monkey = 0;      // headless: this many random events instead of a script (0: a script)
+    std::string out;         // headless: the output folder (absolute; default: the current folder)
+    std::string tourDir;     // tour: the output folder (absolute)
+    std::string assets;      // the asset root (absolute), empty = the default
+    std::string data;        // the writable folder (absolute), empty = the default
+    uint32_t seed = 1;       // headless and tour
+    int frames = 0;          // window: quit after this many frames (0 = never)
+    bool frameStats = false; // every mode: a table of each screen's frame times at the end
 };
 
 enum class Garage_Parse_Result {

@@ -67,6 +67,9 @@ TEST_F(GarageOptionsTest, ReadmeCommandLines)
     EXPECT_EQ(options.assets, at("assets"));
     EXPECT_EQ(options.data, at("data"));
     EXPECT_EQ(options.frames, 30);
+    EXPECT_FALSE(options.frameStats);
+    ASSERT_EQ(parse({"--tour", at("tour"), "--frame-stats"}), Garage_Parse_Result::Run) << error;
+    EXPECT_TRUE(options.frameStats);
 
     ASSERT_EQ(parse({"--headless", "--monkey", "5000", "--seed", "3", "--out", at("monkey")}),
               Garage_Parse_Result::Run)
