@@ -60,7 +60,7 @@ class WriteSteps
   public:
     explicit WriteSteps(const WriteFault* fault) : m_fault(fault) {}
 
-    int create(const std::string& path) const
+    int openTemporary(const std::string& path) const
     {
         if (m_fault && m_fault->createErrno != 0) return fail(m_fault->createErrno);
         return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -244,7 +244,7 @@ WriteResult FileUtils::writeChecked(const std::string& path, const void* data, s
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
         tmp = temporaryName(target);
-        fd = steps.create(tmp);
+        fd = steps.openTemporary(tmp);
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) return {false, "creating a temporary file: " + errnoText(errno)};
