@@ -197,6 +197,10 @@ void addRaceSteps(std::vector<Tour_Step>& steps)
     steps.push_back(
         {"race_replay_turning", "Replay: the page turns to a new race", {"tap 677 470", "wait 0.25"}});
     steps.push_back({"race_replayed", "The same car at the start again", {"wait 1"}});
+    steps.push_back({"race_rolled_over",
+                     "Reverse on the top of the bump after the start tips the car over: the failed pop-up",
+                     {"down 912 120", "wait 1.45", "up 912 120", "down 112 120", "wait 1.6", "up 112 120",
+                      "down 912 120", "wait 0.6", "up 912 120", "wait 1"}});
 }
 // ===== [end race] ===========================================================
 

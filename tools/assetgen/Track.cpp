@@ -18,10 +18,14 @@ constexpr double kPi = 3.14159265358979323846;
 // The track is described by its slope: a list of steps "turn to this slope, then
 // hold it this long". How fast a turn may be follows from the car: the race car
 // accelerates at about 13 m/s^2 up to Box2D's speed limit of 120 m/s, and over
-// a crest of radius R it stays on the ground only while v^2 / R < g (30 m/s^2);
-// a car whose front wheel leaves the ground rears up and rolls over. So every
-// crest is made wide enough for the speed the car has there (with a margin),
-// while dips, which press the car into the ground, may turn faster.
+// a crest of radius R it stays on the ground only while v^2 / R < g (30 m/s^2).
+// In the air the held accelerator spins the wheels up and turns the body nose
+// up; a car that lands more than about 20 degrees nose up goes on into a
+// wheelie and over onto its back. So most crests are made wide enough for the
+// speed the car has there (with a margin), and the few that throw the car are
+// early ones, where it is slow enough that the crest's own turn, nose down,
+// makes up for the motor's in the short flight. Dips, which press the car into
+// the ground, may turn faster.
 namespace
 {
 constexpr double kG = 30;            // m/s^2
@@ -43,10 +47,12 @@ struct Knot {
 }; // slope in radians at x
 struct Step {
     double slopeDeg, hold;
+    double turn = 0; // length of the turn into slopeDeg; 0: as the car's speed there allows
 };
 
-// Appends the profile of `steps` to `k`, starting from its last knot.
-void integrate(std::vector<Knot>& k, const std::vector<Step>& steps)
+// Appends the profile of `steps` to `k`, starting from its last knot. Crests
+// are `crestMargin` times wider than the radius where the car would lift.
+void integrate(std::vector<Knot>& k, const std::vector<Step>& steps, double crestMargin = kCrestMargin)
 {
     double x = k.back().x, y = k.back().y, slope = k.back().slope;
     auto advance = [&](double to) {
@@ -60,8 +66,8 @@ void integrate(std::vector<Knot>& k, const std::vector<Step>& steps)
         const double turn = target - slope;
         if (std::fabs(turn) > 1e-9) {
             // Cosine-eased turn: its sharpest bend is turn * pi / (2 L).
-            const double radius = turn < 0 ? kCrestMargin * speedSquaredAt(x, y) / kG * 32 : kDipRadius;
-            const double len = std::max(160.0, std::fabs(turn) * kPi * radius / 2);
+            const double radius = turn < 0 ? crestMargin * speedSquaredAt(x, y) / kG * 32 : kDipRadius;
+            const double len = s.turn > 0 ? s.turn : std::max(160.0, std::fabs(turn) * kPi * radius / 2);
             const double a = slope, x0 = x;
             while (x < x0 + len - 1e-9) {
                 const double t = std::min(1.0, (x + kDx - x0) / len);
@@ -79,6 +85,7 @@ void integrate(std::vector<Knot>& k, const std::vector<Step>& steps)
 struct Feature {
     std::vector<Step> steps;
     double endRise;
+    double crestMargin = kCrestMargin;
 };
 
 void addFeature(std::vector<Knot>& k, Feature f)
@@ -88,8 +95,8 @@ void addFeature(std::vector<Knot>& k, Feature f)
     auto endY = [&](double hold) {
         std::vector<Knot> trial = {k.back()};
         f.steps.back().hold = hold;
-        integrate(trial, f.steps);
-        integrate(trial, {{0, 0}});
+        integrate(trial, f.steps, f.crestMargin);
+        integrate(trial, {{0, 0}}, f.crestMargin);
         return trial.back().y;
     };
     // The last step's slope decides which way its hold moves the end height.
@@ -103,14 +110,17 @@ void addFeature(std::vector<Knot>& k, Feature f)
             lo = mid;
     }
     f.steps.back().hold = std::round(lo / kDx) * kDx;
-    integrate(k, f.steps);
-    integrate(k, {{0, 0}});
+    integrate(k, f.steps, f.crestMargin);
+    integrate(k, {{0, 0}}, f.crestMargin);
     if (std::getenv("ASSETGEN_TRACK_DEBUG"))
         std::fprintf(stderr, "feature ends at x %.0f y %.1f (wanted %.1f), last hold %.0f\n", k.back().x,
                      k.back().y, y0 + f.endRise, f.steps.back().hold);
 }
 
-Feature hill(double slope, double top) { return {{{slope, top}, {-slope, 0}}, 0}; }
+Feature hill(double slope, double top, double crestMargin = kCrestMargin)
+{
+    return {{{slope, top}, {-slope, 0}}, 0, crestMargin};
+}
 Feature valley(double slope, double bottom) { return {{{-slope, bottom}, {slope, 0}}, 0}; }
 Feature rise(double slope, double height) { return {{{slope, 0}}, height}; }
 Feature fall(double slope, double height) { return {{{-slope, 0}}, -height}; }
@@ -120,12 +130,19 @@ const std::vector<Knot>& profile()
     static const std::vector<Knot> knots = [] {
         std::vector<Knot> k = {{track::kStartX, kStartY, 0}};
         auto flat = [&](double len) { integrate(k, {{0, len}}); };
-        flat(1500 - track::kStartX); // the start
-        addFeature(k, hill(4, 100)); // a first little wave
+        flat(650 - track::kStartX); // the start
+        // A steep little bump straight after the start. Held on, the car hops
+        // off its sharp top and lands on the far side; a child who reverses as
+        // the car goes over the top brakes it onto its nose, and down the steep
+        // side it stands on its front wheel and topples over.
+        integrate(k, {{10.4, 320, 96}, {-14.8, 256, 32}, {0, 0, 256}});
         flat(200);
-        addFeature(k, hill(6, 250)); // two real hills
+        // Three hills whose tops throw the car for a moment.
+        addFeature(k, hill(5.4, 100, 0.6));
+        flat(200);
+        addFeature(k, hill(4.5, 250, 0.6));
         flat(150);
-        addFeature(k, hill(5, 150));
+        addFeature(k, hill(3.8, 250, 0.4));
         addFeature(k, valley(3.5, 200)); // a dip
         addFeature(k, rise(3, 60));      // up onto a plateau
         flat(300);

@@ -14,6 +14,7 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -86,6 +87,18 @@ class Race : public ::testing::Test
     }
 
     bool headUpGone() const { return race->Accelerate_Menu->getPositionX() > 1e7f; }
+
+    // No part of the car touches anything.
+    bool airborne() const
+    {
+        for (b2Body* b = race->Race_World->GetBodyList(); b; b = b->GetNext()) {
+            if (b->GetFixtureList() == nullptr || b->GetFixtureList()->GetFilterData().groupIndex != -1)
+                continue;
+            for (b2ContactEdge* e = b->GetContactList(); e; e = e->next)
+                if (e->contact->IsTouching()) return false;
+        }
+        return true;
+    }
 
     static std::string picture(const MenuItemImage* item)
     {
@@ -385,7 +398,34 @@ TEST_F(Race, AfterARenderDeviceResetTheRaceLooksAsBefore)
     EXPECT_EQ(unlike, 0);
 }
 
-// Holding the accelerator from the start finishes the race, for every car.
+// A child who rocks the car on the bump after the start, reversing just as it
+// goes over the top, brakes it onto its nose; down the steep side it stands on
+// its front wheel and topples over.
+TEST_F(Race, RockingOverTheBumpAfterTheStartRollsTheCarOver)
+{
+    open(3);
+    const Vec2 accelerator = at(race->Accelerate_Item), reverse = at(race->Reverse_Item);
+    const struct {
+        Vec2 pedal;
+        double seconds;
+    } rhythm[] = {
+        {accelerator, 1.45}, {reverse, 1.6}, {accelerator, 0.6}, {reverse, 1.6}, {accelerator, 0.6}};
+    for (const auto& press : rhythm) {
+        game.down(press.pedal.x, press.pedal.y);
+        game.wait(press.seconds);
+        game.up(press.pedal.x, press.pedal.y);
+        if (race->Race_State != Race_Box2d::State::Racing) break;
+    }
+    EXPECT_EQ(race->Race_State, Race_Box2d::State::Failed);
+    EXPECT_TRUE(game.log().contains("the car rolled over"));
+    EXPECT_EQ(race->Popup_Title->textureFileName(), "POPUP_failed.png");
+    // Down the bump's far side, not against the wall behind the start.
+    EXPECT_GT(race->Car_X(), 1300);
+    EXPECT_LT(race->Car_X(), 3000);
+}
+
+// Holding the accelerator from the start reaches the finish for every car,
+// upright all the way, after a few short flights over the crests.
 TEST_F(Race, HoldingTheAcceleratorReachesTheFinishForEveryCar)
 {
     for (int car = 1; car <= 10; ++car) {
@@ -397,12 +437,19 @@ TEST_F(Race, HoldingTheAcceleratorReachesTheFinishForEveryCar)
         open(car, 0.5);
         const Vec2 accelerator = at(race->Accelerate_Item);
         game.down(accelerator.x, accelerator.y);
-        double seconds = 0;
-        while (race->Race_State == Race_Box2d::State::Racing && seconds < 120) {
-            game.wait(1);
-            seconds += 1;
+        int frames = 0, airFrames = 0, flights = 0;
+        float steepest = 0;
+        while (race->Race_State == Race_Box2d::State::Racing && frames < 60 * 120) {
+            game.frames(1);
+            ++frames;
+            steepest = std::max(steepest, std::fabs(race->Car_Angle()));
+            // A flight is a tenth of a second or more off the ground.
+            airFrames = airborne() ? airFrames + 1 : 0;
+            flights += airFrames == 6;
         }
-        ASSERT_EQ(race->Race_State, Race_Box2d::State::Finished_Waiting) << "after " << seconds << " s";
+        ASSERT_EQ(race->Race_State, Race_Box2d::State::Finished_Waiting) << "after " << frames / 60.0 << " s";
+        EXPECT_LT(steepest, 45) << "the car reared up or nosed down";
+        EXPECT_GE(flights, 3);
         EXPECT_TRUE(headUpGone());
         const float frozen = race->Car_X();
         const size_t mark = game.audioMark();
