@@ -43,7 +43,8 @@ RefPtr<Image> copyOf(const Image& image)
 
 } // namespace
 
-RefPtr<Texture> Texture::createFromImage(const Image& image, const std::string& name)
+RefPtr<Texture> Texture::createFromImage(const Image& image, const std::string& name,
+                                         const std::string& sourceFile)
 {
     RefPtr<Texture> tex(new Texture());
     tex->m_name = name;
@@ -51,15 +52,12 @@ RefPtr<Texture> Texture::createFromImage(const Image& image, const std::string& 
     tex->m_height = image.height();
     if (SDL_Texture* handle = upload(image, name)) {
         tex->adoptHandle(handle, image.width(), image.height());
-        tex->m_sourceImage = copyOf(image);
+        if (sourceFile.empty())
+            tex->m_sourceImage = copyOf(image);
+        else
+            tex->m_sourceFile = sourceFile;
     }
     return tex;
-}
-
-void Texture::setSourceFile(const std::string& path)
-{
-    m_sourceFile = path;
-    m_sourceImage = nullptr; // the file holds the same pixels
 }
 
 bool Texture::rebuild()

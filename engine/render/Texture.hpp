@@ -18,7 +18,10 @@ class Texture : public Ref
   public:
     // Uploads the image through the current renderer. Without a renderer (pure
     // logic tests) the texture keeps only its size and draws nothing.
-    static RefPtr<Texture> createFromImage(const Image& image, const std::string& name);
+    // `sourceFile`: the file the image was read from, read again after a
+    // device reset; without one the texture keeps a copy of the image.
+    static RefPtr<Texture> createFromImage(const Image& image, const std::string& name,
+                                           const std::string& sourceFile = {});
     // A texture of a given size with no pixels (tests, placeholders).
     static RefPtr<Texture> createEmpty(int width, int height, const std::string& name);
     ~Texture() override;
@@ -45,10 +48,9 @@ class Texture : public Ref
 
     // [Device reset] A reset GPU device loses every texture's pixels. Each
     // texture made from an image keeps where its pixels come from: the file
-    // it was read from (setSourceFile, the texture cache's pictures) or else a
-    // copy of the image; a render target is made again empty, since what was
-    // drawn into it lasted only while it was drawn.
-    void setSourceFile(const std::string& path);
+    // it was read from (the texture cache's pictures) or else a copy of the
+    // image; a render target is made again empty, since what was drawn into it
+    // lasted only while it was drawn.
     // Makes every texture of the current renderer again from its source.
     // Returns how many were rebuilt.
     static int rebuildAll();

@@ -60,8 +60,7 @@ Texture* TextureCache::addImage(const std::string& fileName)
                    key.c_str());
         m_missing.insert(key);
     } else if (RefPtr<Image> img = Image::createFromFile(key)) {
-        tex = Texture::createFromImage(*img, fileName);
-        tex->setSourceFile(key);
+        tex = Texture::createFromImage(*img, fileName, key);
     } else {
         logError("damaged picture '%s'; using a placeholder", fileName.c_str());
     }

@@ -110,59 +110,59 @@ void addAccessoriesSteps(std::vector<Tour_Step>& steps)
     steps.push_back({"accessories_arrived",
                      "The car has arrived: five category buttons on the chain, GO on the right",
                      {"wait 5.5"}});
+    // Each category: opened with its hint, the next page, back to page 1 and
+    // used, closed.
     struct Category {
-        const char* name;
-        const char* caption;
-        const char* button;
+        std::string name, caption, button;
+        std::vector<Tour_Step> use;
     };
     const Category categories[] = {
-        {"tyres", "Tyres", "tap 76 675"},
-        {"back_light", "Back light", "tap 252 675"},
-        {"window_glass", "Window glass", "tap 422 675"},
-        {"paint", "Spray paint", "tap 594 676"},
-        {"add_ons", "Add-ons", "tap 847 687"},
+        {"tyres",
+         "Tyres",
+         "tap 76 675",
+         // One touch fits the tyre on the right wheel and carries it on to the left.
+         {{"tyres_fitted",
+           "A tyre dragged over the right wheel, then on to the left: both fitted",
+           {"down 246 700", "move 500 500", "move 727 260", "move 727 229", "move 550 229", "move 371 229",
+            "up 371 229", "wait 0.4"}}}},
+        {"back_light",
+         "Back light",
+         "tap 252 675",
+         {{"back_light_tinted", "A tap on a colour tints the back light", {"tap 246 700", "wait 0.3"}}}},
+        {"window_glass",
+         "Window glass",
+         "tap 422 675",
+         {{"window_glass_tinted", "A tap on a colour tints the windows", {"tap 746 700", "wait 0.3"}}}},
+        {"paint",
+         "Spray paint",
+         "tap 594 676",
+         {{"painted",
+           "Sprayed: the front, the centre and the back each in its own colour",
+           {"down 246 700", "move 319 700", "move 319 550", "move 319 403", "up 319 403", "down 496 700",
+            "move 538 700", "move 538 550", "move 538 364", "up 538 364", "down 746 700", "move 682 700",
+            "move 682 550", "move 682 375", "up 682 375", "wait 1.2"}}}},
+        {"add_ons",
+         "Add-ons",
+         "tap 847 687",
+         {{"add_ons_placed",
+           "Two add-ons dragged onto the body, animating",
+           {"drag 246 700 549 330 0.6", "drag 496 700 420 300 0.6", "wait 0.4"}},
+          {"add_on_dragged_off",
+           "One dragged off the car: it is gone",
+           {"drag 420 300 30 740 0.6", "wait 0.3"}}}},
     };
-    const std::vector<std::string> closePanel{"tap 39 581", "wait 0.3"};
     for (const Category& c : categories) {
-        steps.push_back({std::string(c.name) + "_hint",
-                         std::string(c.caption) + ": the panel opens with its hint, shown once a visit",
+        steps.push_back({c.name + "_hint",
+                         c.caption + ": the panel opens with its hint, shown once a visit",
                          {c.button, "wait 0.4"}});
-        steps.push_back({std::string(c.name) + "_page_2",
-                         std::string(c.caption) + ": the next page",
-                         {"tap 953 708", "wait 0.4"}});
-        std::vector<std::string> back{"tap 39 708", "wait 0.3"};
-        if (std::string(c.name) == "tyres") {
-            // One touch fits the tyre on the right wheel and carries it on to the left.
-            steps.push_back({"tyres_fitted",
-                             "A tyre dragged over the right wheel, then on to the left: both fitted",
-                             {"tap 39 708", "down 246 700", "move 500 500", "move 727 260", "move 727 229",
-                              "move 550 229", "move 371 229", "up 371 229", "wait 0.4"}});
-        } else if (std::string(c.name) == "back_light") {
-            steps.push_back({"back_light_tinted",
-                             "A tap on a colour tints the back light",
-                             {"tap 39 708", "tap 246 700", "wait 0.3"}});
-        } else if (std::string(c.name) == "window_glass") {
-            steps.push_back({"window_glass_tinted",
-                             "A tap on a colour tints the windows",
-                             {"tap 39 708", "tap 746 700", "wait 0.3"}});
-        } else if (std::string(c.name) == "paint") {
-            steps.push_back(
-                {"painted",
-                 "Sprayed: the front, the centre and the back each in its own colour",
-                 {"tap 39 708", "down 246 700", "move 319 700", "move 319 550", "move 319 403", "up 319 403",
-                  "down 496 700", "move 538 700", "move 538 550", "move 538 364", "up 538 364",
-                  "down 746 700", "move 682 700", "move 682 550", "move 682 375", "up 682 375", "wait 1.2"}});
-        } else {
-            steps.push_back(
-                {"add_ons_placed",
-                 "Two add-ons dragged onto the body, animating",
-                 {"tap 39 708", "drag 246 700 549 330 0.6", "drag 496 700 420 300 0.6", "wait 0.4"}});
-            steps.push_back({"add_on_dragged_off",
-                             "One dragged off the car: it is gone",
-                             {"drag 420 300 30 740 0.6", "wait 0.3"}});
+        steps.push_back({c.name + "_page_2", c.caption + ": the next page", {"tap 953 708", "wait 0.4"}});
+        for (size_t i = 0; i < c.use.size(); ++i) {
+            Tour_Step step = c.use[i];
+            if (i == 0) step.script.insert(step.script.begin(), "tap 39 708"); // back to page 1
+            steps.push_back(step);
         }
         steps.push_back(
-            {std::string(c.name) + "_closed", "The close button folds the panel away", closePanel});
+            {c.name + "_closed", "The close button folds the panel away", {"tap 39 581", "wait 0.3"}});
     }
     steps.push_back(
         {"accessories_top_menu", "The top menu of the decoration screen", {"tap 958 578", "wait 1.5"}});

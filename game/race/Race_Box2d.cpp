@@ -149,19 +149,8 @@ void Race_Box2d::Create_Head_Up()
          &Race_Box2d::Replay, false},
         {&Race_Sound_Item, &Sound_Menu, soundPicture(), soundPicture(), &Race_Box2d::Sound, false},
     };
-    for (const Button& b : buttons) {
-        auto item = MenuItemImage::create(b.normal, b.pressed, [this, action = b.action](MenuItem* sender) {
-            RefPtr<Race_Box2d> self(this);
-            (this->*action)(sender);
-        });
-        item->setScale(Scale_X, Scale_Y);
-        RefPtr<Menu> menu =
-            b.touchDown ? RefPtr<Menu>(MenuTouchDown::create(item.get(), nullptr)) : Menu::create(item.get());
-        menu->setPosition(kHeadUpGone);
-        addChild(menu.get(), kHeadUpZ);
-        *b.item = item.get();
-        *b.menu = menu.get();
-    }
+    for (const Button& b : buttons)
+        Add_Button(b.normal, b.pressed, b.action, b.touchDown, kHeadUpGone, kHeadUpZ, b.item, b.menu);
     // The pedals and the column stand where Update2 keeps them from the first frame.
     Update2(0);
 }
@@ -186,22 +175,27 @@ void Race_Box2d::Create_Popup()
     Popup_Glow = glow.get();
     Popup_Title = title.get();
 
-    auto addItem = [this](const char* picture, void (Race_Box2d::*action)(MenuItem*), Vec2 park,
-                          MenuItemImage** item, Menu** menu) {
-        auto made = MenuItemImage::create(picture, picture, [this, action](MenuItem* sender) {
-            RefPtr<Race_Box2d> self(this);
-            (this->*action)(sender);
-        });
-        made->setScale(Scale_X, Scale_Y);
-        auto holder = Menu::create(made.get());
-        holder->setPosition(park);
-        addChild(holder.get(), kPopupTopZ);
-        *item = made.get();
-        *menu = holder.get();
-    };
-    addItem("POPUP_HOME_BTN.png", &Race_Box2d::Home, kPopupHomePark, &Popup_Home_Item, &Popup_Home_Menu);
-    addItem("POPUP_REPLAY_BTN.png", &Race_Box2d::Replay, kPopupReplayPark, &Popup_Replay_Item,
-            &Popup_Replay_Menu);
+    Add_Button("POPUP_HOME_BTN.png", "POPUP_HOME_BTN.png", &Race_Box2d::Home, false, kPopupHomePark,
+               kPopupTopZ, &Popup_Home_Item, &Popup_Home_Menu);
+    Add_Button("POPUP_REPLAY_BTN.png", "POPUP_REPLAY_BTN.png", &Race_Box2d::Replay, false, kPopupReplayPark,
+               kPopupTopZ, &Popup_Replay_Item, &Popup_Replay_Menu);
+}
+
+void Race_Box2d::Add_Button(const char* normal, const char* pressed, void (Race_Box2d::*action)(MenuItem*),
+                            bool touchDown, Vec2 at, int z, MenuItemImage** item, Menu** menu)
+{
+    auto made = MenuItemImage::create(normal, pressed, [this, action](MenuItem* sender) {
+        RefPtr<Race_Box2d> self(this);
+        (this->*action)(sender);
+    });
+    made->setScale(Scale_X, Scale_Y);
+    // Each item alone in its menu: the menu is what gets placed.
+    RefPtr<Menu> holder =
+        touchDown ? RefPtr<Menu>(MenuTouchDown::create(made.get(), nullptr)) : Menu::create(made.get());
+    holder->setPosition(at);
+    addChild(holder.get(), z);
+    *item = made.get();
+    *menu = holder.get();
 }
 
 // ---------------------------------------------------------------------------
@@ -322,33 +316,26 @@ void Race_Box2d::Game_Complete()
 // ---------------------------------------------------------------------------
 // Controls
 
+void Race_Box2d::Press_Pedal(MenuItemImage* pedal, float speed, float maxTorque, bool startsTheEngine)
+{
+    // The engine starts with the first press after every lifted finger.
+    if (startsTheEngine && First_Press) {
+        Sounds::Play_Sound(13);
+        Sounds::Play_Sound(14);
+        First_Press = false;
+    }
+    Car.Set_Motors(speed, maxTorque);
+    pedal->setScale((Scale_X + Scale_Y) / 2 * 0.9f);
+}
+
 void Race_Box2d::Accelerate_method(MenuItem*)
 {
-    if (First_Press) {
-        Sounds::Play_Sound(13);
-        Sounds::Play_Sound(14);
-        First_Press = false;
-    }
-    Car.Set_Motors(-kFullThrottle, kDriveTorque);
-    Accelerate_Item->setScale((Scale_X + Scale_Y) / 2 * 0.9f);
+    Press_Pedal(Accelerate_Item, -kFullThrottle, kDriveTorque, true);
 }
 
-void Race_Box2d::Reverse_method(MenuItem*)
-{
-    if (First_Press) {
-        Sounds::Play_Sound(13);
-        Sounds::Play_Sound(14);
-        First_Press = false;
-    }
-    Car.Set_Motors(kFullThrottle, kDriveTorque);
-    Reverse_Item->setScale((Scale_X + Scale_Y) / 2 * 0.9f);
-}
+void Race_Box2d::Reverse_method(MenuItem*) { Press_Pedal(Reverse_Item, kFullThrottle, kDriveTorque, true); }
 
-void Race_Box2d::break_method(MenuItem*)
-{
-    Car.Set_Motors(0, kBrakeTorque);
-    Brake_Item->setScale((Scale_X + Scale_Y) / 2 * 0.9f);
-}
+void Race_Box2d::break_method(MenuItem*) { Press_Pedal(Brake_Item, 0, kBrakeTorque, false); }
 
 void Race_Box2d::Release_Pedals(bool stopEverySound)
 {

@@ -130,6 +130,10 @@ class Race_Box2d : public engine::Layer
   private:
     void Create_Head_Up();
     void Create_Popup();
+    void Add_Button(const char* normal, const char* pressed, void (Race_Box2d::*action)(engine::MenuItem*),
+                    bool touchDown, engine::Vec2 at, int z, engine::MenuItemImage** item,
+                    engine::Menu** menu);
+    void Press_Pedal(engine::MenuItemImage* pedal, float speed, float maxTorque, bool startsTheEngine);
     void Release_Pedals(bool stopEverySound);
     void Stop_Driving();
     void Hide_Head_Up();

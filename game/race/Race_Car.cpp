@@ -3,6 +3,8 @@
 #include "game/app/GameState.hpp"
 #include "game/snapshot/Car_Hand_Off.hpp"
 
+#include "tables/RaceCar.hpp"
+
 #include "engine/actions/ActionInterval.hpp"
 #include "engine/actions/Animate.hpp"
 #include "engine/base/Log.hpp"
@@ -31,14 +33,6 @@ constexpr double kStrutTurn = 1.0471976; // 60 degrees
 constexpr double kWheelDrop = 1.759114101437141;
 constexpr double kNoStrutOffset = 0;
 
-constexpr Race_Car_Geometry kGeometry[10] = {
-    {-0.19811706131736295, 0.390625, 0.234375}, {-0.19811706131736295, 0.546875, 0.78125},
-    {-0.19811706131736295, 0.390625, 0.234375}, {-0.19811706131736295, 0.390625, 0.234375},
-    {-0.19811706131736295, 0.546875, 1.015625}, {0.11438293868263705, 0.546875, 1.328125},
-    {-0.19811706131736295, 0.546875, 1.328125}, {-0.19811706131736295, 0.390625, 0.546875},
-    {-0.19811706131736295, 0.390625, 0.546875}, {-0.19811706131736295, 0.390625, 0.234375},
-};
-
 // Every car part: friction 0.5, no bounce, density 0.3, and group -1 so the
 // parts never collide with one another, only with the track.
 b2FixtureDef carFixture(const b2Shape* shape)
@@ -52,12 +46,6 @@ b2FixtureDef carFixture(const b2Shape* shape)
     def.filter.maskBits = 0xFFFF;
     def.filter.groupIndex = -1;
     return def;
-}
-
-std::string tyrePicture(int tag)
-{
-    if (tag < 1 || tag > 15) return "MAIN_TYRE_IPAD_DEFAULT.png";
-    return "MAIN_TYRE" + std::to_string(tag) + "_IPAD.png";
 }
 
 // The decorated car of this run's hand-off; before any (a race started some
@@ -94,17 +82,15 @@ RefPtr<Sprite> skinSprite(Texture* texture)
 
 } // namespace
 
-const Race_Car_Geometry& Race_Car::Geometry(int car)
+const tables::Race_Wheels& Race_Car::Geometry(int car)
 {
     assert(car >= 1 && car <= 10);
-    return kGeometry[car >= 1 && car <= 10 ? car - 1 : 0];
+    return tables::Race_Car_Wheels[car >= 1 && car <= 10 ? car - 1 : 0];
 }
 
 double Race_Car::Extra_Strut_D(int car)
 {
-    if (car == 3) return 0.11438293868263705;
-    if (car == 4) return -0.04186706131736295;
-    return kNoStrutOffset;
+    return car >= 1 && car <= 10 ? tables::Race_Extra_Strut_D[car - 1] : 0;
 }
 
 void Race_Car::Get_Data(Layer& layer, Size win)
@@ -115,7 +101,7 @@ void Race_Car::Get_Data(Layer& layer, Size win)
     const int tags[2] = {Tyre1_Race_Tag, Tyre2_Race_Tag};
     const char* keys[2] = {Front_Tyre_Key, Rear_Tyre_Key};
     for (int i = 0; i < 2; ++i) {
-        auto source = Sprite::create(tyrePicture(tags[i]));
+        auto source = Sprite::create(tables::Tyre_Picture(tags[i]));
         source->setPosition(win.width / 2, win.height / 2);
         source->setScale(tyreScale);
         layer.addChild(source.get(), -1);
@@ -236,7 +222,7 @@ void Race_Car::Build(Layer& layer, const std::shared_ptr<b2World>& world, Size w
     }
 
     // 4, 5. The struts: for cars 3 and 4 an extra pair first, for weight.
-    const Race_Car_Geometry& g = Geometry(car);
+    const tables::Race_Wheels& g = Geometry(car);
     const Vec2 at(start.x, start.y);
     if (const double extra = Extra_Strut_D(car); extra != kNoStrutOffset) {
         b2PrismaticJoint* ignored = nullptr;

@@ -7,6 +7,8 @@
 // Units: metres in the world, 32 points per metre. Every body is owned by the
 // physics sprite that shows it or, for the struts that show nothing, by a
 // handle here; the world belongs to the race screen.
+#include "tables/RaceCar.hpp"
+
 #include "engine/base/Ref.hpp"
 #include "engine/math/Math.hpp"
 #include "engine/scene/PhysicsBody.hpp"
@@ -29,12 +31,6 @@ class Animation;
 class Action;
 } // namespace engine
 
-// The per-car suspension: the struts' vertical offset and the wheels'
-// offsets beyond them, metres (scaled with the window).
-struct Race_Car_Geometry {
-    double d, f, r;
-};
-
 class Race_Car
 {
   public:
@@ -44,9 +40,9 @@ class Race_Car
     static constexpr const char* Rear_Tyre_Key = "2key_name";
     static constexpr const char* Car_Skin_Key = "key_name5";
 
-    // Car 1..10's suspension (cars 3 and 4 hang their wheels from the second
-    // pair; their first pair, at Extra_Strut_D, only adds mass).
-    static const Race_Car_Geometry& Geometry(int car);
+    // Car 1..10's suspension (tables/RaceCar.hpp; cars 3 and 4 hang their
+    // wheels from the second pair, their first, at Extra_Strut_D, only adds mass).
+    static const tables::Race_Wheels& Geometry(int car);
     // 0 for cars without the extra strut pair.
     static double Extra_Strut_D(int car);
 

@@ -4,6 +4,7 @@
 #include "game/ui/Entry_Action.hpp"
 
 #include "tables/AccessoriesCar.hpp"
+#include "tables/RaceCar.hpp"
 
 #include "engine/actions/ActionInterval.hpp"
 #include "engine/scene/Sprite.hpp"
@@ -20,12 +21,6 @@ namespace
 constexpr float kDriveInSeconds = 5.0f;
 constexpr float kWheelsInPlaceDelay = 5.2f;
 } // namespace
-
-std::string Acce_Car::Tyre_Picture(int tyre)
-{
-    if (tyre < 1 || tyre > 15) return "MAIN_TYRE_IPAD_DEFAULT.png";
-    return "MAIN_TYRE" + std::to_string(tyre) + "_IPAD.png";
-}
 
 void Acce_Car::Create(const Acce_Stage& stage, std::function<void()> wheelsInPlace)
 {
@@ -47,8 +42,8 @@ void Acce_Car::Create(const Acce_Stage& stage, std::function<void()> wheelsInPla
     Car_Center = add("CAR" + n + "_CENTER_IPAD.png", at.center, tint.center);
     Car_Back = add("CAR" + n + "_BACK_IPAD.png", at.back, tint.back);
     Car_Light = add(tables::Accessories_Light_Pictures[car - 1], at.light, tint.light);
-    Car_Front_Tyre = add(Tyre_Picture(Tyre1_Race_Tag), at.front_tyre, tables::Untinted);
-    Car_Back_Tyre = add(Tyre_Picture(Tyre2_Race_Tag), at.back_tyre, tables::Untinted);
+    Car_Front_Tyre = add(tables::Tyre_Picture(Tyre1_Race_Tag), at.front_tyre, tables::Untinted);
+    Car_Back_Tyre = add(tables::Tyre_Picture(Tyre2_Race_Tag), at.back_tyre, tables::Untinted);
     Car_Window = add(tables::Accessories_Window_Pictures[car - 1], at.window, tables::Untinted);
     for (Sprite* tyre : {Car_Front_Tyre, Car_Back_Tyre})
         tyre->setScale(stage.Avg_Scale());

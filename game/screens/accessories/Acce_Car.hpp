@@ -28,9 +28,6 @@ class Acce_Car : public Acce_Part
     // Whether a node's box touches any of the three body areas.
     bool Touches_Body(const engine::Node* node) const;
 
-    // Tyre picture i (0 = the default tyre).
-    static std::string Tyre_Picture(int tyre);
-
     engine::Sprite* Car_Static_Area = nullptr;
     engine::Sprite* Car_Window = nullptr;
     engine::Sprite* Car_Light = nullptr;

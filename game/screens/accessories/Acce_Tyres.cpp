@@ -3,6 +3,8 @@
 #include "game/app/GameState.hpp"
 #include "game/screens/accessories/Acce_Car.hpp"
 
+#include "tables/RaceCar.hpp"
+
 #include "engine/actions/ActionInterval.hpp"
 #include "engine/scene/Sprite.hpp"
 
@@ -53,7 +55,7 @@ void Acce_Tyres::Touch_Began(Vec2 p)
 
 void Acce_Tyres::Fit(Sprite* wheel, int tyre, int& raceTag)
 {
-    wheel->setTextureFile(Acce_Car::Tyre_Picture(tyre));
+    wheel->setTextureFile(tables::Tyre_Picture(tyre));
     // Every fitting spins once more, alongside any spin still running.
     Run(wheel, RotateBy::create(kFitSpinSeconds, -360));
     Sprite* big = AV_Tyre_Big[size_t(tyre - 1)];

@@ -79,6 +79,16 @@ constexpr Top_Menu_Layout kAcceLayout{
     -1,          // no sound after opening
 };
 
+// The add-ons button's magic wand, waving for ever.
+void Wave_Object_Button(Sprite* button)
+{
+    std::vector<std::string> frames;
+    for (int i = 1; i <= 5; ++i)
+        frames.push_back("AV_Object_Button_Anim_" + std::to_string(i) + ".png");
+    button->runAction(
+        RepeatForever::create(Animate::create(Animation::create(frames, 0.1f).get()).get()).get());
+}
+
 } // namespace
 
 RefPtr<Car_Accessories> Car_Accessories::create() { return Create_Screen_Layer<Car_Accessories>(); }
@@ -138,11 +148,7 @@ void Car_Accessories::AV_Create_All_Thumb_Panel()
     AV_Button_Color = add("AV_BUTTON_COLOR.png", {1618, 676}, {0, 50});
     AV_Button_Object_Static = add("AV_Object_Button_Anim_STATIC.png", {1885, 686}, {});
     AV_Button_Object_Anim = add("AV_Object_Button_Anim_1.png", {1871, 687}, {});
-    std::vector<std::string> frames;
-    for (int i = 1; i <= 5; ++i)
-        frames.push_back("AV_Object_Button_Anim_" + std::to_string(i) + ".png");
-    AV_Button_Object_Anim->runAction(
-        RepeatForever::create(Animate::create(Animation::create(frames, 0.1f).get()).get()).get());
+    Wave_Object_Button(AV_Button_Object_Anim);
     AV_Button_Go = add("AV_BUTTON_GO_BTN.png", {1968, 246}, {});
     const float avg = Stage.Avg_Scale();
     AV_Button_Go->runAction(
@@ -202,13 +208,7 @@ void Car_Accessories::Buttons_To(bool raised)
         // An entry still dropping the button in would bring it back over the
         // open panel.
         button->stopAllActions();
-        if (button == AV_Button_Object_Anim) {
-            std::vector<std::string> frames;
-            for (int i = 1; i <= 5; ++i)
-                frames.push_back("AV_Object_Button_Anim_" + std::to_string(i) + ".png");
-            button->runAction(
-                RepeatForever::create(Animate::create(Animation::create(frames, 0.1f).get()).get()).get());
-        }
+        if (button == AV_Button_Object_Anim) Wave_Object_Button(button);
         const Vec2 at = raised ? place.raised : place.rest;
         button->setPosition(Design(at.x, at.y) + Vec2(0, raised ? kRaise : 0));
     }

@@ -131,8 +131,10 @@ class Car_Accessories : public engine::Layer, public Top_Menu_Parts
     Acce_Paint Paint;
     Acce_Objects Objects;
 
-  private:
+    // The part of a category (null for None).
     Acce_Category* Category_Of(Category category);
+
+  private:
     void Buttons_To(bool raised);
     void Park_Panel();
     void Go_To_Race();

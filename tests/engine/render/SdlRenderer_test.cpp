@@ -135,8 +135,7 @@ TEST_P(SdlRendererTest, AfterADeviceResetEveryTextureIsMadeAgainFromItsSource)
             picture->setPixelRGBA(x, y, 0x20c040ffu);
     const std::string file = dir.file("green.png");
     ASSERT_TRUE(picture->saveToFile(file, true));
-    RefPtr<Texture> fromFile = Texture::createFromImage(*Image::createFromFile(file), "green.png");
-    fromFile->setSourceFile(file);
+    RefPtr<Texture> fromFile = Texture::createFromImage(*Image::createFromFile(file), "green.png", file);
     auto red = Image::create(2, 2);
     for (int i = 0; i < 4; ++i)
         red->setPixelRGBA(i % 2, i / 2, 0xff0000ffu);

@@ -37,24 +37,7 @@ class Accessories : public AccessoriesFixture
     };
     static const Category_Case kCategories[5];
 
-    Acce_Category* category(Car_Accessories::Category c) const
-    {
-        switch (c) {
-        case Car_Accessories::Category::Tyres:
-            return &av->Tyres;
-        case Car_Accessories::Category::Back_Light:
-            return &av->Back_Light;
-        case Car_Accessories::Category::Window_Glass:
-            return &av->Window_Glass;
-        case Car_Accessories::Category::Color:
-            return &av->Paint;
-        case Car_Accessories::Category::Objects:
-            return &av->Objects;
-        case Car_Accessories::Category::None:
-            break;
-        }
-        return nullptr;
-    }
+    Acce_Category* category(Car_Accessories::Category c) const { return av->Category_Of(c); }
 
     bool handedOff() const { return std::filesystem::exists(dataFile("My_Car.png")); }
 };

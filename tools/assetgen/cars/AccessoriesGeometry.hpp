@@ -12,6 +12,7 @@
 #include "CareGeometry.hpp"
 
 #include "tables/AccessoriesCar.hpp"
+#include "tables/RaceCar.hpp"
 
 #include <array>
 #include <string>
@@ -123,26 +124,14 @@ inline constexpr double kRaceWheelRadius = 2 * 60.0;                      // lay
 // The exhaust smoke leaves the body at this layer point.
 inline constexpr Vec2 kRaceExhaust = {1568.0 + 2 * (380.0 - 512.0), kRaceBodyCentre.y + 2 * (354.0 - 384.0)};
 
-struct RaceWheels {
-    double d, f, r; // strut offset and wheel offsets, metres
-};
-inline constexpr std::array<RaceWheels, kCarCount> kRaceWheels = {{
-    {-0.19811706131736295, 0.390625, 0.234375},
-    {-0.19811706131736295, 0.546875, 0.78125},
-    {-0.19811706131736295, 0.390625, 0.234375},
-    {-0.19811706131736295, 0.390625, 0.234375},
-    {-0.19811706131736295, 0.546875, 1.015625},
-    {0.11438293868263705, 0.546875, 1.328125},
-    {-0.19811706131736295, 0.546875, 1.328125},
-    {-0.19811706131736295, 0.390625, 0.546875},
-    {-0.19811706131736295, 0.390625, 0.546875},
-    {-0.19811706131736295, 0.390625, 0.234375},
-}};
+// The race's suspension, from the table the race builds its car from.
+using RaceWheels = tables::Race_Wheels;
+inline const RaceWheels& raceWheels(int car) { return tables::Race_Car_Wheels[car - 1]; }
 
 // Race wheel centres expressed as accessories layer points.
 inline Vec2 raceWheel(int car, Wheel wheel)
 {
-    const RaceWheels& w = kRaceWheels[car - 1];
+    const RaceWheels& w = raceWheels(car);
     const double y = (w.d - 1.759114101437141) * kRacePtm * 2;
     const double x = wheel == Wheel::Front ? (2.5 + w.f) : -(2.5 + w.r);
     return kRaceBodyCentre + Vec2{x * kRacePtm * 2, y};

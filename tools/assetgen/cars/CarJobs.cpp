@@ -292,7 +292,7 @@ void accessoriesCheck(int car, const std::string& outDir)
     cairo_set_source_surface(cr, strip.surface(), 0, 0);
     cairo_paint(cr);
     cairo_restore(cr);
-    const RaceWheels& rw = kRaceWheels[car - 1];
+    const RaceWheels& rw = raceWheels(car);
     auto tyre = drawMainTyre(0);
     for (Wheel w : {Wheel::Front, Wheel::Back}) {
         const double x = 512 + (w == Wheel::Front ? (2.5 + rw.f) : -(2.5 + rw.r)) * kRacePtm;
