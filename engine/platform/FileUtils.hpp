@@ -63,6 +63,10 @@ std::string chooseAssetRoot(const AssetRootSources& sources);
 // The running program's own file (/proc/self/exe, symbolic links resolved);
 // empty when it cannot be read.
 std::string executablePath();
+// The shared library (or program) whose code or data holds `address`, as the
+// dynamic loader loaded it; empty when none does. For a library loaded by a
+// host program, where /proc/self/exe names the host.
+std::string fileHoldingAddress(const void* address);
 
 class FileUtils
 {

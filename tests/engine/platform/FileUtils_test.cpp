@@ -3,6 +3,7 @@
 #include "engine/base/Log.hpp"
 #include "engine/support/SdlSupport.hpp"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -167,6 +168,18 @@ TEST(FileUtilsTest, TheExecutableIsThisProgramsOwnFile)
     EXPECT_TRUE(self.is_absolute()) << self;
     EXPECT_EQ(self.filename(), "engine_tests");
     EXPECT_TRUE(std::filesystem::is_regular_file(self));
+}
+
+// A library loaded by a host finds its own file, not the host's.
+TEST(FileUtilsTest, AnAddressNamesTheFileItWasLoadedFrom)
+{
+    static const char inThisProgram = 0;
+    EXPECT_EQ(fileHoldingAddress(&inThisProgram), executablePath());
+    const std::string sdl = fileHoldingAddress(reinterpret_cast<const void*>(&SDL_Init));
+    EXPECT_NE(sdl.find("libSDL2"), std::string::npos) << sdl;
+    EXPECT_TRUE(std::filesystem::path(sdl).is_absolute()) << sdl;
+    int onTheStack = 0;
+    EXPECT_EQ(fileHoldingAddress(&onTheStack), "");
 }
 
 } // namespace
