@@ -124,6 +124,9 @@ int main(int argc, char** argv)
     case Garage_Parse_Result::Help:
         std::fputs(Garage_Usage(), stdout);
         return 0;
+    case Garage_Parse_Result::Version:
+        std::printf("garage %s\n", Garage_Version());
+        return 0;
     case Garage_Parse_Result::Bad_Usage:
         std::fprintf(stderr, "garage: %s\n\n%s", error.c_str(), Garage_Usage());
         return Garage_Exit_Bad_Usage;
@@ -142,6 +145,7 @@ int main(int argc, char** argv)
                      files.assetRoot().c_str());
         return Garage_Exit_Bad_Usage;
     }
+    engine::logInfo("assets: %s", files.assetRoot().c_str());
     if (!files.isFileExist("MAINSCREEN_Bg.png"))
         engine::logWarning("no game pictures in '%s' (use --assets DIR)", files.assetRoot().c_str());
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,9 @@
 
 #ifndef GARAGE_DEFAULT_ASSET_DIR
 #define GARAGE_DEFAULT_ASSET_DIR "assets"
+#endif
+#ifndef GARAGE_INSTALLED_ASSETS_FROM_BIN
+#define GARAGE_INSTALLED_ASSETS_FROM_BIN "../share/garage"
 #endif
 
 namespace fs = std::filesystem;
@@ -128,9 +132,38 @@ FileUtils& FileUtils::instance()
 
 FileUtils::FileUtils() { resetToDefaults(); }
 
+std::string chooseAssetRoot(const AssetRootSources& sources)
+{
+    if (!sources.environment.empty()) return sources.environment;
+    if (!sources.executable.empty() && !sources.installedRelative.empty()) {
+        const fs::path installed =
+            (fs::path(sources.executable).parent_path() / sources.installedRelative).lexically_normal();
+        std::error_code ec;
+        if (fs::is_directory(installed, ec)) return installed.string();
+    }
+    return fs::path(sources.buildFolder).lexically_normal().string();
+}
+
+std::string executablePath()
+{
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : self.string();
+}
+
+std::string fileHoldingAddress(const void* address)
+{
+    Dl_info info{};
+    if (::dladdr(address, &info) == 0 || !info.dli_fname || !*info.dli_fname) return {};
+    std::error_code ec;
+    const fs::path file = fs::canonical(info.dli_fname, ec);
+    return ec ? std::string() : file.string();
+}
+
 void FileUtils::resetToDefaults()
 {
-    m_assetRoot = stripSlash(envOr("GARAGE_ASSETS", GARAGE_DEFAULT_ASSET_DIR));
+    m_assetRoot = stripSlash(chooseAssetRoot({envOr("GARAGE_ASSETS", ""), executablePath(),
+                                              GARAGE_INSTALLED_ASSETS_FROM_BIN, GARAGE_DEFAULT_ASSET_DIR}));
     m_writablePath = stripSlash(defaultWritablePath());
     ++m_foldersGeneration;
 }

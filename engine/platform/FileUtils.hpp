@@ -1,8 +1,7 @@
 #pragma once
 // Where files live. Two roots:
-//  - the asset root (read-only art, sounds, descriptions): GARAGE_ASSETS from the
-//    environment, else the compile-time default GARAGE_DEFAULT_ASSET_DIR (the
-//    generated asset folder); setAssetRoot() overrides both.
+//  - the asset root (read-only art, sounds, descriptions): see chooseAssetRoot();
+//    setAssetRoot() (the program's --assets) overrides it.
 //  - the writable directory (snapshots, key-value store): GARAGE_WRITABLE_DIR,
 //    else $XDG_DATA_HOME/garage, else ~/.local/share/garage; setWritablePath()
 //    overrides. It is created on the first write.
@@ -48,6 +47,26 @@ struct WriteFault {
 // (NUL included), a backslash, an absolute path, or a ".." part that would
 // leave the asset folder. std::nullopt for a plain relative name.
 std::optional<std::string> assetNameProblem(const std::string& name);
+
+// What the default asset root is chosen from.
+struct AssetRootSources {
+    std::string environment;       // GARAGE_ASSETS; empty when unset
+    std::string executable;        // the running program's own file; empty when unknown
+    std::string installedRelative; // from the program's folder to its installed assets ("../share/garage")
+    std::string buildFolder;       // the build tree's generated assets
+};
+// The first that applies: GARAGE_ASSETS; the installed asset folder beside the
+// program (so a package works under any prefix) when that folder exists; the
+// build tree's folder (a program run from its build tree has no installed
+// folder beside it). The installed folder comes back lexically normal.
+std::string chooseAssetRoot(const AssetRootSources& sources);
+// The running program's own file (/proc/self/exe, symbolic links resolved);
+// empty when it cannot be read.
+std::string executablePath();
+// The shared library (or program) whose code or data holds `address`, as the
+// dynamic loader loaded it; empty when none does. For a library loaded by a
+// host program, where /proc/self/exe names the host.
+std::string fileHoldingAddress(const void* address);
 
 class FileUtils
 {

@@ -7,10 +7,16 @@
 
 namespace fs = std::filesystem;
 
+#ifndef GARAGE_VERSION
+#error "GARAGE_VERSION comes from the project's version in CMakeLists.txt"
+#endif
+
 namespace
 {
 
-const char* kUsage = "usage: garage [options]\n"
+const char* kUsage = "garage " GARAGE_VERSION ": a car garage for young children\n"
+                     "\n"
+                     "usage: garage [options]\n"
                      "\n"
                      "  (no mode)           play in a window: 1024 x 768, resizable, F11 full screen\n"
                      "    --frames N        quit after N frames (smoke tests)\n"
@@ -26,10 +32,13 @@ const char* kUsage = "usage: garage [options]\n"
                      "    --seed N          seed of the random source, 0 to 4294967295 (default 1)\n"
                      "  --tour DIR          walk through every screen, a screenshot per step, into DIR\n"
                      "                      (takes --seed too)\n"
-                     "  --assets DIR        the pictures and sounds (default: the build's generated assets)\n"
+                     "  --assets DIR        the pictures and sounds (default: $GARAGE_ASSETS, else\n"
+                     "                      ../share/garage beside the installed program, else the\n"
+                     "                      build's generated assets)\n"
                      "  --data DIR          the writable folder (default: $XDG_DATA_HOME/garage)\n"
                      "  --frame-stats       at the end, each screen's frames: median and longest update\n"
                      "                      and drawing time, draw calls (headless: every frame is drawn)\n"
+                     "  --version           the program's name and version\n"
                      "  --help              this text\n"
                      "\n"
                      "Script lines: seed N | wait S | tap X Y | down X Y | move X Y | up X Y |\n"
@@ -77,6 +86,8 @@ bool usableOutputFolder(const std::string& dir)
 
 const char* Garage_Usage() { return kUsage; }
 
+const char* Garage_Version() { return GARAGE_VERSION; }
+
 Garage_Parse_Result Parse_Garage_Options(const std::vector<std::string>& args, Garage_Options& o,
                                          std::string& error)
 {
@@ -100,6 +111,8 @@ Garage_Parse_Result Parse_Garage_Options(const std::vector<std::string>& args, G
         unsigned long long n = 0;
         if (arg == "--help" || arg == "-h") {
             return Result::Help;
+        } else if (arg == "--version") {
+            return Result::Version;
         } else if (arg == "--headless") {
             headless = true;
         } else if (arg == "--monkey") {

@@ -30,6 +30,7 @@ struct Garage_Options {
 enum class Garage_Parse_Result {
     Run,       // go on with `options`
     Help,      // --help: print Garage_Usage() and exit 0
+    Version,   // --version: print "garage " + Garage_Version() and exit 0
     Bad_Usage, // `error` says why: print it with the usage, exit 2
 };
 
@@ -40,5 +41,7 @@ constexpr int Garage_Exit_No_Window = 3; // scripts/run falls back to the tour o
 Garage_Parse_Result Parse_Garage_Options(const std::vector<std::string>& args, Garage_Options& options,
                                          std::string& error);
 
-// The --help text.
+// The --help text (its first line names the version).
 const char* Garage_Usage();
+// The project's version, "1.0.0" (set once, in the top CMakeLists.txt).
+const char* Garage_Version();

@@ -85,6 +85,15 @@ bool openGame(jint width, jint height)
     Host_Callbacks::Set_Game_Thread(std::this_thread::get_id());
     auto& files = engine::FileUtils::instance();
     if (const char* data = std::getenv("GARAGE_DATA"); data && *data) files.setWritablePath(data);
+    // The process is the host's (/proc/self/exe names the Java VM): without
+    // GARAGE_ASSETS the assets installed beside this library are the game's.
+    static const char anchor = 0;
+    const char* assets = std::getenv("GARAGE_ASSETS");
+    const std::string root =
+        engine::chooseAssetRoot({assets ? assets : "", engine::fileHoldingAddress(&anchor),
+                                 GARAGE_INSTALLED_ASSETS_FROM_JNI, files.assetRoot()});
+    if (root != files.assetRoot()) files.setAssetRoot(root);
+    engine::logInfo("assets: %s", files.assetRoot().c_str());
     if (!files.isFileExist("MAINSCREEN_Bg.png"))
         engine::logWarning("no game pictures in '%s' (set GARAGE_ASSETS)", files.assetRoot().c_str());
 

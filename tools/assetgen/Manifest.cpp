@@ -92,7 +92,7 @@ void readLines(const std::string& path, const char* what, Parse parse, Keep keep
 bool isKnownExtension(const std::string& ext)
 {
     for (const char* e :
-         {"png", "jpg", "jpeg", "mp3", "m4a", "caf", "wav", "ogg", "aac", "plist", "plhs", "json"})
+         {"png", "jpg", "jpeg", "mp3", "m4a", "caf", "wav", "ogg", "aac", "plist", "plhs", "json", "svg"})
         if (ext == e) return true;
     return false;
 }
@@ -117,7 +117,8 @@ ManifestLine parseManifestLine(std::string_view line)
             return {std::nullopt, "tab or control character in the name"};
     const auto dot = name.rfind('.');
     if (dot == std::string::npos || !isKnownExtension(name.substr(dot + 1)))
-        return {std::nullopt, "no extension the game loads (.png, .jpg, a sound, .plist, .plhs, .json)"};
+        return {std::nullopt,
+                "no extension the game loads (.png, .jpg, a sound, .plist, .plhs, .json, .svg)"};
     return {name, ""};
 }
 
@@ -248,6 +249,13 @@ std::string checkFile(const std::string& path, FileInfo* info)
             data.find("</plist>") == std::string::npos)
             return "not an XML plist";
         fi = {"plist", 0, 0};
+        return "";
+    }
+    if (ext == "svg") {
+        if (data.find("<?xml") != 0 || data.find("<svg") == std::string::npos ||
+            data.find("</svg>") == std::string::npos)
+            return "not an SVG document";
+        fi = {"svg", 0, 0};
         return "";
     }
     if (ext == "json" || ext == "plhs") {

@@ -16,5 +16,6 @@ void registerRaceAssets(Studio& studio);        // race backgrounds, HUD, pop-up
 void registerSoundAssets(Studio& studio);       // every sound
 void registerParticleAssets(Studio& studio);    // the shower's particle description
 void registerLevelAssets(Studio& studio);       // the race track document
+void registerIconAssets(Studio& studio);        // the desktop icon at every size
 
 } // namespace assetgen

@@ -105,6 +105,7 @@ int main(int argc, char** argv)
         registerSoundAssets(studio);
         registerParticleAssets(studio);
         registerLevelAssets(studio);
+        registerIconAssets(studio);
         registerCarAssets(studio);
         bool ok = studio.run(only, threads);
 

@@ -3,6 +3,7 @@
 #include "engine/base/Log.hpp"
 #include "engine/support/SdlSupport.hpp"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -127,6 +128,58 @@ TEST(FileUtilsTest, DefaultsComeFromTheEnvironment)
         ::unsetenv(e.name);
     ::unsetenv("GARAGE_WRITABLE_DIR");
     FileUtils::instance().resetToDefaults();
+}
+
+// The installed program finds its assets beside itself, under any prefix;
+// GARAGE_ASSETS still wins, and a program with no installed folder beside it
+// (the build tree's) keeps the build's folder.
+TEST(FileUtilsTest, TheAssetRootComesFromTheEnvironmentThenTheInstallThenTheBuild)
+{
+    namespace fs = std::filesystem;
+    testsupport::TempDir root;
+    const std::string prefix = root.file("opt/garage"), bare = root.file("bare");
+    fs::create_directories(prefix + "/bin");
+    fs::create_directories(prefix + "/share/garage");
+    fs::create_directories(bare + "/bin");
+    testsupport::writeBytes(bare + "/share", "a file, not a folder"); // no share/garage under it
+    const std::string build = root.file("build/dev/assets");
+    struct Case {
+        const char* what;
+        AssetRootSources sources;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"installed", {"", prefix + "/bin/garage", "../share/garage", build}, prefix + "/share/garage"},
+        {"environment first", {"/tmp/mine", prefix + "/bin/garage", "../share/garage", build}, "/tmp/mine"},
+        {"programs in games/",
+         {"", prefix + "/games/garage", "../share/garage", build},
+         prefix + "/share/garage"},
+        {"nothing installed beside it", {"", bare + "/bin/garage", "../share/garage", build}, build},
+        {"program unknown", {"", "", "../share/garage", build}, build},
+        {"build folder made normal", {"", "", "../share/garage", root.file("build/x/../dev/assets")}, build},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(chooseAssetRoot(c.sources), c.expected) << c.what;
+}
+
+TEST(FileUtilsTest, TheExecutableIsThisProgramsOwnFile)
+{
+    const std::filesystem::path self = executablePath();
+    EXPECT_TRUE(self.is_absolute()) << self;
+    EXPECT_EQ(self.filename(), "engine_tests");
+    EXPECT_TRUE(std::filesystem::is_regular_file(self));
+}
+
+// A library loaded by a host finds its own file, not the host's.
+TEST(FileUtilsTest, AnAddressNamesTheFileItWasLoadedFrom)
+{
+    static const char inThisProgram = 0;
+    EXPECT_EQ(fileHoldingAddress(&inThisProgram), executablePath());
+    const std::string sdl = fileHoldingAddress(reinterpret_cast<const void*>(&SDL_Init));
+    EXPECT_NE(sdl.find("libSDL2"), std::string::npos) << sdl;
+    EXPECT_TRUE(std::filesystem::path(sdl).is_absolute()) << sdl;
+    int onTheStack = 0;
+    EXPECT_EQ(fileHoldingAddress(&onTheStack), "");
 }
 
 } // namespace

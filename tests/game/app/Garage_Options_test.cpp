@@ -85,6 +85,12 @@ TEST_F(GarageOptionsTest, ReadmeCommandLines)
     EXPECT_EQ(parse({"--help"}), Garage_Parse_Result::Help);
     EXPECT_EQ(parse({"--headless", "-h"}), Garage_Parse_Result::Help);
     EXPECT_NE(std::string(Garage_Usage()).find("--headless"), std::string::npos);
+
+    // --version stops parsing as --help does, whatever else is on the line.
+    EXPECT_EQ(parse({"--version"}), Garage_Parse_Result::Version);
+    EXPECT_EQ(parse({"--tour", at("tour"), "--version"}), Garage_Parse_Result::Version);
+    EXPECT_EQ(std::string(Garage_Usage()).rfind(std::string("garage ") + Garage_Version() + ":", 0), 0u);
+    EXPECT_NE(std::string(Garage_Usage()).find("--version"), std::string::npos);
 }
 
 TEST_F(GarageOptionsTest, RelativeFoldersBecomeAbsolute)
