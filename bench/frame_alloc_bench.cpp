@@ -1,7 +1,7 @@
 // Heap allocations in a steady frame, counted by replacing the global
 // allocation functions: the update and the drawing of one frame of each busy
 // screen, after a warm-up, with nothing changing but the animations.
-// Counter: allocs_per_frame (goal 0).
+// Figure: ours_allocs, allocations per frame, against goal_allocs 0.
 #include "ScreenBench.hpp"
 
 #include "game/app/GameState.hpp"
@@ -47,7 +47,7 @@ template <class Screen> void steadyFrames(benchmark::State& state, int car, cons
     Director::instance().replaceScene(Screen::scene().get());
     game().advanceFrames(8 * 60); // entrances over
     if (input) game().step(input);
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < bench::size(60, 2); ++i)
         gameFrame();
     const long long before = g_allocations.load();
     long long frames = 0;
@@ -55,7 +55,7 @@ template <class Screen> void steadyFrames(benchmark::State& state, int car, cons
         gameFrame();
         ++frames;
     }
-    state.counters["allocs_per_frame"] = double(g_allocations.load() - before) / double(frames);
+    bench::figure(state, "allocs", double(g_allocations.load() - before) / double(frames), 0);
     machineCounters(state);
 }
 
@@ -63,9 +63,12 @@ void BM_CareSteadyFrame(benchmark::State& state) { steadyFrames<Car_CareView>(st
 void BM_AccessoriesSteadyFrame(benchmark::State& state) { steadyFrames<Car_Accessories>(state, 2, nullptr); }
 void BM_RaceSteadyFrame(benchmark::State& state) { steadyFrames<Race_Box2d>(state, 3, "down 912 120"); }
 
-BENCHMARK(BM_CareSteadyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
-BENCHMARK(BM_AccessoriesSteadyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
-BENCHMARK(BM_RaceSteadyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
+BENCHMARK(BM_CareSteadyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::size(300, 2));
+BENCHMARK(BM_AccessoriesSteadyFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(bench::size(300, 2));
+BENCHMARK(BM_RaceSteadyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::size(300, 2));
 
 } // namespace
 
