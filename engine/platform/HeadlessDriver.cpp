@@ -8,6 +8,7 @@
 #include "engine/platform/HostCalls.hpp"
 #include "engine/platform/MessageBox.hpp"
 #include "engine/render/Image.hpp"
+#include "engine/render/PictureWriter.hpp"
 #include "engine/render/SdlRenderer.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Node.hpp"
@@ -146,6 +147,8 @@ HeadlessDriver::HeadlessDriver(HeadlessOptions options) : m_options(std::move(op
 
 HeadlessDriver::~HeadlessDriver()
 {
+    finishShots();
+    m_shots.reset();
     flushRecords();
     if (m_logSink >= 0) Log::removeSink(m_logSink);
     if (m_handlersInstalled) {
@@ -340,7 +343,15 @@ bool HeadlessDriver::step(const std::string& line, std::string* error)
     } else if (cmd == "shot") {
         const std::string* name = nameArg();
         if (!name) return fail("shot needs a plain file name (letters, digits, _ - .)");
-        if (!writeScreenshot(outPath(*name + ".png"))) return fail(joined("cannot write ", *name, ".png"));
+        if (m_options.backgroundShots) {
+            if (!m_renderer) return fail(joined("cannot write ", *name, ".png"));
+            m_renderer->beginFrame({0, 0, 0, 255});
+            Director::instance().drawScene();
+            if (!m_shots) m_shots = std::make_unique<PictureWriter>();
+            m_shots->write(m_renderer->readScreen(), outPath(*name + ".png"), false);
+        } else if (!writeScreenshot(outPath(*name + ".png"))) {
+            return fail(joined("cannot write ", *name, ".png"));
+        }
     } else if (cmd == "dump") {
         const std::string* name = nameArg();
         if (!name) return fail("dump needs a plain file name (letters, digits, _ - .)");
@@ -382,8 +393,11 @@ bool HeadlessDriver::run(std::istream& script)
     bool tooLong = false;
     // Looked at after each read too: the signal usually comes while waiting for input.
     while (!stopRequested() && readLine(script, line, tooLong) && !stopRequested())
-        if (!step(line)) return false;
-    return !stopRequested();
+        if (!step(line)) {
+            finishShots();
+            return false;
+        }
+    return finishShots() && !stopRequested();
 }
 
 void HeadlessDriver::runStepMode(std::istream& in, std::ostream& out)
@@ -392,7 +406,8 @@ void HeadlessDriver::runStepMode(std::istream& in, std::ostream& out)
     bool tooLong = false;
     while (!stopRequested() && readLine(in, line, tooLong) && !stopRequested()) {
         std::string error;
-        if (step(line, &error))
+        // The pictures are on disk before the answer: the reader may open them.
+        if (step(line, &error) && finishShots(&error))
             out << "ok\n";
         else
             out << "error: " << error << "\n";
@@ -437,6 +452,16 @@ void HeadlessDriver::flushRecords()
     m_audioFile.flush();
     m_hostFile.flush();
     m_logFile.flush();
+}
+
+bool HeadlessDriver::finishShots(std::string* error)
+{
+    if (!m_shots) return true;
+    const std::vector<std::string> failures = m_shots->finish();
+    flushRecords();
+    if (failures.empty()) return true;
+    if (error) *error = "cannot write " + failures.front();
+    return false;
 }
 
 bool HeadlessDriver::writeScreenshot(const std::string& path)
