@@ -216,6 +216,7 @@ bool HeadlessDriver::start(std::function<void(int, int)> surfaceCreated)
 
 void HeadlessDriver::tickFrame()
 {
+    if (Director::instance().isDrawEnabled()) collectShot(); // the frame draws over the screen
     const auto begin = std::chrono::steady_clock::now();
     AudioEngine::instance().update(float(kFrameTime));
     Director::instance().tick(float(kFrameTime));
@@ -322,6 +323,7 @@ bool HeadlessDriver::step(const std::string& line, std::string* error)
         if (!numbers(2) || !wholeIn(n[0], 1, kMaxWindowSide) || !wholeIn(n[1], 1, kMaxWindowSide))
             return fail("resize needs a width and a height in pixels (1 to 8192)");
         // What the window loop does when the window changes size.
+        collectShot();
         ++m_frame;
         Director::instance().setFrameSize(Size(float(n[0]), float(n[1])));
         tickFrame();
@@ -343,12 +345,15 @@ bool HeadlessDriver::step(const std::string& line, std::string* error)
     } else if (cmd == "shot") {
         const std::string* name = nameArg();
         if (!name) return fail("shot needs a plain file name (letters, digits, _ - .)");
-        if (m_options.backgroundShots) {
+        if (m_options.backgroundShots && !Director::instance().isDrawEnabled()) {
+            // Drawn now, read back only before the screen is drawn again (or at
+            // the end): the driver draws while the game goes on to the next lines.
             if (!m_renderer) return fail(joined("cannot write ", *name, ".png"));
+            collectShot();
             m_renderer->beginFrame({0, 0, 0, 255});
             Director::instance().drawScene();
-            if (!m_shots) m_shots = std::make_unique<PictureWriter>();
-            m_shots->write(m_renderer->readScreen(), outPath(*name + ".png"), false);
+            m_renderer->submit();
+            m_drawnShot = outPath(*name + ".png");
         } else if (!writeScreenshot(outPath(*name + ".png"))) {
             return fail(joined("cannot write ", *name, ".png"));
         }
@@ -454,8 +459,17 @@ void HeadlessDriver::flushRecords()
     m_logFile.flush();
 }
 
+void HeadlessDriver::collectShot()
+{
+    if (m_drawnShot.empty()) return;
+    if (!m_shots) m_shots = std::make_unique<PictureWriter>();
+    m_shots->write(m_renderer->readScreen(), std::move(m_drawnShot), false);
+    m_drawnShot.clear();
+}
+
 bool HeadlessDriver::finishShots(std::string* error)
 {
+    collectShot();
     if (!m_shots) return true;
     const std::vector<std::string> failures = m_shots->finish();
     flushRecords();

@@ -129,11 +129,14 @@ class HeadlessDriver
     void touch(int phase, int id, Vec2 design);
     void installStopHandlers();
     void flushRecords();
+    // The shot drawn last, read back and handed to the writers (see step's shot).
+    void collectShot();
     std::string outPath(const std::string& name) const;
 
     HeadlessOptions m_options;
     std::unique_ptr<SdlRenderer> m_renderer;
     std::unique_ptr<PictureWriter> m_shots;  // with backgroundShots, made at the first shot
+    std::string m_drawnShot;                 // drawn on the screen, not yet read back
     RecordingAudioEngine* m_audio = nullptr; // owned by AudioEngine's global slot
     std::function<std::string()> m_screenName;
     std::function<OrderedJson()> m_globals;

@@ -400,6 +400,17 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
     }
 }
 
+void SdlRenderer::submit()
+{
+    flush();
+    SDL_RenderFlush(m_renderer);
+    if (m_software) return;
+    // SDL has no call of its own for this; the GL renderer's context is current.
+    using FlushFn = void (*)();
+    static const auto glFlush = reinterpret_cast<FlushFn>(SDL_GL_GetProcAddress("glFlush"));
+    if (glFlush) glFlush();
+}
+
 void SdlRenderer::flush()
 {
     if (!m_batch) return;

@@ -84,6 +84,10 @@ class SdlRenderer : public Renderer
     // Reads the current render target back; rows top-down, colours as stored
     // (premultiplied after blending onto a transparent target).
     RefPtr<Image> readTarget();
+    // Hands everything drawn so far to the driver and lets it start without
+    // waiting for it (a read-back later waits for the rest): a CPU driver
+    // draws on its own threads meanwhile.
+    void submit();
 
     // [Renderer]
     void drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
