@@ -463,7 +463,9 @@ void HeadlessDriver::collectShot()
 {
     if (m_drawnShot.empty()) return;
     if (!m_shots) m_shots = std::make_unique<PictureWriter>();
-    m_shots->write(m_renderer->readScreen(), std::move(m_drawnShot), false);
+    bool bottomUp = false;
+    RefPtr<Image> picture = m_renderer->readScreenRaw(bottomUp);
+    m_shots->write(std::move(picture), std::move(m_drawnShot), false, bottomUp);
     m_drawnShot.clear();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/render/PngEncoder.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine
 {
@@ -14,6 +15,20 @@ namespace
 {
 // Enough to keep every worker busy; each waiting picture holds its pixels.
 constexpr size_t kMaxWaiting = 8;
+
+// Top row first, as the encoder writes them.
+void turnRows(Image& image)
+{
+    const size_t row = size_t(image.width()) * 4;
+    std::vector<uint8_t> spare(row);
+    for (int top = 0, bottom = image.height() - 1; top < bottom; ++top, --bottom) {
+        uint8_t* a = image.data() + size_t(top) * row;
+        uint8_t* b = image.data() + size_t(bottom) * row;
+        std::memcpy(spare.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, spare.data(), row);
+    }
+}
 } // namespace
 
 PictureWriter::PictureWriter(unsigned threads)
@@ -35,12 +50,12 @@ PictureWriter::~PictureWriter()
         t.join();
 }
 
-void PictureWriter::write(RefPtr<Image> image, std::string path, bool withAlpha)
+void PictureWriter::write(RefPtr<Image> image, std::string path, bool withAlpha, bool bottomUp)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_changed.wait(lock, [&] { return m_queue.size() < kMaxWaiting && m_paths.count(path) == 0; });
     m_paths.insert(path);
-    m_queue.push_back({std::move(image), std::move(path), withAlpha});
+    m_queue.push_back({std::move(image), std::move(path), withAlpha, bottomUp});
     lock.unlock();
     m_changed.notify_all();
 }
@@ -80,6 +95,7 @@ void PictureWriter::work()
         // caller's); a failure is told by finish().
         std::vector<uint8_t> png;
         std::string why;
+        if (job.image && job.bottomUp) turnRows(*job.image);
         if (!job.image || !encodePng(*job.image, job.withAlpha, png, why)) {
             if (why.empty()) why = "no picture";
         } else if (WriteResult written =

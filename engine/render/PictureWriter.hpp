@@ -35,7 +35,9 @@ class PictureWriter
     // Takes the picture over (nobody else may hold it) and writes it to `path`.
     // Waits only while many pictures are already waiting, or while a picture for
     // the same path is still being written.
-    void write(RefPtr<Image> image, std::string path, bool withAlpha);
+    // `bottomUp`: the picture's rows come bottom first (a GL read-back) and
+    // are turned on the worker.
+    void write(RefPtr<Image> image, std::string path, bool withAlpha, bool bottomUp = false);
     // Waits until everything handed over is on disk (or failed); the failures
     // since the last finish(), each "path: why", logged here on the caller's thread.
     std::vector<std::string> finish();
@@ -47,6 +49,7 @@ class PictureWriter
         RefPtr<Image> image;
         std::string path;
         bool withAlpha;
+        bool bottomUp;
     };
     void work();
 

@@ -73,6 +73,11 @@ class SdlRenderer : public Renderer
     // The screen target as the player sees it (output pixels, rows top-down,
     // opaque). Flushes pending triangles first. Null on failure (logged).
     RefPtr<Image> readScreen();
+    // The screen for a writer that drops alpha and can turn the rows itself:
+    // with OpenGL, read straight into the picture with the rows bottom-up and
+    // alpha as the driver keeps it (`bottomUp` true); else readScreen().
+    // The same colours either way, for less work on the caller's thread.
+    RefPtr<Image> readScreenRaw(bool& bottomUp);
 
     // Redirects drawing into `target` (made by RenderTexture: an SDL target
     // texture) until the matching popTarget(). Nested pushes stack.
