@@ -96,7 +96,8 @@ void PictureWriter::work()
         std::vector<uint8_t> png;
         std::string why;
         if (job.image && job.bottomUp) turnRows(*job.image);
-        if (!job.image || !encodePng(*job.image, job.withAlpha, png, why)) {
+        // One thread a picture: the writers already run side by side.
+        if (!job.image || !encodePng(*job.image, job.withAlpha, png, why, 1)) {
             if (why.empty()) why = "no picture";
         } else if (WriteResult written =
                        FileUtils::instance().writeDataUnlogged(job.path, png.data(), png.size());
