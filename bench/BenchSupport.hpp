@@ -3,18 +3,53 @@
 // program, machine facts as counters (core count, Mesa's thread setting),
 // generated pictures. LP_NUM_THREADS=1 pins Mesa's CPU driver to one thread for
 // comparable figures; GARAGE_RENDERER=software measures the fallback.
+// GARAGE_BENCH_TINY=1 (CI) asks for the smallest meaningful run of each
+// benchmark, only to keep it building and running.
+// Figures with a goal are counters ours_<unit>, goal_<unit> and, where the same
+// work has a raw SDL or peer figure, peer_<unit> (lower is better; met when
+// ours <= goal); scripts/bench makes one table of them.
 #include "engine/render/Image.hpp"
 #include "engine/render/SdlRenderer.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
 
 namespace bench
 {
+
+// True under GARAGE_BENCH_TINY=1: one round, one scene, a small picture.
+inline bool tiny()
+{
+    static const bool on = [] {
+        const char* v = std::getenv("GARAGE_BENCH_TINY");
+        return v && *v && std::strcmp(v, "0") != 0;
+    }();
+    return on;
+}
+
+// `normal` in a real run, `small` in a tiny one.
+template <class T> T size(T normal, T small) { return tiny() ? small : normal; }
+
+// A benchmark's least running time: `seconds`, or almost none in a tiny run
+// (a benchmark's own MinTime wins over --benchmark_min_time).
+inline double minTime(double seconds) { return tiny() ? 1e-3 : seconds; }
+
+// One figure of the table: ours against the goal, and the peer's where there is one.
+inline void figure(benchmark::State& state, const std::string& unit, double ours, double goal)
+{
+    state.counters["ours_" + unit] = ours;
+    state.counters["goal_" + unit] = goal;
+}
+inline void figure(benchmark::State& state, const std::string& unit, double ours, double goal, double peer)
+{
+    figure(state, unit, ours, goal);
+    state.counters["peer_" + unit] = peer;
+}
 
 inline engine::SdlRenderer& renderer()
 {

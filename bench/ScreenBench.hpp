@@ -3,9 +3,13 @@
 // one game frame drawn as a window would draw it, and a raw SDL loop that draws
 // the very same quads (every visible sprite, and every live particle as a quad
 // of its system's picture) with no scene graph, for the ratio.
-// Counters: frame_ms (update + draw + wait for the frame), raw_ms, ratio,
-// draw_calls, sprites, cores, lp_threads, software. LP_NUM_THREADS=1 pins
-// Mesa's CPU driver for comparable runs.
+// Figures: ours_ms (a game frame: update + draw + wait for the frame) against
+// peer_ms (the raw SDL frame) and the frame budget goal_ms; a screen's build
+// against its cold and warm goals. Also draw_calls, sprites, cores,
+// lp_threads, software. LP_NUM_THREADS=1 pins Mesa's CPU driver for
+// comparable runs.
+#include "BenchSupport.hpp"
+
 #include "engine/platform/FileUtils.hpp"
 #include "engine/platform/HeadlessDriver.hpp"
 #include "engine/render/SdlRenderer.hpp"
@@ -32,6 +36,12 @@
 
 namespace screen_bench
 {
+
+// One frame at 60 frames a second.
+constexpr double kFrameBudgetMs = 16.7;
+// A screen's build: with every picture from its file, and from the cache.
+constexpr double kColdBuildGoalMs = 150;
+constexpr double kWarmBuildGoalMs = 15;
 
 // The game booted headless once for the whole program (`name` names its
 // temporary folder).
@@ -151,6 +161,12 @@ inline double millisecondsPer(int64_t count, const std::function<void()>& fn)
            double(count);
 }
 
+// Frames timed by hand for the figures: as many as the benchmark ran, 60 at least.
+inline int64_t timedFrames(const benchmark::State& state)
+{
+    return bench::tiny() ? 1 : std::max<int64_t>(state.iterations(), 60);
+}
+
 // Game frames (with `keepBusy` before each) against raw frames of the scene
 // as it stands now.
 inline void reportFrames(benchmark::State& state, int64_t frames, const std::function<void()>& keepBusy)
@@ -162,9 +178,7 @@ inline void reportFrames(benchmark::State& state, int64_t frames, const std::fun
         keepBusy();
         gameFrame();
     });
-    state.counters["frame_ms"] = frame;
-    state.counters["raw_ms"] = raw;
-    state.counters["ratio"] = raw > 0 ? frame / raw : 0;
+    bench::figure(state, "ms", frame, kFrameBudgetMs, raw);
     state.counters["draw_calls"] = game().renderer()->drawCalls();
     state.counters["sprites"] = double(quads.size());
     machineCounters(state);
@@ -174,6 +188,7 @@ inline void reportFrames(benchmark::State& state, int64_t frames, const std::fun
 // each with `keepBusy` before it, then the counters.
 inline void busiestFrames(benchmark::State& state, int warmUp, const std::function<void()>& keepBusy)
 {
+    if (bench::tiny()) warmUp = std::min(warmUp, 2);
     for (int i = 0; i < warmUp; ++i) {
         keepBusy();
         gameFrame();
@@ -182,7 +197,7 @@ inline void busiestFrames(benchmark::State& state, int warmUp, const std::functi
         keepBusy();
         gameFrame();
     }
-    reportFrames(state, std::max<int64_t>(state.iterations(), 60), keepBusy);
+    reportFrames(state, timedFrames(state), keepBusy);
 }
 
 // Building a screen's scene, with an emptied texture cache when the first
@@ -191,16 +206,20 @@ inline void buildScreen(benchmark::State& state, const std::function<engine::Ref
 {
     const bool cold = state.range(0) == 0;
     build(); // warm the cache once
+    double ms = 0;
     for (auto _ : state) {
         if (cold) {
             state.PauseTiming();
             engine::TextureCache::instance().removeAllTextures();
             state.ResumeTiming();
         }
+        const auto t0 = std::chrono::steady_clock::now();
         auto scene = build();
         benchmark::DoNotOptimize(scene.get());
+        ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     }
     state.SetLabel(cold ? "cold cache" : "warm cache");
+    bench::figure(state, "ms", ms / double(state.iterations()), cold ? kColdBuildGoalMs : kWarmBuildGoalMs);
     machineCounters(state);
 }
 

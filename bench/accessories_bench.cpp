@@ -9,6 +9,7 @@
 #include "game/app/GameState.hpp"
 #include "game/screens/accessories/Car_Accessories.hpp"
 
+#include <chrono>
 #include <cmath>
 
 using namespace engine;
@@ -16,6 +17,9 @@ using namespace screen_bench;
 
 namespace
 {
+
+// GO to the race start: the hand-off must not hold the screen up for longer.
+constexpr double kHandOffGoalMs = 40;
 
 Car_Accessories* accessories() { return runningScreen<Car_Accessories>(); }
 
@@ -56,7 +60,10 @@ void BM_AccessoriesPaintingFrame(benchmark::State& state)
     busiestFrames(state, 30, keepBusy);
     game().step("up 500 330");
 }
-BENCHMARK(BM_AccessoriesPaintingFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_AccessoriesPaintingFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(bench::minTime(2.0));
 
 void BM_BuildAccessoriesScreen(benchmark::State& state)
 {
@@ -71,11 +78,16 @@ void BM_HandOff(benchmark::State& state)
 {
     Car_Accessories& av = *showAccessories(5);
     placeTenAddOns(av);
-    for (auto _ : state)
+    double ms = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         av.Pass_Data();
+        ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    }
+    bench::figure(state, "ms", ms / double(state.iterations()), kHandOffGoalMs);
     machineCounters(state);
 }
-BENCHMARK(BM_HandOff)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_HandOff)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::minTime(1.0));
 
 } // namespace
 

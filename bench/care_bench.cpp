@@ -46,7 +46,10 @@ void BM_CareWashingShowerFrame(benchmark::State& state)
     busiestFrames(state, 60, keepBusy); // the spray fills up
     game().step("up 420 330");
 }
-BENCHMARK(BM_CareWashingShowerFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_CareWashingShowerFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(bench::minTime(2.0));
 
 void BM_BuildCareScreen(benchmark::State& state)
 {

@@ -1,8 +1,8 @@
 // Frame time of a scene of N sprites (rotated, scaled, tinted, semi-transparent,
 // over a full-screen background) drawn headless through the scene graph, against
 // a raw SDL loop that draws the very same quads with one SDL_RenderGeometry per
-// quad and no scene graph. Counters: engine_ms, raw_ms, ratio (engine / raw),
-// draw_calls, cores.
+// quad and no scene graph. Figures: ours_ms (the engine's frame) against peer_ms
+// (the raw loop's) and the frame budget; also draw_calls, cores.
 #include "BenchSupport.hpp"
 
 #include "engine/base/Random.hpp"
@@ -19,6 +19,9 @@ using namespace engine;
 
 namespace
 {
+
+// One frame at 60 frames a second.
+constexpr double kFrameBudgetMs = 16.7;
 
 struct SpriteScene {
     RefPtr<Scene> scene;
@@ -122,14 +125,18 @@ void BM_SceneOfSprites(benchmark::State& state)
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1).count() /
         double(frames);
 
-    state.counters["engine_ms"] = engMs;
-    state.counters["raw_ms"] = rawMs;
-    state.counters["ratio"] = rawMs > 0 ? engMs / rawMs : 0;
+    bench::figure(state, "ms", engMs, kFrameBudgetMs, rawMs);
     state.counters["draw_calls"] = renderer.drawCalls();
     bench::machineCounters(state);
 }
 
-BENCHMARK(BM_SceneOfSprites)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A tiny run draws the smallest scene only.
+void sceneSizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(50);
+    if (!bench::tiny()) b->Arg(200)->Arg(500);
+}
+BENCHMARK(BM_SceneOfSprites)->Apply(sceneSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -1,7 +1,7 @@
 // Heap allocations in a steady frame, counted by replacing the global
 // allocation functions: the update and the drawing of one frame of each busy
 // screen, after a warm-up, with nothing changing but the animations.
-// Counter: allocs_per_frame (goal 0).
+// Figure: ours_allocs, allocations per frame, against goal_allocs 0.
 #include "ScreenBench.hpp"
 
 #include "game/app/GameState.hpp"
@@ -9,6 +9,7 @@
 #include "game/screens/accessories/Car_Accessories.hpp"
 #include "game/screens/care/Car_CareView.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -29,10 +30,46 @@ void* operator new(std::size_t size)
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) { return operator new(size); }
+// Every form, so no library (the GL driver's compiler) frees through ours what
+// the default allocator gave it.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void* operator new(std::size_t size, std::align_val_t align)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t a = std::max(std::size_t(align), sizeof(void*));
+    if (void* p = std::aligned_alloc(a, (std::max<std::size_t>(size, 1) + a - 1) / a * a)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
+void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept
+{
+    try {
+        return operator new(size, align);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t& tag) noexcept
+{
+    return operator new(size, align, tag);
+}
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
 
 using namespace engine;
 using namespace screen_bench;
@@ -47,7 +84,7 @@ template <class Screen> void steadyFrames(benchmark::State& state, int car, cons
     Director::instance().replaceScene(Screen::scene().get());
     game().advanceFrames(8 * 60); // entrances over
     if (input) game().step(input);
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < bench::size(60, 2); ++i)
         gameFrame();
     const long long before = g_allocations.load();
     long long frames = 0;
@@ -55,7 +92,7 @@ template <class Screen> void steadyFrames(benchmark::State& state, int car, cons
         gameFrame();
         ++frames;
     }
-    state.counters["allocs_per_frame"] = double(g_allocations.load() - before) / double(frames);
+    bench::figure(state, "allocs", double(g_allocations.load() - before) / double(frames), 0);
     machineCounters(state);
 }
 
@@ -63,9 +100,12 @@ void BM_CareSteadyFrame(benchmark::State& state) { steadyFrames<Car_CareView>(st
 void BM_AccessoriesSteadyFrame(benchmark::State& state) { steadyFrames<Car_Accessories>(state, 2, nullptr); }
 void BM_RaceSteadyFrame(benchmark::State& state) { steadyFrames<Race_Box2d>(state, 3, "down 912 120"); }
 
-BENCHMARK(BM_CareSteadyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
-BENCHMARK(BM_AccessoriesSteadyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
-BENCHMARK(BM_RaceSteadyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
+BENCHMARK(BM_CareSteadyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::size(300, 2));
+BENCHMARK(BM_AccessoriesSteadyFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(bench::size(300, 2));
+BENCHMARK(BM_RaceSteadyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::size(300, 2));
 
 } // namespace
 

@@ -4,13 +4,12 @@
 // loop drawing the very same quads with no scene graph; and the time to build
 // each screen with a cold texture cache (every picture loaded from its file)
 // and a warm one.
-// Counters: frame_ms (update + draw + wait for the frame), raw_ms, ratio,
+// Figures: ours_ms (update + draw + wait for the frame) against peer_ms (raw
+// SDL) and the frame budget; builds against the cold and warm goals. Also
 // draw_calls, cores, lp_threads. LP_NUM_THREADS=1 pins Mesa for comparable runs.
 #include "ScreenBench.hpp"
 #include "game/screens/front/Car_Select.hpp"
 #include "game/screens/front/Main_Screen.hpp"
-
-#include <algorithm>
 
 using namespace engine;
 using namespace screen_bench;
@@ -40,9 +39,9 @@ void BM_StartScreenFrame(benchmark::State& state)
         keepBusy();
         gameFrame();
     }
-    reportFrames(state, std::max<int64_t>(state.iterations(), 60), keepBusy);
+    reportFrames(state, timedFrames(state), keepBusy);
 }
-BENCHMARK(BM_StartScreenFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_StartScreenFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::minTime(2.0));
 
 // Car selection: a two-car slide is always running (0.2 s slides, one after
 // another, paging forwards and back).
@@ -62,27 +61,15 @@ void BM_CarSelectFrame(benchmark::State& state)
         keepBusy();
         gameFrame();
     }
-    reportFrames(state, std::max<int64_t>(state.iterations(), 60), keepBusy);
+    reportFrames(state, timedFrames(state), keepBusy);
 }
-BENCHMARK(BM_CarSelectFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_CarSelectFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::minTime(2.0));
 
 // Screen build: the factory's scene with its layer and every sprite.
 template <class Screen> void BM_BuildScreen(benchmark::State& state)
 {
     game();
-    const bool cold = state.range(0) == 0;
-    Screen::scene(); // warm the cache once
-    for (auto _ : state) {
-        if (cold) {
-            state.PauseTiming();
-            TextureCache::instance().removeAllTextures();
-            state.ResumeTiming();
-        }
-        auto scene = Screen::scene();
-        benchmark::DoNotOptimize(scene.get());
-    }
-    state.SetLabel(cold ? "cold cache" : "warm cache");
-    machineCounters(state);
+    buildScreen(state, [] { return Screen::scene(); });
 }
 BENCHMARK_TEMPLATE(BM_BuildScreen, Main_Screen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_TEMPLATE(BM_BuildScreen, Car_Select)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -10,6 +10,7 @@
 
 #include <box2d/box2d.h>
 
+#include <chrono>
 #include <ctime>
 
 using namespace engine;
@@ -17,6 +18,9 @@ using namespace screen_bench;
 
 namespace
 {
+
+// The physics and the level sprites of one frame: a small share of the frame.
+constexpr double kStepGoalMs = 0.3;
 
 Race_Box2d* race() { return runningScreen<Race_Box2d>(); }
 
@@ -44,14 +48,18 @@ void BM_RaceStep(benchmark::State& state)
 {
     Race_Box2d& r = driving(3);
     const double cpu0 = cpuMilliseconds();
+    const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state)
         r.update(1.0f / 60);
+    const double wall =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    bench::figure(state, "ms", wall / double(state.iterations()), kStepGoalMs);
     state.counters["cpu_ms"] = (cpuMilliseconds() - cpu0) / double(state.iterations());
     state.counters["bodies"] = double(r.Race_World->GetBodyCount());
     machineCounters(state);
     game().step("up 912 120");
 }
-BENCHMARK(BM_RaceStep)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_RaceStep)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::minTime(1.0));
 
 void BM_RaceFrame(benchmark::State& state)
 {
@@ -59,7 +67,7 @@ void BM_RaceFrame(benchmark::State& state)
     busiestFrames(state, 10, [] {});
     game().step("up 912 120");
 }
-BENCHMARK(BM_RaceFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_RaceFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::minTime(2.0));
 
 void BM_BuildRaceScreen(benchmark::State& state)
 {

@@ -55,6 +55,7 @@ int runHeadless(const Garage_Options& o)
     engine::HeadlessOptions headless;
     headless.outDir = o.mode == Garage_Options::Mode::Tour ? o.tourDir : o.out;
     headless.seed = o.seed;
+    headless.backgroundShots = true; // the run goes on while its pictures are written
     engine::HeadlessDriver driver(headless);
     if (!Start_Headless_Game(driver)) return 1;
     std::unique_ptr<engine::FrameStats> stats;

@@ -4,7 +4,7 @@ GARAGE_PACKAGES="cmake ninja-build g++ pkg-config ccache libsdl2-dev libsdl2-ima
 libsdl2-mixer-dev zlib1g-dev libbox2d-dev libcairo2-dev libjpeg62-turbo-dev fonts-dejavu-core nlohmann-json3-dev libpugixml-dev \
 libgtest-dev libgmock-dev googletest libbenchmark-dev libegl1 libegl-mesa0 libgl1-mesa-dri \
 xvfb xauth clang-format default-jdk-headless clang libclang-rt-14-dev \
-desktop-file-utils appstream dpkg-dev file"
+desktop-file-utils appstream dpkg-dev file jq bsdextrautils"
 
 garage_missing_packages() {
   local missing=""

@@ -40,7 +40,11 @@ void Animate::startWithTarget(Node* target)
     m_originalTexture = nullptr;
     if (auto* sprite = dynamic_cast<Sprite*>(target)) {
         m_originalTexture = sprite->getTexture();
-        m_originalFile = sprite->textureFileName();
+        // As textureFileName() gives it, in place: a repeated animation starts often.
+        if (!sprite->textureFile().empty())
+            m_originalFile.assign(sprite->textureFile());
+        else if (m_originalTexture)
+            m_originalFile.assign(m_originalTexture->name());
     }
 }
 

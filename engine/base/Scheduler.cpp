@@ -20,7 +20,8 @@ struct Scheduler::UpdateEntry {
 struct Scheduler::Timer {
     Ref* target;
     std::string key;
-    Callback callback;
+    // Shared: a call may schedule its own key anew (a new callback) while it runs.
+    std::shared_ptr<const Callback> callback;
     double interval;
     unsigned repeat;
     double delay;
@@ -80,7 +81,7 @@ void Scheduler::schedule(Ref* target, const std::string& key, Callback callback,
     for (auto& t : m_timers) {
         if (t->target == target && t->key == key && !t->removed) {
             // Same key again: new parameters, clock restarted, place kept.
-            t->callback = std::move(callback);
+            t->callback = std::make_shared<const Callback>(std::move(callback));
             t->interval = std::max(0.0f, interval);
             t->repeat = repeat;
             t->delay = std::max(0.0f, delay);
@@ -94,7 +95,7 @@ void Scheduler::schedule(Ref* target, const std::string& key, Callback callback,
     auto t = std::make_shared<Timer>();
     t->target = target;
     t->key = key;
-    t->callback = std::move(callback);
+    t->callback = std::make_shared<const Callback>(std::move(callback));
     t->interval = std::max(0.0f, interval);
     t->repeat = repeat;
     t->delay = std::max(0.0f, delay);
@@ -176,16 +177,23 @@ void Scheduler::update(float dt)
 {
     ++m_updating;
     // Snapshots: entries added meanwhile wait for the next frame; removed ones
-    // are marked and skipped.
-    auto updates = m_updates;
+    // are marked and skipped. The outermost update keeps its snapshots' room
+    // from frame to frame, so a steady frame allocates nothing.
+    std::vector<std::shared_ptr<UpdateEntry>> nestedUpdates;
+    std::vector<std::shared_ptr<Timer>> nestedTimers;
+    auto& updates = m_updating == 1 ? m_updateSnapshot : nestedUpdates;
+    auto& timers = m_updating == 1 ? m_timerSnapshot : nestedTimers;
+    updates.assign(m_updates.begin(), m_updates.end());
     for (auto& e : updates) {
         if (e->removed || e->fresh || pausedTarget(e->target)) continue;
         RefPtr<Ref> hold(e->target);
-        Callback cb = e->callback; // the entry may be replaced during the call
-        if (cb) cb(dt);
+        // An entry's callback never changes (scheduling anew makes a new
+        // entry), and the snapshot keeps the entry alive through the call.
+        if (e->callback) e->callback(dt);
     }
+    updates.clear();
 
-    auto timers = m_timers;
+    timers.assign(m_timers.begin(), m_timers.end());
     for (auto& t : timers) {
         if (t->removed || t->fresh || pausedTarget(t->target)) continue;
         t->elapsed += dt;
@@ -207,9 +215,10 @@ void Scheduler::update(float dt)
         if (t->repeat != kRepeatForever && t->timesExecuted > t->repeat) t->removed = true;
 
         RefPtr<Ref> hold(t->target);
-        Callback cb = t->callback;
-        if (cb) cb(arg);
+        const std::shared_ptr<const Callback> cb = t->callback;
+        if (cb && *cb) (*cb)(arg);
     }
+    timers.clear();
     --m_updating;
     if (m_updating == 0) {
         for (auto& e : m_updates)

@@ -84,6 +84,9 @@ class Scheduler
     std::vector<std::shared_ptr<UpdateEntry>> m_updates; // by priority, then order scheduled
     std::vector<std::shared_ptr<Timer>> m_timers;        // in order scheduled
     std::unordered_map<Ref*, TargetState> m_targets;     // pause state
+    // The outermost update's snapshots of the two lists (empty between frames).
+    std::vector<std::shared_ptr<UpdateEntry>> m_updateSnapshot;
+    std::vector<std::shared_ptr<Timer>> m_timerSnapshot;
     int m_updating = 0;
 };
 

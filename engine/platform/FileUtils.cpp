@@ -3,6 +3,7 @@
 #include "engine/base/Log.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -114,7 +115,7 @@ class WriteSteps
 // system, and a file manager showing the folder does not list it.
 std::string temporaryName(const fs::path& target)
 {
-    static unsigned counter = 0;
+    static std::atomic<unsigned> counter{0}; // writers on several threads
     // Appended in steps: GCC 12 warns falsely (-Wrestrict) on "." + string.
     std::string name(1, '.');
     name += target.filename().string();

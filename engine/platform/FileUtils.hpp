@@ -111,6 +111,13 @@ class FileUtils
     {
         return writeData(pathOrName, text.data(), text.size());
     }
+    // The same checked write without the log line, for writers on other threads
+    // (the log's sinks belong to the main thread): the caller reports the result.
+    WriteResult writeDataUnlogged(const std::string& pathOrName, const void* data, size_t size,
+                                  MissingFolders folders = MissingFolders::Create) const
+    {
+        return writeChecked(writeTarget(pathOrName), data, size, folders);
+    }
 
     // Test hook (see WriteFault); std::nullopt writes normally again.
     void setWriteFault(std::optional<WriteFault> fault) { m_writeFault = std::move(fault); }

@@ -8,6 +8,7 @@
 #include "engine/platform/HostCalls.hpp"
 #include "engine/platform/MessageBox.hpp"
 #include "engine/render/Image.hpp"
+#include "engine/render/PictureWriter.hpp"
 #include "engine/render/SdlRenderer.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Node.hpp"
@@ -146,6 +147,8 @@ HeadlessDriver::HeadlessDriver(HeadlessOptions options) : m_options(std::move(op
 
 HeadlessDriver::~HeadlessDriver()
 {
+    finishShots();
+    m_shots.reset();
     flushRecords();
     if (m_logSink >= 0) Log::removeSink(m_logSink);
     if (m_handlersInstalled) {
@@ -213,6 +216,7 @@ bool HeadlessDriver::start(std::function<void(int, int)> surfaceCreated)
 
 void HeadlessDriver::tickFrame()
 {
+    if (Director::instance().isDrawEnabled()) collectShot(); // the frame draws over the screen
     const auto begin = std::chrono::steady_clock::now();
     AudioEngine::instance().update(float(kFrameTime));
     Director::instance().tick(float(kFrameTime));
@@ -319,6 +323,7 @@ bool HeadlessDriver::step(const std::string& line, std::string* error)
         if (!numbers(2) || !wholeIn(n[0], 1, kMaxWindowSide) || !wholeIn(n[1], 1, kMaxWindowSide))
             return fail("resize needs a width and a height in pixels (1 to 8192)");
         // What the window loop does when the window changes size.
+        collectShot();
         ++m_frame;
         Director::instance().setFrameSize(Size(float(n[0]), float(n[1])));
         tickFrame();
@@ -340,7 +345,18 @@ bool HeadlessDriver::step(const std::string& line, std::string* error)
     } else if (cmd == "shot") {
         const std::string* name = nameArg();
         if (!name) return fail("shot needs a plain file name (letters, digits, _ - .)");
-        if (!writeScreenshot(outPath(*name + ".png"))) return fail(joined("cannot write ", *name, ".png"));
+        if (m_options.backgroundShots && !Director::instance().isDrawEnabled()) {
+            // Drawn now, read back only before the screen is drawn again (or at
+            // the end): the driver draws while the game goes on to the next lines.
+            if (!m_renderer) return fail(joined("cannot write ", *name, ".png"));
+            collectShot();
+            m_renderer->beginFrame({0, 0, 0, 255});
+            Director::instance().drawScene();
+            m_renderer->submit();
+            m_drawnShot = outPath(*name + ".png");
+        } else if (!writeScreenshot(outPath(*name + ".png"))) {
+            return fail(joined("cannot write ", *name, ".png"));
+        }
     } else if (cmd == "dump") {
         const std::string* name = nameArg();
         if (!name) return fail("dump needs a plain file name (letters, digits, _ - .)");
@@ -382,8 +398,11 @@ bool HeadlessDriver::run(std::istream& script)
     bool tooLong = false;
     // Looked at after each read too: the signal usually comes while waiting for input.
     while (!stopRequested() && readLine(script, line, tooLong) && !stopRequested())
-        if (!step(line)) return false;
-    return !stopRequested();
+        if (!step(line)) {
+            finishShots();
+            return false;
+        }
+    return finishShots() && !stopRequested();
 }
 
 void HeadlessDriver::runStepMode(std::istream& in, std::ostream& out)
@@ -392,7 +411,8 @@ void HeadlessDriver::runStepMode(std::istream& in, std::ostream& out)
     bool tooLong = false;
     while (!stopRequested() && readLine(in, line, tooLong) && !stopRequested()) {
         std::string error;
-        if (step(line, &error))
+        // The pictures are on disk before the answer: the reader may open them.
+        if (step(line, &error) && finishShots(&error))
             out << "ok\n";
         else
             out << "error: " << error << "\n";
@@ -437,6 +457,27 @@ void HeadlessDriver::flushRecords()
     m_audioFile.flush();
     m_hostFile.flush();
     m_logFile.flush();
+}
+
+void HeadlessDriver::collectShot()
+{
+    if (m_drawnShot.empty()) return;
+    if (!m_shots) m_shots = std::make_unique<PictureWriter>();
+    bool bottomUp = false;
+    RefPtr<Image> picture = m_renderer->readScreenRaw(bottomUp);
+    m_shots->write(std::move(picture), std::move(m_drawnShot), false, bottomUp);
+    m_drawnShot.clear();
+}
+
+bool HeadlessDriver::finishShots(std::string* error)
+{
+    collectShot();
+    if (!m_shots) return true;
+    const std::vector<std::string> failures = m_shots->finish();
+    flushRecords();
+    if (failures.empty()) return true;
+    if (error) *error = "cannot write " + failures.front();
+    return false;
 }
 
 bool HeadlessDriver::writeScreenshot(const std::string& path)

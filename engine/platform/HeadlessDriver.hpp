@@ -37,11 +37,13 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine
 {
 
 class Node;
+class PictureWriter;
 class SdlRenderer;
 class RecordingAudioEngine;
 
@@ -52,6 +54,9 @@ struct HeadlessOptions {
     int height = 768;
     bool recordAudio = true;    // false: the null back end (no audio.jsonl lines)
     bool forceSoftware = false; // the software renderer even where EGL works
+    // `shot` hands its picture to worker threads and goes on; run(), step mode
+    // (after each line), finishShots() and the end of the driver wait for them.
+    bool backgroundShots = false;
 };
 
 class HeadlessDriver
@@ -108,8 +113,12 @@ class HeadlessDriver
     // The dump of the running scene (what `dump` writes).
     OrderedJson dumpScene() const;
     static OrderedJson dumpNode(const Node& node);
-    // Draws the current frame and writes `path` as PNG (what `shot` does).
+    // Draws the current frame and writes `path` as PNG (what `shot` does
+    // without backgroundShots).
     bool writeScreenshot(const std::string& path);
+    // Waits for the shots written in the background; false (and `error`, the
+    // first failure) when one could not be written. Every failure is logged.
+    bool finishShots(std::string* error = nullptr);
 
     SdlRenderer* renderer() const { return m_renderer.get(); }
     RecordingAudioEngine* audio() const { return m_audio; }
@@ -120,10 +129,14 @@ class HeadlessDriver
     void touch(int phase, int id, Vec2 design);
     void installStopHandlers();
     void flushRecords();
+    // The shot drawn last, read back and handed to the writers (see step's shot).
+    void collectShot();
     std::string outPath(const std::string& name) const;
 
     HeadlessOptions m_options;
     std::unique_ptr<SdlRenderer> m_renderer;
+    std::unique_ptr<PictureWriter> m_shots;  // with backgroundShots, made at the first shot
+    std::string m_drawnShot;                 // drawn on the screen, not yet read back
     RecordingAudioEngine* m_audio = nullptr; // owned by AudioEngine's global slot
     std::function<std::string()> m_screenName;
     std::function<OrderedJson()> m_globals;

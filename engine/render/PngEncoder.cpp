@@ -8,6 +8,7 @@
 #include <cassert>
 #include <cstring>
 #include <new>
+#include <thread>
 
 namespace engine
 {
@@ -96,17 +97,15 @@ class RowStream
         if (m_open) deflateEnd(&m_z);
     }
 
+    // Raw deflate: the zero blocks sit between zlib's own, and bands of rows
+    // are joined, so the header and the checksum are written by the caller.
     bool open(std::string& why)
     {
-        // Raw deflate: the zero blocks sit between zlib's own, so the header
-        // and the checksum are written here.
         if (deflateInit2(&m_z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
             why = "the compressor cannot start (out of memory)";
             return false;
         }
         m_open = true;
-        const uint8_t header[2] = {0x78, 0x01}; // deflate, 32 KiB window, fastest
-        m_out.insert(m_out.end(), header, header + 2);
         return true;
     }
 
@@ -116,20 +115,24 @@ class RowStream
     {
         if (m_zeros > 0 && !endZeros(false)) return false;
         m_adler = adler32_z(m_adler, bytes, size);
+        m_bytes += size;
         m_z.next_in = const_cast<uint8_t*>(bytes); // zlib does not write through it
         m_z.avail_in = uInt(size);
         m_deflated = true;
         return run(Z_NO_FLUSH);
     }
 
-    // The whole stream, with its checksum.
-    bool finish(std::vector<uint8_t>& stream)
+    // The deflate blocks of the rows. The last band ends the stream; any other
+    // ends on a byte boundary with a block that is not the last, so the next
+    // band's blocks can follow it.
+    bool finish(bool last, std::vector<uint8_t>& blocks)
     {
-        if (m_zeros > 0 ? !endZeros(true) : !run(Z_FINISH)) return false;
-        putBe32(m_out, uint32_t(m_adler));
-        stream = std::move(m_out);
+        if (m_zeros > 0 ? !endZeros(last) : !run(last ? Z_FINISH : Z_FULL_FLUSH)) return false;
+        blocks = std::move(m_out);
         return true;
     }
+    uLong adler() const { return m_adler; }
+    size_t bytes() const { return m_bytes; } // of filtered rows, zeros too
 
   private:
     bool run(int flush)
@@ -153,6 +156,7 @@ class RowStream
         putZeroBlock(m_out, m_zeros, last);
         const uLong zerosAdler = uLong(m_zeros % 65521) << 16 | 1;
         m_adler = adler32_combine(m_adler, zerosAdler, z_off_t(m_zeros));
+        m_bytes += m_zeros;
         m_zeros = 0;
         return true;
     }
@@ -162,14 +166,27 @@ class RowStream
     bool m_deflated = false; // rows given to zlib since its last flush
     size_t m_zeros = 0;      // zero bytes not yet written
     uLong m_adler = 1;       // of no bytes
+    size_t m_bytes = 0;
     std::vector<uint8_t> m_out;
     uint8_t m_block[16 * 1024];
 };
 
-bool encodeRows(const Image& image, bool withAlpha, std::vector<uint8_t>& stream, std::string& why)
+// One band of rows, [first, end): its deflate blocks, the checksum and the
+// length of its filtered bytes.
+struct Band {
+    size_t first = 0, end = 0;
+    std::vector<uint8_t> blocks;
+    uLong adler = 1;
+    size_t bytes = 0;
+    bool ok = false;
+    std::string why;
+};
+
+bool encodeRows(const Image& image, bool withAlpha, Band& band, bool last)
 {
-    const size_t w = size_t(image.width()), h = size_t(image.height());
+    const size_t w = size_t(image.width());
     const size_t channels = withAlpha ? 4 : 3, rowBytes = w * channels;
+    std::string& why = band.why;
     RowStream rows;
     if (!rows.open(why)) return false;
     // Each row: its filter byte, then the bytes. Up (the difference to the row
@@ -181,19 +198,21 @@ bool encodeRows(const Image& image, bool withAlpha, std::vector<uint8_t>& stream
         packed[0].resize(rowBytes);
         packed[1].resize(rowBytes);
     }
-    const uint8_t* above = nullptr;
-    for (size_t y = 0; y < h; ++y) {
+    auto rowBytesAt = [&](size_t y) -> const uint8_t* {
         const uint8_t* rgba = image.data() + y * w * 4;
-        const uint8_t* row = rgba;
-        if (!withAlpha) {
-            uint8_t* rgb = packed[y % 2].data();
-            for (size_t x = 0; x < w; ++x) {
-                rgb[x * 3 + 0] = rgba[x * 4 + 0];
-                rgb[x * 3 + 1] = rgba[x * 4 + 1];
-                rgb[x * 3 + 2] = rgba[x * 4 + 2];
-            }
-            row = rgb;
+        if (withAlpha) return rgba;
+        uint8_t* rgb = packed[y % 2].data();
+        for (size_t x = 0; x < w; ++x) {
+            rgb[x * 3 + 0] = rgba[x * 4 + 0];
+            rgb[x * 3 + 1] = rgba[x * 4 + 1];
+            rgb[x * 3 + 2] = rgba[x * 4 + 2];
         }
+        return rgb;
+    };
+    // A band's first row is filtered against the row above it, as in one stream.
+    const uint8_t* above = band.first > 0 ? rowBytesAt(band.first - 1) : nullptr;
+    for (size_t y = band.first; y < band.end; ++y) {
+        const uint8_t* row = rowBytesAt(y);
         if (allZero(row, rowBytes)) {
             rows.addZeros(1 + rowBytes);
         } else {
@@ -212,16 +231,76 @@ bool encodeRows(const Image& image, bool withAlpha, std::vector<uint8_t>& stream
         }
         above = row;
     }
-    if (!rows.finish(stream)) {
+    if (!rows.finish(last, band.blocks)) {
         why = "the compressor failed";
         return false;
     }
+    band.adler = rows.adler();
+    band.bytes = rows.bytes();
+    band.ok = true;
+    return true;
+}
+
+// Below this many pixels one thread is quicker than starting others.
+constexpr size_t kPixelsPerBand = 256 * 1024;
+
+// The zlib stream of every row: bands of rows compressed side by side on
+// `threads` threads, their blocks joined and their checksums combined.
+bool encodeStream(const Image& image, bool withAlpha, unsigned threads, std::vector<uint8_t>& stream,
+                  std::string& why)
+{
+    const size_t w = size_t(image.width()), h = size_t(image.height());
+    size_t count = threads;
+    if (threads == 0)
+        count =
+            std::min<size_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u), w * h / kPixelsPerBand);
+    count = std::clamp<size_t>(count, 1, h);
+    std::vector<Band> bands(count);
+    for (size_t i = 0; i < count; ++i) {
+        bands[i].first = h * i / count;
+        bands[i].end = h * (i + 1) / count;
+    }
+    std::vector<std::thread> helpers;
+    for (size_t i = 1; i < count; ++i)
+        helpers.emplace_back([&, i] {
+            try {
+                encodeRows(image, withAlpha, bands[i], i + 1 == count);
+            } catch (const std::bad_alloc&) {
+                bands[i].why = "out of memory while encoding";
+            }
+        });
+    try {
+        encodeRows(image, withAlpha, bands[0], count == 1);
+    } catch (const std::bad_alloc&) {
+        bands[0].why = "out of memory while encoding";
+    }
+    for (std::thread& t : helpers)
+        t.join();
+    size_t total = 6;
+    for (const Band& b : bands) {
+        if (!b.ok) {
+            why = b.why.empty() ? "the compressor failed" : b.why;
+            return false;
+        }
+        total += b.blocks.size();
+    }
+    stream.clear();
+    stream.reserve(total);
+    const uint8_t header[2] = {0x78, 0x01}; // deflate, 32 KiB window, fastest
+    stream.insert(stream.end(), header, header + 2);
+    uLong adler = 1;
+    for (const Band& b : bands) {
+        stream.insert(stream.end(), b.blocks.begin(), b.blocks.end());
+        adler = adler32_combine(adler, b.adler, z_off_t(b.bytes));
+    }
+    putBe32(stream, uint32_t(adler));
     return true;
 }
 
 } // namespace
 
-bool encodePng(const Image& image, bool withAlpha, std::vector<uint8_t>& out, std::string& why)
+bool encodePng(const Image& image, bool withAlpha, std::vector<uint8_t>& out, std::string& why,
+               unsigned threads)
 {
     if (image.width() <= 0 || image.height() <= 0) {
         why = "the image is empty";
@@ -229,7 +308,7 @@ bool encodePng(const Image& image, bool withAlpha, std::vector<uint8_t>& out, st
     }
     try {
         std::vector<uint8_t> stream;
-        if (!encodeRows(image, withAlpha, stream, why)) return false;
+        if (!encodeStream(image, withAlpha, threads, stream, why)) return false;
 
         std::vector<uint8_t> png;
         png.reserve(stream.size() + 1024);

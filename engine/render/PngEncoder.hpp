@@ -14,7 +14,10 @@ class Image;
 
 // An RGBA PNG of `image` (straight alpha, as stored), or RGB when withAlpha is
 // false. On failure (an empty image, out of memory) `out` is left alone and
-// the reason goes into `why`.
-bool encodePng(const Image& image, bool withAlpha, std::vector<uint8_t>& out, std::string& why);
+// the reason goes into `why`. The rows are compressed in bands side by side
+// on `threads` threads (1: this thread alone; 0: for a large picture as many
+// as the cores, four at most); the pixels come out the same either way.
+bool encodePng(const Image& image, bool withAlpha, std::vector<uint8_t>& out, std::string& why,
+               unsigned threads = 0);
 
 } // namespace engine

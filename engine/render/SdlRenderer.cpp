@@ -5,6 +5,7 @@
 #include "engine/render/Texture.hpp"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 
 #include <algorithm>
 #include <cassert>
@@ -327,6 +328,41 @@ RefPtr<Image> SdlRenderer::readScreen()
     return img;
 }
 
+RefPtr<Image> SdlRenderer::readScreenRaw(bool& bottomUp)
+{
+    assert(m_targets.empty() && "readScreenRaw while drawing into a render texture");
+    bottomUp = false;
+    // SDL reads into a buffer of its own, turns the rows there and converts
+    // every pixel to the asked format: three passes over the frame.
+    using ReadPixelsFn = void (*)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*);
+    using PixelStoreFn = void (*)(GLenum, GLint);
+    using GetErrorFn = GLenum (*)();
+    static const auto readPixels = reinterpret_cast<ReadPixelsFn>(SDL_GL_GetProcAddress("glReadPixels"));
+    static const auto pixelStore = reinterpret_cast<PixelStoreFn>(SDL_GL_GetProcAddress("glPixelStorei"));
+    static const auto getError = reinterpret_cast<GetErrorFn>(SDL_GL_GetProcAddress("glGetError"));
+    const int w = int(m_outputSize.width), h = int(m_outputSize.height);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(m_renderer, &viewport);
+    float sx = 0, sy = 0;
+    SDL_RenderGetScale(m_renderer, &sx, &sy);
+    const bool whole = viewport.x == 0 && viewport.y == 0 && viewport.w == w && viewport.h == h && sx == 1 &&
+                       sy == 1 && w > 0 && h > 0;
+    if (m_software || m_driverName != "opengl" || !readPixels || !pixelStore || !getError || !whole ||
+        SDL_GetRenderTarget(m_renderer) != nullptr)
+        return readScreen();
+    flush();
+    SDL_RenderFlush(m_renderer);
+    RefPtr<Image> img = Image::create(w, h);
+    while (getError() != GL_NO_ERROR) {
+    }
+    pixelStore(GL_PACK_ALIGNMENT, 4);
+    pixelStore(GL_PACK_ROW_LENGTH, 0);
+    readPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, img->data());
+    if (getError() != GL_NO_ERROR) return readScreen();
+    bottomUp = true;
+    return img;
+}
+
 // [SECTION] drawing
 
 // Wholly beside, above or below the target: a scrolling track or the wide
@@ -398,6 +434,17 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
         assert(indices[i] >= 0 && indices[i] < vertexCount);
         b.indices.push_back(base + indices[i]);
     }
+}
+
+void SdlRenderer::submit()
+{
+    flush();
+    SDL_RenderFlush(m_renderer);
+    if (m_software) return;
+    // SDL has no call of its own for this; the GL renderer's context is current.
+    using FlushFn = void (*)();
+    static const auto glFlush = reinterpret_cast<FlushFn>(SDL_GL_GetProcAddress("glFlush"));
+    if (glFlush) glFlush();
 }
 
 void SdlRenderer::flush()

@@ -73,6 +73,11 @@ class SdlRenderer : public Renderer
     // The screen target as the player sees it (output pixels, rows top-down,
     // opaque). Flushes pending triangles first. Null on failure (logged).
     RefPtr<Image> readScreen();
+    // The screen for a writer that drops alpha and can turn the rows itself:
+    // with OpenGL, read straight into the picture with the rows bottom-up and
+    // alpha as the driver keeps it (`bottomUp` true); else readScreen().
+    // The same colours either way, for less work on the caller's thread.
+    RefPtr<Image> readScreenRaw(bool& bottomUp);
 
     // Redirects drawing into `target` (made by RenderTexture: an SDL target
     // texture) until the matching popTarget(). Nested pushes stack.
@@ -84,6 +89,10 @@ class SdlRenderer : public Renderer
     // Reads the current render target back; rows top-down, colours as stored
     // (premultiplied after blending onto a transparent target).
     RefPtr<Image> readTarget();
+    // Hands everything drawn so far to the driver and lets it start without
+    // waiting for it (a read-back later waits for the rest): a CPU driver
+    // draws on its own threads meanwhile.
+    void submit();
 
     // [Renderer]
     void drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,

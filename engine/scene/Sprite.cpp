@@ -46,7 +46,12 @@ bool Sprite::initWithTexture(Texture* texture, const Rect& rect, bool wholeTextu
 {
     setAnchorPoint(Vec2(0.5f, 0.5f));
     m_texture = texture;
-    m_fileName = texture ? texture->name() : std::string();
+    // In place: an animation changes pictures every few frames, and the name's
+    // room is kept.
+    if (texture)
+        m_fileName.assign(texture->name());
+    else
+        m_fileName.clear();
     if (wholeTexture)
         setTextureRect(texture ? Rect(Vec2(), texture->contentSize()) : Rect());
     else
@@ -63,7 +68,12 @@ std::string Sprite::textureFileName() const
 void Sprite::setTexture(Texture* texture)
 {
     m_texture = texture;
-    m_fileName = texture ? texture->name() : std::string();
+    // In place: an animation changes pictures every few frames, and the name's
+    // room is kept.
+    if (texture)
+        m_fileName.assign(texture->name());
+    else
+        m_fileName.clear();
     setTextureRect(texture ? Rect(Vec2(), texture->contentSize()) : Rect());
 }
 

@@ -29,6 +29,8 @@ class Sprite : public Node
     const char* typeName() const override { return "Sprite"; }
     // The file name as the game asked for it; else the texture's name; else "".
     std::string textureFileName() const override;
+    // The same without a copy.
+    const std::string& textureFile() const { return m_fileName; }
     bool supportsOpacity() const override { return true; }
 
     // Shows the whole new picture: texture rect and content size follow it.

@@ -242,5 +242,5 @@ bool Run_Tour(engine::HeadlessDriver& driver, std::string* error)
         index << shot << ".png  " << step.caption << '\n';
         engine::logInfo("tour: %s.png", shot);
     }
-    return bool(index);
+    return driver.finishShots(error) && bool(index);
 }

@@ -1,6 +1,7 @@
 #include "engine/render/Image.hpp"
 
 #include "engine/base/Log.hpp"
+#include "engine/render/PngEncoder.hpp"
 #include "engine/support/SdlSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,45 @@ TEST(ImageTest, PngRoundTripsKeepEveryPixel)
             }
         EXPECT_EQ(wrong, 0);
     }
+}
+
+// Bands of rows compressed on several threads (a band of one row, bands that
+// end or start in transparent runs, more bands than rows) decode to the very
+// pixels of the picture, with and without alpha.
+TEST(ImageTest, PngsCompressedInBandsKeepEveryPixel)
+{
+    struct Picture {
+        const char* name;
+        int width, height;
+        RefPtr<Image> (*make)(int w, int h);
+    };
+    const Picture pictures[] = {
+        {"stripes", 40, 9, stripes},
+        {"gradient", 7, 11, gradientUnderZeroAlpha},
+        {"transparent", 5, 4, transparent},
+        {"car", 2048, 768, carOnTransparency},
+    };
+    for (const Picture& p : pictures)
+        for (unsigned threads : {2u, 3u, 5u, 16u})
+            for (bool withAlpha : {true, false}) {
+                SCOPED_TRACE(std::string(p.name) + " threads " + std::to_string(threads) +
+                             (withAlpha ? " rgba" : " rgb"));
+                auto img = p.make(p.width, p.height);
+                std::vector<uint8_t> png;
+                std::string why;
+                ASSERT_TRUE(encodePng(*img, withAlpha, png, why, threads)) << why;
+                auto back = Image::createFromMemory(png, "banded.png");
+                ASSERT_TRUE(back);
+                ASSERT_EQ(back->width(), p.width);
+                ASSERT_EQ(back->height(), p.height);
+                int wrong = 0;
+                for (int y = 0; y < p.height; ++y)
+                    for (int x = 0; x < p.width; ++x) {
+                        const uint32_t want = withAlpha ? img->pixelRGBA(x, y) : img->pixelRGBA(x, y) | 0xffu;
+                        if (back->pixelRGBA(x, y) != want) ++wrong;
+                    }
+                EXPECT_EQ(wrong, 0);
+            }
 }
 
 TEST(ImageTest, LoadsJpeg)

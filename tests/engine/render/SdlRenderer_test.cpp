@@ -61,6 +61,34 @@ TEST_P(SdlRendererTest, DesignSpaceIsStretchedExactlyOverAnyOutput)
     EXPECT_EQ(img->pixelRGBA(700, 0), 0x0000ffffu);   // the top line is the top row
 }
 
+// The raw read-back (rows bottom-up where the driver allows) has the colours
+// of readScreen in every pixel, on an odd-sized output and a half-faded quad.
+TEST_P(SdlRendererTest, TheRawScreenReadHasTheColoursOfReadScreen)
+{
+    auto r = testsupport::makeRenderer(GetParam(), 301, 203);
+    ASSERT_TRUE(r);
+    auto white = whiteTexture("w");
+    r->beginFrame({10, 20, 30, 255});
+    quad(*r, nullptr, Rect(0, 0, 512, 384), {255, 0, 0, 255});
+    quad(*r, white, Rect(300, 200, 500, 400), {40, 200, 90, 140});
+    quad(*r, nullptr, Rect(0, 764, 1024, 4), {0, 0, 255, 255});
+    auto screen = r->readScreen();
+    bool bottomUp = false;
+    auto raw = r->readScreenRaw(bottomUp);
+    ASSERT_TRUE(screen && raw);
+    ASSERT_EQ(raw->width(), 301);
+    ASSERT_EQ(raw->height(), 203);
+    int wrong = 0;
+    for (int y = 0; y < 203; ++y)
+        for (int x = 0; x < 301; ++x) {
+            const uint32_t got = raw->pixelRGBA(x, bottomUp ? 202 - y : y) | 0xffu;
+            if (got != screen->pixelRGBA(x, y) && ++wrong <= 3)
+                ADD_FAILURE() << x << "," << y << ": " << std::hex << got << " instead of "
+                              << screen->pixelRGBA(x, y);
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_P(SdlRendererTest, BatchesRunsOfTheSameTextureAndBlend)
 {
     auto r = testsupport::makeRenderer(GetParam(), 64, 48);

@@ -1,0 +1,117 @@
+#include "engine/render/PictureWriter.hpp"
+
+#include "engine/base/Log.hpp"
+#include "engine/platform/FileUtils.hpp"
+#include "engine/render/Image.hpp"
+#include "engine/render/PngEncoder.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine
+{
+
+namespace
+{
+// Enough to keep every worker busy; each waiting picture holds its pixels.
+constexpr size_t kMaxWaiting = 8;
+
+// Top row first, as the encoder writes them.
+void turnRows(Image& image)
+{
+    const size_t row = size_t(image.width()) * 4;
+    std::vector<uint8_t> spare(row);
+    for (int top = 0, bottom = image.height() - 1; top < bottom; ++top, --bottom) {
+        uint8_t* a = image.data() + size_t(top) * row;
+        uint8_t* b = image.data() + size_t(bottom) * row;
+        std::memcpy(spare.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, spare.data(), row);
+    }
+}
+} // namespace
+
+PictureWriter::PictureWriter(unsigned threads)
+{
+    if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1;
+    for (unsigned i = 0; i < threads; ++i)
+        m_threads.emplace_back([this] { work(); });
+}
+
+PictureWriter::~PictureWriter()
+{
+    finish();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    for (std::thread& t : m_threads)
+        t.join();
+}
+
+void PictureWriter::write(RefPtr<Image> image, std::string path, bool withAlpha, bool bottomUp)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [&] { return m_queue.size() < kMaxWaiting && m_paths.count(path) == 0; });
+    m_paths.insert(path);
+    m_queue.push_back({std::move(image), std::move(path), withAlpha, bottomUp});
+    lock.unlock();
+    m_changed.notify_all();
+}
+
+std::vector<std::string> PictureWriter::finish()
+{
+    std::vector<std::string> failures;
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_paths.empty(); });
+        failures.swap(m_failures);
+    }
+    for (const std::string& failure : failures)
+        logError("cannot write %s", failure.c_str());
+    return failures;
+}
+
+size_t PictureWriter::pending() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_paths.size();
+}
+
+void PictureWriter::work()
+{
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_changed.wait(lock, [&] { return m_stopping || !m_queue.empty(); });
+            if (m_queue.empty()) return;
+            job = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        m_changed.notify_all(); // a place in the queue is free
+        // Off the caller's thread: nothing here logs (the log's sinks are the
+        // caller's); a failure is told by finish().
+        std::vector<uint8_t> png;
+        std::string why;
+        if (job.image && job.bottomUp) turnRows(*job.image);
+        // One thread a picture: the writers already run side by side.
+        if (!job.image || !encodePng(*job.image, job.withAlpha, png, why, 1)) {
+            if (why.empty()) why = "no picture";
+        } else if (WriteResult written =
+                       FileUtils::instance().writeDataUnlogged(job.path, png.data(), png.size());
+                   !written) {
+            why = written.error;
+        }
+        job.image = nullptr; // the last reference: the pixels go here
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (!why.empty()) m_failures.push_back(job.path + ": " + why);
+            m_paths.erase(m_paths.find(job.path));
+        }
+        m_changed.notify_all();
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// PNG files written on worker threads: the caller hands over a picture and goes
+// on while it is encoded (engine/render/PngEncoder) and written through the
+// checked write. finish() waits for every file handed over so far and tells
+// which failed; the destructor finishes too, so nothing is left half done.
+// Two pictures for the same path are written in the order they came.
+//
+//   PictureWriter writer;
+//   writer.write(renderer.readScreen(), "out/a.png", false);   // returns at once
+//   std::vector<std::string> failures = writer.finish();        // "out/a.png: why"
+#include "engine/base/Ref.hpp"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine
+{
+
+class Image;
+
+class PictureWriter
+{
+  public:
+    // `threads` 0: one less than the cores, from one to four.
+    explicit PictureWriter(unsigned threads = 0);
+    ~PictureWriter();
+    PictureWriter(const PictureWriter&) = delete;
+    PictureWriter& operator=(const PictureWriter&) = delete;
+
+    // Takes the picture over (nobody else may hold it) and writes it to `path`.
+    // Waits only while many pictures are already waiting, or while a picture for
+    // the same path is still being written.
+    // `bottomUp`: the picture's rows come bottom first (a GL read-back) and
+    // are turned on the worker.
+    void write(RefPtr<Image> image, std::string path, bool withAlpha, bool bottomUp = false);
+    // Waits until everything handed over is on disk (or failed); the failures
+    // since the last finish(), each "path: why", logged here on the caller's thread.
+    std::vector<std::string> finish();
+    // Pictures handed over and not yet written.
+    size_t pending() const;
+
+  private:
+    struct Job {
+        RefPtr<Image> image;
+        std::string path;
+        bool withAlpha;
+        bool bottomUp;
+    };
+    void work();
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Job> m_queue;
+    std::multiset<std::string> m_paths; // queued or being written
+    std::vector<std::string> m_failures;
+    bool m_stopping = false;
+    std::vector<std::thread> m_threads;
+};
+
+} // namespace engine

@@ -1,0 +1,92 @@
+#include "engine/render/PictureWriter.hpp"
+
+#include "engine/base/Log.hpp"
+#include "engine/render/Image.hpp"
+#include "engine/support/SdlSupport.hpp"
+#include "engine/support/WriteFaultGuard.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+using namespace engine;
+
+namespace
+{
+
+// Soft alpha over colours that differ in every pixel: nothing is left out or rounded.
+RefPtr<Image> picture(int w, int h, uint32_t seed)
+{
+    auto img = Image::create(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img->setPixelRGBA(x, y,
+                              uint32_t(x * 23 + seed) << 24 | uint32_t(y * 41) << 16 |
+                                  uint32_t((x + y) * 7) << 8 | uint32_t((x * y + seed) & 0xff));
+    return img;
+}
+
+void expectSamePixels(const Image& want, const std::string& path, bool withAlpha)
+{
+    auto back = Image::createFromFile(path); // SDL_image decodes it
+    ASSERT_TRUE(back) << path;
+    ASSERT_EQ(back->width(), want.width());
+    ASSERT_EQ(back->height(), want.height());
+    int wrong = 0;
+    for (int y = 0; y < want.height(); ++y)
+        for (int x = 0; x < want.width(); ++x) {
+            const uint32_t expected = withAlpha ? want.pixelRGBA(x, y) : want.pixelRGBA(x, y) | 0xffu;
+            if (back->pixelRGBA(x, y) != expected) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0) << path;
+}
+
+// Many pictures, some for the same path: each file holds the last picture
+// handed over for it, and every pixel survives the trip.
+TEST(PictureWriterTest, EveryPictureArrivesWholeAndTheLastOneForAPathWins)
+{
+    testsupport::TempDir dir;
+    std::vector<RefPtr<Image>> kept;
+    {
+        PictureWriter writer(3);
+        for (uint32_t i = 0; i < 12; ++i) {
+            kept.push_back(picture(17, 9, i));
+            auto copy = Image::create(17, 9);
+            std::copy(kept.back()->data(), kept.back()->data() + 17 * 9 * 4, copy->data());
+            writer.write(copy, dir.file("p" + std::to_string(i % 4) + ".png"), i % 2 == 0);
+        }
+        EXPECT_TRUE(writer.finish().empty());
+        EXPECT_EQ(writer.pending(), 0u);
+    }
+    for (uint32_t i = 8; i < 12; ++i)
+        expectSamePixels(*kept[i], dir.file("p" + std::to_string(i % 4) + ".png"), i % 2 == 0);
+}
+
+// A write that fails is told by finish() on the caller's thread, with the path
+// and the reason, and logged there; the others are written.
+TEST(PictureWriterTest, AFailedWriteIsReportedAndLoggedByFinish)
+{
+    testsupport::TempDir dir;
+    std::filesystem::create_directories(dir.file("full"));
+    LogCapture log;
+    PictureWriter writer(2);
+    {
+        WriteFault fault;
+        fault.folder = dir.file("full");
+        fault.writeErrno = ENOSPC;
+        testsupport::WriteFaultGuard guard(fault);
+        writer.write(picture(8, 8, 1), dir.file("full/a.png"), true);
+        writer.write(picture(8, 8, 2), dir.file("b.png"), true);
+        const std::vector<std::string> failures = writer.finish();
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_NE(failures[0].find("full/a.png"), std::string::npos) << failures[0];
+        EXPECT_NE(failures[0].find("No space left on device"), std::string::npos) << failures[0];
+    }
+    EXPECT_EQ(log.count(LogLevel::Error, "full/a.png"), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("full/a.png")));
+    expectSamePixels(*picture(8, 8, 2), dir.file("b.png"), true);
+    EXPECT_TRUE(writer.finish().empty()) << "failures are told once";
+}
+
+} // namespace
