@@ -19,6 +19,13 @@ class Image : public Ref
     // The same from a file's bytes (at most 256 MB through createFromFile);
     // `name` names it in messages.
     static RefPtr<Image> createFromMemory(const std::vector<uint8_t>& bytes, const std::string& name);
+    // The same without logging: on failure `error` holds the line the two
+    // above would log. These touch no shared state (no log, no cache, no
+    // renderer), so any thread may call them; the texture cache's decoding
+    // workers do.
+    static RefPtr<Image> decodeFile(const std::string& path, std::string& error);
+    static RefPtr<Image> decodeMemory(const std::vector<uint8_t>& bytes, const std::string& name,
+                                      std::string& error);
 
     int width() const { return m_width; }
     int height() const { return m_height; }
