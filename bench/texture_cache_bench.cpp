@@ -72,7 +72,8 @@ void BM_CacheCold(benchmark::State& state)
         cache.preload(names);
         for (const auto& n : names)
             benchmark::DoNotOptimize(cache.addImage(n));
-        runs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        runs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     cache.stopDecoding();
     cache.setDecodeWorkers(4);
@@ -100,7 +101,8 @@ void BM_CacheUpload(benchmark::State& state)
         const auto t0 = std::chrono::steady_clock::now();
         for (const auto& n : names)
             benchmark::DoNotOptimize(cache.addImage(n));
-        runs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        runs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     state.counters["ours_ms"] = median(runs);
     state.counters["pictures"] = double(names.size());

@@ -143,6 +143,15 @@ void TextureCache::removeUnusedTextures()
     }
 }
 
+std::vector<std::string> TextureCache::keys() const
+{
+    std::vector<std::string> out;
+    out.reserve(m_textures.size());
+    for (const auto& entry : m_textures)
+        out.push_back(entry.first);
+    return out;
+}
+
 size_t TextureCache::bytes() const
 {
     size_t total = 0;

@@ -48,6 +48,8 @@ class TextureCache
     // Drops every texture that nothing but the cache holds.
     void removeUnusedTextures();
     size_t count() const { return m_textures.size(); }
+    // The keys of the cached textures (resolved paths for files), sorted.
+    std::vector<std::string> keys() const;
     // The pixels the cached textures hold, at four bytes each.
     size_t bytes() const;
 
