@@ -5,7 +5,8 @@
 // thread, as before there were workers); with workers the whole list is
 // preloaded first and then asked for in order, as a screen that could not
 // preload during an animation would. BM_CacheUpload: the game thread's share
-// when the decodes were done ahead (upload only).
+// when the decodes were done ahead (upload only); BM_CacheDecode/N: the
+// workers' share (decoding only, N workers).
 // Counters: ours_ms, goal_ms (30 with four workers), pictures, cores.
 // GARAGE_BENCH_TINY=1: ten small pictures.
 #include "BenchSupport.hpp"
@@ -109,6 +110,31 @@ void BM_CacheUpload(benchmark::State& state)
     bench::machineCounters(state);
 }
 
+// The workers' share alone: every picture decoded, none uploaded.
+void BM_CacheDecode(benchmark::State& state)
+{
+    bench::renderer();
+    const auto& names = pictureNames();
+    TextureCache& cache = TextureCache::instance();
+    cache.setDecodeWorkers(int(state.range(0)));
+    std::vector<double> runs;
+    for (auto _ : state) {
+        cache.removeAllTextures();
+        const auto t0 = std::chrono::steady_clock::now();
+        cache.preload(names);
+        cache.finishDecoding();
+        runs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    cache.removeAllTextures();
+    cache.stopDecoding();
+    cache.setDecodeWorkers(4);
+    state.counters["ours_ms"] = median(runs);
+    state.counters["pictures"] = double(names.size());
+    state.counters["workers"] = double(state.range(0));
+    bench::machineCounters(state);
+}
+
 void BM_CacheWarm(benchmark::State& state)
 {
     bench::renderer();
@@ -123,6 +149,7 @@ void BM_CacheWarm(benchmark::State& state)
 }
 
 BENCHMARK(BM_CacheCold)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CacheDecode)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CacheUpload)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CacheWarm)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

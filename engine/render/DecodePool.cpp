@@ -1,5 +1,7 @@
 #include "engine/render/DecodePool.hpp"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cassert>
 
@@ -63,7 +65,13 @@ void DecodePool::run()
     std::unique_lock<std::mutex> hold(m_lock);
     for (;;) {
         m_work.wait(hold, [this] { return m_stopping || !m_queue.empty(); });
-        if (m_stopping) return;
+        if (m_stopping) {
+            // A JPEG's decode went through SDL, whose error text lives in
+            // storage of this thread that SDL frees only when told.
+            hold.unlock();
+            SDL_TLSCleanup();
+            return;
+        }
         std::shared_ptr<Job> job = std::move(m_queue.front());
         m_queue.pop_front();
         job->m_state = Job::State::Decoding;

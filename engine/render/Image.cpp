@@ -30,8 +30,9 @@ namespace
 // which keeps all of its state in the call.
 std::mutex& imageLibLock()
 {
-    static std::mutex lock;
-    return lock;
+    // Never destroyed: a decode may still run while statics go at exit.
+    static std::mutex* lock = new std::mutex;
+    return *lock;
 }
 
 // Limits for decoding: a few bytes of header can claim gigabytes of pixels,
@@ -210,11 +211,12 @@ RefPtr<Image> decodeWithImageLib(const std::vector<uint8_t>& bytes, const std::s
     // Only the two formats the game ships go to a decoder: SDL_image's
     // others (IFF, XCF, SVG ...) are not needed, and its IFF reader leaks on
     // damaged files.
-    SDL_Surface* decoded = nullptr;
-    if (jpeg || IMG_isJPG(rw))
-        decoded = IMG_LoadJPG_RW(rw);
-    else
-        SDL_SetError("neither PNG nor JPEG");
+    if (!jpeg && !IMG_isJPG(rw)) {
+        SDL_RWclose(rw);
+        error = "cannot load image '" + name + "': neither PNG nor JPEG";
+        return nullptr;
+    }
+    SDL_Surface* decoded = IMG_LoadJPG_RW(rw);
     SDL_RWclose(rw);
     SurfacePtr loaded(decoded);
     if (!loaded) {

@@ -40,6 +40,7 @@ constexpr size_t kScreenCount = 5;
 struct Registered_Screen {
     Screen_Scene_Factory factory = nullptr;
     Screen_Picture_List pictures = nullptr;
+    Screen_Preparation prepare = nullptr;
 };
 
 std::array<Registered_Screen, kScreenCount>& factories()
@@ -51,11 +52,11 @@ std::array<Registered_Screen, kScreenCount>& factories()
 } // namespace
 
 Screen_Registration::Screen_Registration(Screen_Name name, Screen_Scene_Factory factory,
-                                         Screen_Picture_List pictures)
+                                         Screen_Picture_List pictures, Screen_Preparation prepare)
 {
     assert(factory != nullptr && pictures != nullptr);
     assert(factories()[size_t(name)].factory == nullptr && "a screen registers once");
-    factories()[size_t(name)] = {factory, pictures};
+    factories()[size_t(name)] = {factory, pictures, prepare};
 }
 
 namespace Screen_Flow
@@ -80,6 +81,12 @@ std::vector<std::string> Pictures(Screen_Name name)
 {
     Screen_Picture_List pictures = factories()[size_t(name)].pictures;
     return pictures != nullptr ? pictures() : std::vector<std::string>{};
+}
+
+void Prepare(Screen_Name from, Screen_Name to)
+{
+    assert(Find(from, to) != nullptr && "a preparation for a screen change that is not in the flow");
+    if (Screen_Preparation prepare = factories()[size_t(to)].prepare) prepare();
 }
 
 void Preload(Screen_Name from, Screen_Name to)

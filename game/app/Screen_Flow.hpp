@@ -18,6 +18,8 @@
 //
 // and the texture cache decodes that screen's pictures on its workers and
 // uploads them a few a frame, so building the screen costs no file work.
+// Screen_Flow::Prepare starts the rest of what a build reads (the race's
+// level document) on a worker the same way.
 // A picture list names what the build asks for in the game state as it
 // stands (the chosen car, the tyres, the sound switch); a test builds every
 // screen in several states and holds each list to exactly what was asked.
@@ -55,11 +57,14 @@ struct Screen_Change {
 using Screen_Scene_Factory = engine::RefPtr<engine::Scene> (*)();
 // The picture files a screen's build asks for, in the game state as it stands.
 using Screen_Picture_List = std::vector<std::string> (*)();
+// Starts a screen's own slow reading on a worker (the race's level document).
+using Screen_Preparation = void (*)();
 
 // Tells the flow how a screen is built and what it will ask for (a screen's
 // own file holds one).
 struct Screen_Registration {
-    Screen_Registration(Screen_Name name, Screen_Scene_Factory factory, Screen_Picture_List pictures);
+    Screen_Registration(Screen_Name name, Screen_Scene_Factory factory, Screen_Picture_List pictures,
+                        Screen_Preparation prepare = nullptr);
 };
 
 namespace Screen_Flow
@@ -78,6 +83,10 @@ std::vector<std::string> Pictures(Screen_Name name);
 // `to` must be a row of the flow. Cheap to call again: what is cached or
 // queued is skipped.
 void Preload(Screen_Name from, Screen_Name to);
+// Starts what else `to` reads when it is built, on a worker, while `from`
+// still plays (a row of the flow too); a picture list that needs it (the
+// race's names its level's pictures) is best asked for a little later.
+void Prepare(Screen_Name from, Screen_Name to);
 // The first scene of the game (the start screen), run at once.
 bool Run_First_Screen();
 // Leaves `from` for `to` as the flow's row says. A change that is not a row

@@ -33,6 +33,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <future>
+#include <optional>
+#include <string>
+#include <utility>
 
 using namespace engine;
 
@@ -41,7 +46,8 @@ RefPtr<Scene> Race_Box2d::scene() { return Screen_Scene<Race_Box2d>(); }
 namespace
 {
 
-const Screen_Registration kRegistered(Screen_Name::Race, &Race_Box2d::scene, &Race_Box2d::Pictures);
+const Screen_Registration kRegistered(Screen_Name::Race, &Race_Box2d::scene, &Race_Box2d::Pictures,
+                                      &Race_Box2d::Read_Level_Ahead);
 
 constexpr int kHeadUpZ = 10;
 constexpr int kPopupZ = 20;
@@ -86,22 +92,76 @@ std::vector<std::string> Race_Box2d::Pictures()
     return once;
 }
 
+namespace
+{
+
+// The level document of this run, and a reading of it running ahead on a
+// worker (its error lines logged on the game thread when it is taken).
+struct Level_Reading {
+    using Parsed = std::pair<std::optional<levelkit::LevelDocument>, std::vector<std::string>>;
+    std::shared_ptr<const levelkit::LevelDocument> document;
+    bool read = false;
+    unsigned generation = 0; // FileUtils' folders when it was read
+    std::future<Parsed> ahead;
+    unsigned aheadGeneration = 0;
+};
+
+Level_Reading& Level_State()
+{
+    static Level_Reading reading;
+    return reading;
+}
+
+} // namespace
+
+void Race_Box2d::Read_Level_Ahead()
+{
+    Level_Reading& level = Level_State();
+    FileUtils& files = FileUtils::instance();
+    const unsigned folders = files.foldersGeneration();
+    if ((level.read && level.generation == folders) || level.ahead.valid()) return;
+    // The bytes are read here, in a moment; the parse (about 15 ms) runs on
+    // a worker. Anything odd about the file is left for Level_Document to
+    // read and report as always.
+    const std::string path = files.fullPathForFilename(Level_File);
+    std::error_code ec;
+    const uintmax_t bytes = std::filesystem::file_size(path, ec);
+    if (ec || bytes > levelkit::DocumentLimits::maxFileBytes) return;
+    std::optional<std::string> text = files.readString(path);
+    if (!text) return;
+    level.aheadGeneration = folders;
+    level.ahead = std::async(std::launch::async, [text = std::move(*text)] {
+        std::vector<std::string> errors;
+        std::optional<levelkit::LevelDocument> doc = levelkit::LevelDocument::parse(text, Level_File, errors);
+        return Level_Reading::Parsed(std::move(doc), std::move(errors));
+    });
+}
+
 std::shared_ptr<const levelkit::LevelDocument> Race_Box2d::Level_Document()
 {
-    // Read once a run (about 15 ms of parsing): a replay, a second race and
-    // the preload's picture list share it. Read again when the asset folder
-    // changes.
-    static std::shared_ptr<const levelkit::LevelDocument> document;
-    static bool read = false;
-    static unsigned generation = 0;
+    // Read once a run: a replay, a second race and the preload's picture
+    // list share it. Read again when the asset folder changes.
+    Level_Reading& level = Level_State();
     const unsigned folders = FileUtils::instance().foldersGeneration();
-    if (!read || generation != folders) {
-        std::optional<levelkit::LevelDocument> fresh = levelkit::LevelDocument::read(Level_File);
-        document = fresh ? std::make_shared<const levelkit::LevelDocument>(std::move(*fresh)) : nullptr;
-        read = true;
-        generation = folders;
+    if (level.ahead.valid()) {
+        Level_Reading::Parsed parsed = level.ahead.get();
+        for (const std::string& line : parsed.second)
+            logError("%s", line.c_str());
+        if (level.aheadGeneration == folders) {
+            level.document = parsed.first
+                                 ? std::make_shared<const levelkit::LevelDocument>(std::move(*parsed.first))
+                                 : nullptr;
+            level.read = true;
+            level.generation = folders;
+        }
     }
-    return document;
+    if (!level.read || level.generation != folders) {
+        std::optional<levelkit::LevelDocument> fresh = levelkit::LevelDocument::read(Level_File);
+        level.document = fresh ? std::make_shared<const levelkit::LevelDocument>(std::move(*fresh)) : nullptr;
+        level.read = true;
+        level.generation = folders;
+    }
+    return level.document;
 }
 
 RefPtr<Race_Box2d> Race_Box2d::create() { return Create_Screen_Layer<Race_Box2d>(); }

@@ -56,6 +56,9 @@ class Race_Box2d : public engine::Layer
     // The level document, read once a run and shared by every race (null
     // when it cannot be read: logged at the first reading).
     static std::shared_ptr<const levelkit::LevelDocument> Level_Document();
+    // Starts reading the level document on a worker (the flow's preparation
+    // of the race, while the accessories screen's car drives in).
+    static void Read_Level_Ahead();
     static engine::RefPtr<Race_Box2d> create();
     Race_Box2d(); // use create() or scene()
     ~Race_Box2d() override;

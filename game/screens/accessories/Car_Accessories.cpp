@@ -46,6 +46,9 @@ constexpr int kControlZ = 10;
 constexpr Vec2 kPanelOpen{1536, 696};
 constexpr Vec2 kCloseOpen{1063, 581};
 constexpr float kRaise = 1000; // window pixels: the raised row is out of view
+// Seconds into the drive-in when the race's pictures are queued: its level is
+// read by then (the picture list names the level's pictures).
+constexpr float kRacePreloadDelay = 1.0f;
 
 // The category buttons at rest, and while a category is open.
 struct Button_Place {
@@ -128,11 +131,14 @@ bool Car_Accessories::init()
     AV_Top_Menu_Create();
     AV_Create_All_Thumb_Panel();
     demoClass::ShowFullScreenAd();
-    // The race's pictures decode while the car drives in (the tyres it may
-    // be given are all on this screen already); a frame later, so this build
-    // does not pay for reading the level's picture names.
+    // While the car drives in: the race's level is read on a worker, then
+    // its pictures decode (the tyres it may be given are all on this screen
+    // already). Later than this build, which pays for neither.
     scheduleOnce(
-        "Preload_Race", [](float) { Screen_Flow::Preload(Screen_Name::Accessories, Screen_Name::Race); }, 0);
+        "Prepare_Race", [](float) { Screen_Flow::Prepare(Screen_Name::Accessories, Screen_Name::Race); }, 0);
+    scheduleOnce(
+        "Preload_Race", [](float) { Screen_Flow::Preload(Screen_Name::Accessories, Screen_Name::Race); },
+        kRacePreloadDelay);
     return true;
 }
 
