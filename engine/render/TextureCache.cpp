@@ -188,7 +188,8 @@ std::shared_ptr<DecodePool::Job> TextureCache::takePending(const std::string& ke
 void TextureCache::forgetPending(std::string key)
 {
     m_pending.erase(key);
-    m_pendingOrder.erase(std::find(m_pendingOrder.begin(), m_pendingOrder.end(), key));
+    if (auto it = std::find(m_pendingOrder.begin(), m_pendingOrder.end(), key); it != m_pendingOrder.end())
+        m_pendingOrder.erase(it);
 }
 
 int TextureCache::uploadDecoded(double budgetMs)

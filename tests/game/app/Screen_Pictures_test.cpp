@@ -7,12 +7,14 @@
 // pictures at random.
 #include "game/app/GameState.hpp"
 #include "game/app/Screen_Flow.hpp"
+#include "game/screens/front/Main_Screen.hpp"
 
 #include "tests/game/support/GameHarness.hpp"
 
 #include "engine/base/Random.hpp"
 #include "engine/platform/FileUtils.hpp"
 #include "engine/render/TextureCache.hpp"
+#include "engine/scene/Sprite.hpp"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +97,32 @@ TEST(Screen_Pictures, EachScreensListNamesWhatItsBuildAsksFor)
         for (const std::string& name : listed)
             EXPECT_TRUE(askedBy[screen].count(name))
                 << Screen_Flow::Class_Name(screen) << " lists a picture no build of it asked for: " << name;
+}
+
+// The start screen's shutter rolls for three seconds: by the time it is up,
+// every picture of the car selection is decoded and uploaded, a few a frame.
+TEST(Screen_Pictures, WhileTheShutterRollsTheCarSelectionsPicturesGoUp)
+{
+    GameHarness game;
+    auto* start = game.screen<Main_Screen>();
+    ASSERT_NE(start, nullptr);
+    TextureCache& cache = TextureCache::instance();
+    const auto cached = [&cache] {
+        std::set<std::string> names;
+        for (const std::string& key : cache.keys())
+            names.insert(shortName(key));
+        return names;
+    };
+    const std::vector<std::string> selection = Screen_Flow::Pictures(Screen_Name::Selection);
+    EXPECT_FALSE(cached().count(selection.front()));
+    const size_t linesBefore = game.log().lines().size();
+    game.tap(start->Shutter);
+    game.wait(1.0);
+    EXPECT_EQ(cache.decodesPending(), 0u);
+    const std::set<std::string> up = cached();
+    for (const std::string& name : selection)
+        EXPECT_TRUE(up.count(name)) << name;
+    EXPECT_EQ(game.log().lines().size(), linesBefore) << "preloading says nothing";
 }
 
 } // namespace
