@@ -179,7 +179,7 @@ bool decodePng(const std::vector<uint8_t>& bytes, RefPtr<Image>& out, std::strin
         ok = false;
     }
     if (ok) {
-        out = Image::create(int(width), int(height));
+        out = Image::createForOverwrite(int(width), int(height));
         std::vector<png_bytep> rows(height);
         for (png_uint_32 y = 0; y < height; ++y)
             rows[y] = out->data() + size_t(y) * width * 4;
@@ -249,7 +249,17 @@ RefPtr<Image> Image::create(int width, int height)
     RefPtr<Image> img(new Image());
     img->m_width = width;
     img->m_height = height;
-    img->m_pixels.assign(size_t(width) * size_t(height) * 4, 0);
+    img->m_pixels = std::make_unique<uint8_t[]>(size_t(width) * size_t(height) * 4);
+    return img;
+}
+
+RefPtr<Image> Image::createForOverwrite(int width, int height)
+{
+    assert(width >= 0 && height >= 0);
+    RefPtr<Image> img(new Image());
+    img->m_width = width;
+    img->m_height = height;
+    img->m_pixels = std::make_unique_for_overwrite<uint8_t[]>(size_t(width) * size_t(height) * 4);
     return img;
 }
 
@@ -328,14 +338,14 @@ RefPtr<Image> Image::decodeMemory(const std::vector<uint8_t>& bytes, const std::
 uint32_t Image::pixelRGBA(int x, int y) const
 {
     assert(x >= 0 && y >= 0 && x < m_width && y < m_height);
-    const uint8_t* p = m_pixels.data() + (size_t(y) * size_t(m_width) + size_t(x)) * 4;
+    const uint8_t* p = m_pixels.get() + (size_t(y) * size_t(m_width) + size_t(x)) * 4;
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
 }
 
 void Image::setPixelRGBA(int x, int y, uint32_t rgba)
 {
     assert(x >= 0 && y >= 0 && x < m_width && y < m_height);
-    uint8_t* p = m_pixels.data() + (size_t(y) * size_t(m_width) + size_t(x)) * 4;
+    uint8_t* p = m_pixels.get() + (size_t(y) * size_t(m_width) + size_t(x)) * 4;
     p[0] = uint8_t(rgba >> 24);
     p[1] = uint8_t(rgba >> 16);
     p[2] = uint8_t(rgba >> 8);

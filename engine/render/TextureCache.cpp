@@ -181,7 +181,13 @@ std::shared_ptr<DecodePool::Job> TextureCache::takePending(const std::string& ke
     std::shared_ptr<DecodePool::Job> job = std::move(it->second.job);
     forgetPending(key);
     // Without a pool every job left is decoded (stopDecoding keeps no other).
-    if (m_pool) m_pool->wait(*job);
+    if (!m_pool) return job;
+    // While it decodes, the others that are done go up (a window's game
+    // thread would idle otherwise; a headless run keeps to its count a frame).
+    if (m_framePictures == 0)
+        while (!m_pool->isDone(*job) && uploadDecoded(0) > 0) {
+        }
+    m_pool->wait(*job);
     return job;
 }
 
