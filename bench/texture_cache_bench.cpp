@@ -148,11 +148,29 @@ void BM_CacheWarm(benchmark::State& state)
     bench::machineCounters(state);
 }
 
-BENCHMARK(BM_CacheCold)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CacheDecode)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CacheUpload)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CacheWarm)->Unit(benchmark::kMicrosecond)->UseRealTime();
-
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // Tiny: each once, to keep them building and running.
+    const auto each = [](benchmark::internal::Benchmark* b) {
+        if (tiny()) b->Iterations(1);
+        return b;
+    };
+    each(benchmark::RegisterBenchmark("BM_CacheCold", BM_CacheCold)->Arg(0)->Arg(4))
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    each(benchmark::RegisterBenchmark("BM_CacheDecode", BM_CacheDecode)->Arg(1)->Arg(4))
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    each(benchmark::RegisterBenchmark("BM_CacheUpload", BM_CacheUpload))
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    each(benchmark::RegisterBenchmark("BM_CacheWarm", BM_CacheWarm))
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

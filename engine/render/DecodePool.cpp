@@ -54,6 +54,23 @@ bool DecodePool::isDone(const Job& job) const
     return job.m_state == Job::State::Done;
 }
 
+bool DecodePool::decodeOneQueued()
+{
+    std::unique_lock<std::mutex> hold(m_lock);
+    if (m_queue.empty()) return false;
+    std::shared_ptr<Job> job = std::move(m_queue.front());
+    m_queue.pop_front();
+    job->m_state = Job::State::Decoding;
+    hold.unlock();
+    decode(*job);
+    hold.lock();
+    job->m_state = Job::State::Done;
+    m_done.notify_all();
+    hold.unlock();
+    job.reset(); // as a worker does: the last reference may go here
+    return true;
+}
+
 size_t DecodePool::queued() const
 {
     std::lock_guard<std::mutex> hold(m_lock);

@@ -55,6 +55,9 @@ class DecodePool
     // rather than waited for behind the others.
     void wait(Job& job);
     bool isDone(const Job& job) const;
+    // Decodes the next queued job on the calling thread (one more decoder
+    // while it would otherwise wait); false when none is queued.
+    bool decodeOneQueued();
     // Drops the queued jobs (they decode in wait() when asked for), lets the
     // ones in flight finish and joins the threads. Safe to call twice.
     void stop();

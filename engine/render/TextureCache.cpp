@@ -182,10 +182,11 @@ std::shared_ptr<DecodePool::Job> TextureCache::takePending(const std::string& ke
     forgetPending(key);
     // Without a pool every job left is decoded (stopDecoding keeps no other).
     if (!m_pool) return job;
-    // While it decodes, the others that are done go up (a window's game
-    // thread would idle otherwise; a headless run keeps to its count a frame).
+    // While it decodes, the others that are done go up, or the next queued
+    // one is decoded here (a window's game thread would idle otherwise; a
+    // headless run keeps to its count a frame).
     if (m_framePictures == 0)
-        while (!m_pool->isDone(*job) && uploadDecoded(0) > 0) {
+        while (!m_pool->isDone(*job) && (uploadDecoded(0) > 0 || m_pool->decodeOneQueued())) {
         }
     m_pool->wait(*job);
     return job;
