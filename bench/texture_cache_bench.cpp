@@ -1,11 +1,21 @@
 // Screen build cost of pictures: 200 PNG files (generated into a temporary
 // folder once) loaded through the texture cache cold (decode + upload) and warm
 // (every file already cached: the lookup a rebuilt screen pays).
+// BM_CacheCold/N: N decoding workers (0: every picture decoded on the asking
+// thread, as before there were workers); with workers the whole list is
+// preloaded first and then asked for in order, as a screen that could not
+// preload during an animation would. BM_CacheUpload: the game thread's share
+// when the decodes were done ahead (upload only); BM_CacheDecode/N: the
+// workers' share (decoding only, N workers).
+// Counters: ours_ms, goal_ms (30 with four workers), pictures, cores.
+// GARAGE_BENCH_TINY=1: ten small pictures.
 #include "BenchSupport.hpp"
 
 #include "engine/platform/FileUtils.hpp"
 #include "engine/render/TextureCache.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -16,7 +26,8 @@ using namespace engine;
 namespace
 {
 
-constexpr int kPictures = 200;
+bool tiny() { return std::getenv("GARAGE_BENCH_TINY") != nullptr; }
+int pictureCount() { return tiny() ? 10 : 200; }
 
 const std::vector<std::string>& pictureNames()
 {
@@ -24,10 +35,11 @@ const std::vector<std::string>& pictureNames()
         const auto dir = std::filesystem::temp_directory_path() / "garage-bench-cache";
         std::filesystem::create_directories(dir);
         std::vector<std::string> n;
-        for (int i = 0; i < kPictures; ++i) {
+        for (int i = 0; i < pictureCount(); ++i) {
             const std::string name = "picture_" + std::to_string(i) + ".png";
             // Sizes like the game's art: mostly small parts, some large panels.
-            const int w = i % 10 == 0 ? 512 : 96 + (i % 5) * 32, h = i % 10 == 0 ? 384 : 96 + (i % 3) * 32;
+            int w = i % 10 == 0 ? 512 : 96 + (i % 5) * 32, h = i % 10 == 0 ? 384 : 96 + (i % 3) * 32;
+            if (tiny()) w = h = 32;
             if (!bench::makePicture(w, h, uint32_t(i))->saveToFile((dir / name).string(), true))
                 std::abort(); // logged; timings of missing pictures would mean nothing
             n.push_back(name);
@@ -42,16 +54,84 @@ const std::vector<std::string>& pictureNames()
     return names;
 }
 
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
 void BM_CacheCold(benchmark::State& state)
 {
     bench::renderer();
     const auto& names = pictureNames();
+    TextureCache& cache = TextureCache::instance();
+    cache.setDecodeWorkers(int(state.range(0)));
+    std::vector<double> runs;
     for (auto _ : state) {
-        TextureCache::instance().removeAllTextures();
+        cache.removeAllTextures();
+        const auto t0 = std::chrono::steady_clock::now();
+        cache.preload(names);
         for (const auto& n : names)
-            benchmark::DoNotOptimize(TextureCache::instance().addImage(n));
+            benchmark::DoNotOptimize(cache.addImage(n));
+        runs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
-    state.counters["pictures"] = kPictures;
+    cache.stopDecoding();
+    cache.setDecodeWorkers(4);
+    state.counters["ours_ms"] = median(runs);
+    if (state.range(0) == 4) state.counters["goal_ms"] = 30;
+    state.counters["pictures"] = double(names.size());
+    state.counters["workers"] = double(state.range(0));
+    bench::machineCounters(state);
+}
+
+// Decoded ahead (preloaded, all decodes waited for), then asked for: what is
+// left on the game thread is the upload.
+void BM_CacheUpload(benchmark::State& state)
+{
+    bench::renderer();
+    const auto& names = pictureNames();
+    TextureCache& cache = TextureCache::instance();
+    std::vector<double> runs;
+    for (auto _ : state) {
+        state.PauseTiming();
+        cache.removeAllTextures();
+        cache.preload(names);
+        cache.finishDecoding(); // none uploaded yet
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        for (const auto& n : names)
+            benchmark::DoNotOptimize(cache.addImage(n));
+        runs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    state.counters["ours_ms"] = median(runs);
+    state.counters["pictures"] = double(names.size());
+    bench::machineCounters(state);
+}
+
+// The workers' share alone: every picture decoded, none uploaded.
+void BM_CacheDecode(benchmark::State& state)
+{
+    bench::renderer();
+    const auto& names = pictureNames();
+    TextureCache& cache = TextureCache::instance();
+    cache.setDecodeWorkers(int(state.range(0)));
+    std::vector<double> runs;
+    for (auto _ : state) {
+        cache.removeAllTextures();
+        const auto t0 = std::chrono::steady_clock::now();
+        cache.preload(names);
+        cache.finishDecoding();
+        runs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    cache.removeAllTextures();
+    cache.stopDecoding();
+    cache.setDecodeWorkers(4);
+    state.counters["ours_ms"] = median(runs);
+    state.counters["pictures"] = double(names.size());
+    state.counters["workers"] = double(state.range(0));
     bench::machineCounters(state);
 }
 
@@ -64,13 +144,33 @@ void BM_CacheWarm(benchmark::State& state)
     for (auto _ : state)
         for (const auto& n : names)
             benchmark::DoNotOptimize(TextureCache::instance().addImage(n));
-    state.counters["pictures"] = kPictures;
+    state.counters["pictures"] = double(names.size());
     bench::machineCounters(state);
 }
 
-BENCHMARK(BM_CacheCold)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CacheWarm)->Unit(benchmark::kMicrosecond)->UseRealTime();
-
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // Tiny: each once, to keep them building and running.
+    const auto each = [](benchmark::internal::Benchmark* b) {
+        if (tiny()) b->Iterations(1);
+        return b;
+    };
+    each(benchmark::RegisterBenchmark("BM_CacheCold", BM_CacheCold)->Arg(0)->Arg(4))
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    each(benchmark::RegisterBenchmark("BM_CacheDecode", BM_CacheDecode)->Arg(1)->Arg(4))
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    each(benchmark::RegisterBenchmark("BM_CacheUpload", BM_CacheUpload))
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    each(benchmark::RegisterBenchmark("BM_CacheWarm", BM_CacheWarm))
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
@@ -333,6 +334,24 @@ std::string labelOf(const json& o, const char* what)
     return label;
 }
 
+// Where parse errors go: the log, or a list the caller logs later (a parse
+// on a worker thread must not touch the log).
+thread_local std::vector<std::string>* t_errors = nullptr;
+
+void levelError(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void levelError(const char* fmt, ...)
+{
+    char line[1024];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(line, sizeof line, fmt, args);
+    va_end(args);
+    if (t_errors)
+        t_errors->push_back(line);
+    else
+        engine::logError("%s", line);
+}
+
 class Reader
 {
   public:
@@ -345,8 +364,8 @@ class Reader
             try {
                 readLayer(layer, outer, depth);
             } catch (const Refusal& r) {
-                engine::logError("%s: %s: %s; its objects are left out", m_label.c_str(),
-                                 labelOf(layer, "layer").c_str(), r.why.c_str());
+                levelError("%s: %s: %s; its objects are left out", m_label.c_str(),
+                           labelOf(layer, "layer").c_str(), r.why.c_str());
             }
         }
     }
@@ -378,16 +397,16 @@ class Reader
         for (const json& o : *list) {
             if (++m_objectCount > Limits::maxObjects) {
                 m_full = true;
-                engine::logError("%s: it holds more than %zu objects; the rest are left out", m_label.c_str(),
-                                 Limits::maxObjects);
+                levelError("%s: it holds more than %zu objects; the rest are left out", m_label.c_str(),
+                           Limits::maxObjects);
                 return;
             }
             try {
                 if (std::optional<ObjectPlan> plan = readObject(o, ctx))
                     m_doc.objects.push_back(std::move(*plan));
             } catch (const Refusal& r) {
-                engine::logError("%s: %s: %s; it is left out", m_label.c_str(), labelOf(o, "object").c_str(),
-                                 r.why.c_str());
+                levelError("%s: %s: %s; it is left out", m_label.c_str(), labelOf(o, "object").c_str(),
+                           r.why.c_str());
             }
         }
     }
@@ -624,7 +643,7 @@ std::optional<LevelDocument> LevelDocument::parse(const std::string& text, const
     try {
         map = json::parse(text);
     } catch (const json::exception& e) {
-        engine::logError("%s: not a Tiled JSON map: %s", label.c_str(), withoutExceptionId(e.what()).c_str());
+        levelError("%s: not a Tiled JSON map: %s", label.c_str(), withoutExceptionId(e.what()).c_str());
         return std::nullopt;
     }
     LevelDocument doc;
@@ -636,9 +655,19 @@ std::optional<LevelDocument> LevelDocument::parse(const std::string& text, const
         doc.mapHeight = mapHeightOf(map, Properties(map));
         Reader(label, doc).layers(*layers, LayerContext{}, 0);
     } catch (const Refusal& r) {
-        engine::logError("%s: not a Tiled JSON map: %s", label.c_str(), r.why.c_str());
+        levelError("%s: not a Tiled JSON map: %s", label.c_str(), r.why.c_str());
         return std::nullopt;
     }
+    return doc;
+}
+
+std::optional<LevelDocument> LevelDocument::parse(const std::string& text, const std::string& fileName,
+                                                  std::vector<std::string>& errors)
+{
+    std::vector<std::string>* const before = t_errors;
+    t_errors = &errors;
+    std::optional<LevelDocument> doc = parse(text, fileName);
+    t_errors = before;
     return doc;
 }
 

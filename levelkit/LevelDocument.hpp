@@ -100,6 +100,10 @@ struct LevelDocument {
     static std::optional<LevelDocument> read(const std::string& fileName);
     // The same from the document's text; `fileName` names it in messages.
     static std::optional<LevelDocument> parse(const std::string& text, const std::string& fileName);
+    // The same with each error line added to `errors` instead of logged: it
+    // then touches nothing shared, so a worker thread may parse.
+    static std::optional<LevelDocument> parse(const std::string& text, const std::string& fileName,
+                                              std::vector<std::string>& errors);
 
     double mapHeight = 0; // points
     std::vector<ObjectPlan> objects;

@@ -79,7 +79,12 @@ engine::RefPtr<engine::Sprite> makeSprite(const SpritePlan& plan)
 LevelLoader::LevelLoader(const std::string& fileName) : m_fileName(fileName)
 {
     if (std::optional<LevelDocument> doc = LevelDocument::read(fileName))
-        m_document = std::make_unique<LevelDocument>(std::move(*doc));
+        m_document = std::make_shared<const LevelDocument>(std::move(*doc));
+}
+
+LevelLoader::LevelLoader(const std::string& fileName, std::shared_ptr<const LevelDocument> document)
+    : m_fileName(fileName), m_document(std::move(document))
+{
 }
 
 LevelLoader::~LevelLoader()

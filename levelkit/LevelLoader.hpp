@@ -38,6 +38,10 @@ class LevelLoader
     // Reads the document now; `fileName` is an asset name resolved through
     // engine::FileUtils::instance().fullPathForFilename.
     explicit LevelLoader(const std::string& fileName);
+    // With a document read before (null: none could be read; that was
+    // logged then). A race kept from an earlier run shares it: nothing here
+    // changes a document.
+    LevelLoader(const std::string& fileName, std::shared_ptr<const LevelDocument> document);
     // Removes every sprite it added from its layer and destroys every body it
     // created (while their world is alive). Not during a world step.
     ~LevelLoader();
@@ -63,7 +67,7 @@ class LevelLoader
 
   private:
     std::string m_fileName;
-    std::unique_ptr<LevelDocument> m_document;
+    std::shared_ptr<const LevelDocument> m_document;
     bool m_objectsAdded = false;
     bool m_boundariesMade = false;
     std::vector<engine::RefPtr<engine::Sprite>> m_sprites;

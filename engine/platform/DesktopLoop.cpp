@@ -5,6 +5,7 @@
 #include "engine/platform/Application.hpp"
 #include "engine/platform/MessageBox.hpp"
 #include "engine/render/Texture.hpp"
+#include "engine/render/TextureCache.hpp"
 #include "engine/scene/Director.hpp"
 
 #include <SDL.h>
@@ -18,6 +19,7 @@ DesktopLoop::DesktopLoop(DesktopOptions options) : m_options(std::move(options))
 
 DesktopLoop::~DesktopLoop()
 {
+    TextureCache::instance().stopDecoding();
     if (Director* d = Director::current()) {
         if (d->getRenderer() == m_renderer.get()) d->setRenderer(nullptr);
     }

@@ -10,6 +10,7 @@
 #include "engine/render/Image.hpp"
 #include "engine/render/PictureWriter.hpp"
 #include "engine/render/SdlRenderer.hpp"
+#include "engine/render/TextureCache.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Node.hpp"
 #include "engine/scene/Scene.hpp"
@@ -93,6 +94,7 @@ constexpr size_t kMaxLineLength = 4096;
 constexpr size_t kMaxNameLength = 200;
 constexpr double kMaxFinger = 9;
 constexpr double kMaxWindowSide = 8192;
+constexpr int kHeadlessUploadsPerFrame = 4; // preloaded pictures a headless frame uploads
 
 bool validSeconds(double s) { return s >= 0 && s <= kMaxSeconds; }
 
@@ -149,6 +151,10 @@ HeadlessDriver::~HeadlessDriver()
 {
     finishShots();
     m_shots.reset();
+    if (m_started) {
+        TextureCache::instance().stopDecoding();
+        TextureCache::instance().setFrameUploads(TextureCache::kFrameUploadMs, 0);
+    }
     flushRecords();
     if (m_logSink >= 0) Log::removeSink(m_logSink);
     if (m_handlersInstalled) {
@@ -189,6 +195,9 @@ bool HeadlessDriver::start(std::function<void(int, int)> surfaceCreated)
     Director& director = Director::instance();
     director.setRenderer(m_renderer.get());
     director.setDrawEnabled(false); // only captured frames are drawn
+    // Preloaded pictures go up by count, not by time: the same frames on
+    // every run, however fast the workers are.
+    TextureCache::instance().setFrameUploads(0, kHeadlessUploadsPerFrame);
     director.setFrameSize(Size(float(m_options.width), float(m_options.height)));
 
     if (m_options.recordAudio) {

@@ -3,6 +3,7 @@
 #include "engine/base/Log.hpp"
 #include "engine/render/Image.hpp"
 #include "engine/render/SdlRenderer.hpp"
+#include "engine/render/TextureCache.hpp"
 
 #include <SDL.h>
 
@@ -83,6 +84,9 @@ bool Texture::rebuild()
 
 int Texture::rebuildAll()
 {
+    // The decoding threads stop with the old device (what they finished is
+    // kept: it is memory, not GPU state); the next preload starts them again.
+    TextureCache::instance().stopDecoding();
     int rebuilt = 0;
     for (Texture* texture : detail::texturesOfCurrentRenderer())
         rebuilt += texture->rebuild() ? 1 : 0;

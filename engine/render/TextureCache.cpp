@@ -4,6 +4,8 @@
 #include "engine/platform/FileUtils.hpp"
 #include "engine/render/Image.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <vector>
 
 namespace engine
@@ -35,6 +37,10 @@ TextureCache& TextureCache::instance()
     return s;
 }
 
+TextureCache::TextureCache() = default;
+
+TextureCache::~TextureCache() { stopDecoding(); }
+
 Texture* TextureCache::addImage(const std::string& fileName)
 {
     FileUtils& files = FileUtils::instance();
@@ -56,13 +62,26 @@ Texture* TextureCache::addImage(const std::string& fileName)
 
     RefPtr<Texture> tex;
     if (fileName.empty() || !FileUtils::instance().isFileExist(key)) {
+        if (m_pending.count(key)) forgetPending(key);
         logWarning("missing picture '%s' (looked for '%s'); using a placeholder", fileName.c_str(),
                    key.c_str());
         m_missing.insert(key);
-    } else if (RefPtr<Image> img = Image::createFromFile(key)) {
-        tex = Texture::createFromImage(*img, fileName, key);
     } else {
-        logError("damaged picture '%s'; using a placeholder", fileName.c_str());
+        // Decoded ahead on a worker (waited for if still running), or here.
+        std::string error;
+        RefPtr<Image> img;
+        if (std::shared_ptr<DecodePool::Job> decoded = takePending(key)) {
+            img = decoded->image();
+            error = decoded->error();
+        } else {
+            img = Image::decodeFile(key, error);
+        }
+        if (img)
+            tex = Texture::createFromImage(*img, fileName, key);
+        else {
+            logError("%s", error.c_str());
+            logError("damaged picture '%s'; using a placeholder", fileName.c_str());
+        }
     }
     if (tex)
         m_keyOfName[fileName] = key;
@@ -92,17 +111,22 @@ Texture* TextureCache::textureForKey(const std::string& keyOrFileName) const
 
 void TextureCache::removeTextureForKey(const std::string& keyOrFileName)
 {
+    if (m_pending.count(keyOrFileName)) forgetPending(keyOrFileName);
     if (m_textures.erase(keyOrFileName) > 0) {
         m_missing.erase(keyOrFileName);
         return;
     }
     const std::string key = FileUtils::instance().fullPathForFilename(keyOrFileName);
+    if (m_pending.count(key)) forgetPending(key);
     m_textures.erase(key);
     m_missing.erase(key);
 }
 
 void TextureCache::removeAllTextures()
 {
+    // Forgotten decodes still in flight finish on their worker and go there.
+    m_pending.clear();
+    m_pendingOrder.clear();
     m_textures.clear();
     m_missing.clear();
     m_keyOfName.clear();
@@ -119,12 +143,146 @@ void TextureCache::removeUnusedTextures()
     }
 }
 
+std::vector<std::string> TextureCache::keys() const
+{
+    std::vector<std::string> out;
+    out.reserve(m_textures.size());
+    for (const auto& entry : m_textures)
+        out.push_back(entry.first);
+    return out;
+}
+
 size_t TextureCache::bytes() const
 {
     size_t total = 0;
     for (const auto& [key, texture] : m_textures)
         if (texture) total += size_t(texture->pixelsWide()) * size_t(texture->pixelsHigh()) * 4;
     return total;
+}
+
+void TextureCache::preload(const std::vector<std::string>& fileNames)
+{
+    if (m_workerCount <= 0) return;
+    FileUtils& files = FileUtils::instance();
+    for (const std::string& fileName : fileNames) {
+        if (fileName.empty()) continue;
+        const std::string key = files.fullPathForFilename(fileName);
+        if (m_textures.count(key) || m_pending.count(key)) continue;
+        if (!m_pool) m_pool = std::make_unique<DecodePool>(m_workerCount);
+        m_pending.emplace(key, Pending{fileName, m_pool->submit(key)});
+        m_pendingOrder.push_back(key);
+    }
+}
+
+std::shared_ptr<DecodePool::Job> TextureCache::takePending(const std::string& key)
+{
+    auto it = m_pending.find(key);
+    if (it == m_pending.end()) return nullptr;
+    std::shared_ptr<DecodePool::Job> job = std::move(it->second.job);
+    forgetPending(key);
+    // Without a pool every job left is decoded (stopDecoding keeps no other).
+    if (!m_pool) return job;
+    // While it decodes, the others that are done go up, or the next queued
+    // one is decoded here (a window's game thread would idle otherwise; a
+    // headless run keeps to its count a frame).
+    if (m_framePictures == 0)
+        while (!m_pool->isDone(*job) && (uploadDecoded(0) > 0 || m_pool->decodeOneQueued())) {
+        }
+    m_pool->wait(*job);
+    return job;
+}
+
+void TextureCache::forgetPending(std::string key)
+{
+    m_pending.erase(key);
+    if (auto it = std::find(m_pendingOrder.begin(), m_pendingOrder.end(), key); it != m_pendingOrder.end())
+        m_pendingOrder.erase(it);
+}
+
+int TextureCache::uploadDecoded(double budgetMs)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto until = Clock::now() + std::chrono::duration<double, std::milli>(budgetMs);
+    int uploaded = 0;
+    for (size_t i = 0; i < m_pendingOrder.size() && (uploaded == 0 || Clock::now() < until);) {
+        Pending& pending = m_pending.at(m_pendingOrder[i]);
+        const bool done = !m_pool || m_pool->isDone(*pending.job);
+        if (!done || !pending.job->image()) {
+            ++i; // still decoding, or a failure for addImage to report
+            continue;
+        }
+        uploadPending(m_pendingOrder[i]);
+        ++uploaded;
+    }
+    return uploaded;
+}
+
+int TextureCache::uploadNextDecoded(int count)
+{
+    int uploaded = 0;
+    for (size_t i = 0; i < m_pendingOrder.size() && uploaded < count;) {
+        Pending& pending = m_pending.at(m_pendingOrder[i]);
+        if (m_pool) m_pool->wait(*pending.job);
+        if (!pending.job->image()) {
+            ++i;
+            continue;
+        }
+        uploadPending(m_pendingOrder[i]);
+        ++uploaded;
+    }
+    return uploaded;
+}
+
+void TextureCache::uploadPending(std::string key)
+{
+    Pending pending = std::move(m_pending.at(key));
+    forgetPending(key);
+    m_keyOfName[pending.fileName] = key;
+    m_textures.emplace(key, Texture::createFromImage(*pending.job->image(), pending.fileName, key));
+}
+
+void TextureCache::uploadForFrame()
+{
+    if (m_pending.empty()) return;
+    if (m_framePictures > 0)
+        uploadNextDecoded(m_framePictures);
+    else
+        uploadDecoded(m_frameBudgetMs);
+}
+
+void TextureCache::setFrameUploads(double budgetMs, int pictures)
+{
+    m_frameBudgetMs = budgetMs;
+    m_framePictures = pictures;
+}
+
+void TextureCache::finishDecoding()
+{
+    if (!m_pool) return;
+    for (const std::string& key : m_pendingOrder)
+        m_pool->wait(*m_pending.at(key).job);
+}
+
+void TextureCache::setDecodeWorkers(int count)
+{
+    if (count == m_workerCount) return;
+    stopDecoding();
+    m_workerCount = std::max(count, 0);
+}
+
+void TextureCache::stopDecoding()
+{
+    if (!m_pool) return;
+    m_pool->stop();
+    // What no worker finished is decoded when asked for, as if never
+    // preloaded; the finished ones are kept.
+    for (size_t i = 0; i < m_pendingOrder.size();) {
+        if (m_pool->isDone(*m_pending.at(m_pendingOrder[i]).job))
+            ++i;
+        else
+            forgetPending(m_pendingOrder[i]);
+    }
+    m_pool.reset();
 }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/render/TextureCache.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Transition.hpp"
 
@@ -117,6 +118,9 @@ void Director::tick(float dt)
         }
     }
     if (m_nextScene) swapScenes();
+    // Pictures preloaded for the next screen go up a few at a time while
+    // this one plays, so building that screen finds them ready.
+    TextureCache::instance().uploadForFrame();
     const auto updated = std::chrono::steady_clock::now();
     const int callsBefore = m_renderer ? m_renderer->drawCallCount() : 0;
     const bool drawing = m_renderer && m_drawEnabled;

@@ -1,6 +1,7 @@
 #include "game/app/Screen_Flow.hpp"
 
 #include "engine/base/Log.hpp"
+#include "engine/render/TextureCache.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Transition.hpp"
@@ -36,19 +37,26 @@ constexpr Screen_Change kChanges[] = {
 
 constexpr size_t kScreenCount = 5;
 
-std::array<Screen_Scene_Factory, kScreenCount>& factories()
+struct Registered_Screen {
+    Screen_Scene_Factory factory = nullptr;
+    Screen_Picture_List pictures = nullptr;
+    Screen_Preparation prepare = nullptr;
+};
+
+std::array<Registered_Screen, kScreenCount>& factories()
 {
-    static std::array<Screen_Scene_Factory, kScreenCount> table{};
+    static std::array<Registered_Screen, kScreenCount> table{};
     return table;
 }
 
 } // namespace
 
-Screen_Registration::Screen_Registration(Screen_Name name, Screen_Scene_Factory factory)
+Screen_Registration::Screen_Registration(Screen_Name name, Screen_Scene_Factory factory,
+                                         Screen_Picture_List pictures, Screen_Preparation prepare)
 {
-    assert(factory != nullptr);
-    assert(factories()[size_t(name)] == nullptr && "a screen registers once");
-    factories()[size_t(name)] = factory;
+    assert(factory != nullptr && pictures != nullptr);
+    assert(factories()[size_t(name)].factory == nullptr && "a screen registers once");
+    factories()[size_t(name)] = {factory, pictures, prepare};
 }
 
 namespace Screen_Flow
@@ -65,8 +73,26 @@ const Screen_Change* Find(Screen_Name from, Screen_Name to)
 
 RefPtr<Scene> Build(Screen_Name name)
 {
-    Screen_Scene_Factory factory = factories()[size_t(name)];
+    Screen_Scene_Factory factory = factories()[size_t(name)].factory;
     return factory != nullptr ? factory() : nullptr;
+}
+
+std::vector<std::string> Pictures(Screen_Name name)
+{
+    Screen_Picture_List pictures = factories()[size_t(name)].pictures;
+    return pictures != nullptr ? pictures() : std::vector<std::string>{};
+}
+
+void Prepare(Screen_Name from, Screen_Name to)
+{
+    assert(Find(from, to) != nullptr && "a preparation for a screen change that is not in the flow");
+    if (Screen_Preparation prepare = factories()[size_t(to)].prepare) prepare();
+}
+
+void Preload(Screen_Name from, Screen_Name to)
+{
+    assert(Find(from, to) != nullptr && "a preload for a screen change that is not in the flow");
+    TextureCache::instance().preload(Pictures(to));
 }
 
 bool Run_First_Screen()

@@ -6,15 +6,31 @@
 //
 // and the flow replaces the running scene with a fresh scene of the next
 // screen through the transition its row gives. Each screen tells the flow how
-// it is built, next to its own code:
+// it is built and which pictures its build asks for, next to its own code:
 //
-//   static const Screen_Registration kRegistered(Screen_Name::Care, &Car_CareView::scene);
+//   static const Screen_Registration kRegistered(Screen_Name::Care, &Car_CareView::scene,
+//                                                &Car_CareView::Pictures);
+//
+// While a screen animates before it leaves (the shutter rolling, a page
+// sliding, a button swinging in), it asks the flow to preload the next one:
+//
+//   Screen_Flow::Preload(Screen_Name::Main, Screen_Name::Selection);
+//
+// and the texture cache decodes that screen's pictures on its workers and
+// uploads them a few a frame, so building the screen costs no file work.
+// Screen_Flow::Prepare starts the rest of what a build reads (the race's
+// level document) on a worker the same way.
+// A picture list names what the build asks for in the game state as it
+// stands (the chosen car, the tyres, the sound switch); a test builds every
+// screen in several states and holds each list to exactly what was asked.
 //
 // A new screen adds its rows to the table in Screen_Flow.cpp and registers
 // itself; nothing else changes.
 #include "engine/base/Ref.hpp"
 
 #include <span>
+#include <string>
+#include <vector>
 
 namespace engine
 {
@@ -39,10 +55,16 @@ struct Screen_Change {
 };
 
 using Screen_Scene_Factory = engine::RefPtr<engine::Scene> (*)();
+// The picture files a screen's build asks for, in the game state as it stands.
+using Screen_Picture_List = std::vector<std::string> (*)();
+// Starts a screen's own slow reading on a worker (the race's level document).
+using Screen_Preparation = void (*)();
 
-// Tells the flow how a screen is built (a screen's own file holds one).
+// Tells the flow how a screen is built and what it will ask for (a screen's
+// own file holds one).
 struct Screen_Registration {
-    Screen_Registration(Screen_Name name, Screen_Scene_Factory factory);
+    Screen_Registration(Screen_Name name, Screen_Scene_Factory factory, Screen_Picture_List pictures,
+                        Screen_Preparation prepare = nullptr);
 };
 
 namespace Screen_Flow
@@ -54,6 +76,17 @@ const Screen_Change* Find(Screen_Name from, Screen_Name to);
 // A fresh scene of the screen, or null when no screen of that name is built
 // into the program.
 engine::RefPtr<engine::Scene> Build(Screen_Name name);
+// The pictures the screen's build asks for now (empty for a screen not built
+// into the program).
+std::vector<std::string> Pictures(Screen_Name name);
+// Starts decoding the pictures of `to` while `from` still plays; `from` ->
+// `to` must be a row of the flow. Cheap to call again: what is cached or
+// queued is skipped.
+void Preload(Screen_Name from, Screen_Name to);
+// Starts what else `to` reads when it is built, on a worker, while `from`
+// still plays (a row of the flow too); a picture list that needs it (the
+// race's names its level's pictures) is best asked for a little later.
+void Prepare(Screen_Name from, Screen_Name to);
 // The first scene of the game (the start screen), run at once.
 bool Run_First_Screen();
 // Leaves `from` for `to` as the flow's row says. A change that is not a row

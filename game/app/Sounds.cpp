@@ -100,6 +100,12 @@ bool Sounds::Toggle_Sound_Switch()
     return true;
 }
 
+std::vector<std::string> Sounds::Sound_Switch_Pictures(const char* onPicture, const char* offPicture)
+{
+    if (music == 1) return {onPicture};
+    return {onPicture, offPicture};
+}
+
 void Sounds::Apply_Sound_Switch(engine::Sprite* button, const char* onPicture, const char* offPicture,
                                 bool pauseMusicWhenOff)
 {

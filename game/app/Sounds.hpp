@@ -24,6 +24,8 @@
 // Files are asked for by these names; the audio engine finds the same stem in a
 // format it decodes. Nothing is preloaded.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace engine
 {
@@ -71,6 +73,9 @@ class Sounds
 
     // The same for a sound button that is a sprite: the sprite's picture is
     // swapped (through the texture cache) for the on or off picture.
+    // The pictures a sound button built with `onPicture` and then switched by
+    // Apply_Sound_Switch asks for: on, and off too while the sound is off.
+    static std::vector<std::string> Sound_Switch_Pictures(const char* onPicture, const char* offPicture);
     static void Apply_Sound_Switch(engine::Sprite* button, const char* onPicture, const char* offPicture,
                                    bool pauseMusicWhenOff);
     static void Toggle_Sound_Switch(engine::Sprite* button, const char* onPicture, const char* offPicture);

@@ -12,13 +12,16 @@
 #include "game/app/Sounds.hpp"
 #include "game/host/demoClass.hpp"
 #include "game/ui/MenuTouchDown.hpp"
+#include "levelkit/LevelDocument.hpp"
 #include "levelkit/LevelLoader.hpp"
+#include "tables/RaceCar.hpp"
 
 #include "engine/actions/ActionInstant.hpp"
 #include "engine/actions/ActionInterval.hpp"
 #include "engine/actions/Animate.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/platform/FileUtils.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "engine/scene/PhysicsSprite.hpp"
 #include "engine/scene/Scene.hpp"
@@ -30,6 +33,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <future>
+#include <optional>
+#include <string>
+#include <utility>
 
 using namespace engine;
 
@@ -38,7 +46,8 @@ RefPtr<Scene> Race_Box2d::scene() { return Screen_Scene<Race_Box2d>(); }
 namespace
 {
 
-const Screen_Registration kRegistered(Screen_Name::Race, &Race_Box2d::scene);
+const Screen_Registration kRegistered(Screen_Name::Race, &Race_Box2d::scene, &Race_Box2d::Pictures,
+                                      &Race_Box2d::Read_Level_Ahead);
 
 constexpr int kHeadUpZ = 10;
 constexpr int kPopupZ = 20;
@@ -59,6 +68,101 @@ constexpr float kWorldStep = 1.0f / 60;
 const char* soundPicture() { return music == 1 ? "Button_Race_SOUND_ON.png" : "Button_Race_SOUND_OFF.png"; }
 
 } // namespace
+
+std::vector<std::string> Race_Box2d::Pictures()
+{
+    // The tyres, the scenery, the level's own pictures, the smoke, the
+    // head-up buttons and the pop-up, in the order init() builds them.
+    std::vector<std::string> pictures = {tables::Tyre_Picture(Tyre1_Race_Tag),
+                                         tables::Tyre_Picture(Tyre2_Race_Tag), "bg-image.png",
+                                         "FINISH_LINE.png"};
+    if (auto level = Level_Document())
+        for (const levelkit::ObjectPlan& object : level->objects)
+            if (object.sprite) pictures.push_back(object.sprite->picture);
+    for (const char* picture :
+         {"Smoke_Animation1.png", "Button_Accelaration_1.png", "Button_Accelaration_2.png",
+          "Button_Reverse_1.png", "Button_Reverse_2.png", "Button_Brake_1.png", "Button_Brake_2.png",
+          "Button_Race_HOME.png", "Button_Race_REPLAY.png", soundPicture(), "POPUP_bg.png", "POPUP_1.png",
+          "POPUP_completed.png", "POPUP_HOME_BTN.png", "POPUP_REPLAY_BTN.png"})
+        pictures.push_back(picture);
+    // Each picture once: the level names its scenery many times.
+    std::vector<std::string> once;
+    for (std::string& picture : pictures)
+        if (std::find(once.begin(), once.end(), picture) == once.end()) once.push_back(std::move(picture));
+    return once;
+}
+
+namespace
+{
+
+// The level document of this run, and a reading of it running ahead on a
+// worker (its error lines logged on the game thread when it is taken).
+struct Level_Reading {
+    using Parsed = std::pair<std::optional<levelkit::LevelDocument>, std::vector<std::string>>;
+    std::shared_ptr<const levelkit::LevelDocument> document;
+    bool read = false;
+    unsigned generation = 0; // FileUtils' folders when it was read
+    std::future<Parsed> ahead;
+    unsigned aheadGeneration = 0;
+};
+
+Level_Reading& Level_State()
+{
+    static Level_Reading reading;
+    return reading;
+}
+
+} // namespace
+
+void Race_Box2d::Read_Level_Ahead()
+{
+    Level_Reading& level = Level_State();
+    FileUtils& files = FileUtils::instance();
+    const unsigned folders = files.foldersGeneration();
+    if ((level.read && level.generation == folders) || level.ahead.valid()) return;
+    // The bytes are read here, in a moment; the parse (about 15 ms) runs on
+    // a worker. Anything odd about the file is left for Level_Document to
+    // read and report as always.
+    const std::string path = files.fullPathForFilename(Level_File);
+    std::error_code ec;
+    const uintmax_t bytes = std::filesystem::file_size(path, ec);
+    if (ec || bytes > levelkit::DocumentLimits::maxFileBytes) return;
+    std::optional<std::string> text = files.readString(path);
+    if (!text) return;
+    level.aheadGeneration = folders;
+    level.ahead = std::async(std::launch::async, [text = std::move(*text)] {
+        std::vector<std::string> errors;
+        std::optional<levelkit::LevelDocument> doc = levelkit::LevelDocument::parse(text, Level_File, errors);
+        return Level_Reading::Parsed(std::move(doc), std::move(errors));
+    });
+}
+
+std::shared_ptr<const levelkit::LevelDocument> Race_Box2d::Level_Document()
+{
+    // Read once a run: a replay, a second race and the preload's picture
+    // list share it. Read again when the asset folder changes.
+    Level_Reading& level = Level_State();
+    const unsigned folders = FileUtils::instance().foldersGeneration();
+    if (level.ahead.valid()) {
+        Level_Reading::Parsed parsed = level.ahead.get();
+        for (const std::string& line : parsed.second)
+            logError("%s", line.c_str());
+        if (level.aheadGeneration == folders) {
+            level.document = parsed.first
+                                 ? std::make_shared<const levelkit::LevelDocument>(std::move(*parsed.first))
+                                 : nullptr;
+            level.read = true;
+            level.generation = folders;
+        }
+    }
+    if (!level.read || level.generation != folders) {
+        std::optional<levelkit::LevelDocument> fresh = levelkit::LevelDocument::read(Level_File);
+        level.document = fresh ? std::make_shared<const levelkit::LevelDocument>(std::move(*fresh)) : nullptr;
+        level.read = true;
+        level.generation = folders;
+    }
+    return level.document;
+}
 
 RefPtr<Race_Box2d> Race_Box2d::create() { return Create_Screen_Layer<Race_Box2d>(); }
 
@@ -87,7 +191,7 @@ bool Race_Box2d::init()
     Get_Data();
     setupScroller();
 
-    Level_Loader = std::make_unique<levelkit::LevelLoader>(Level_File);
+    Level_Loader = std::make_unique<levelkit::LevelLoader>(Level_File, Level_Document());
     Level_Loader->addObjectsToWorld(Race_World, this);
     Level_Loader->createPhysicBoundaries(Race_World);
 

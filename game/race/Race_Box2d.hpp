@@ -38,7 +38,8 @@ class Touch;
 namespace levelkit
 {
 class LevelLoader;
-}
+struct LevelDocument;
+} // namespace levelkit
 
 class Race_Box2d : public engine::Layer
 {
@@ -46,6 +47,18 @@ class Race_Box2d : public engine::Layer
     enum class State { Racing, Finished_Waiting, Completed, Failed };
 
     static engine::RefPtr<engine::Scene> scene();
+
+    // The pictures init() asks for in the game state as it stands (the flow
+
+    // preloads them while the screen before this one animates).
+
+    static std::vector<std::string> Pictures();
+    // The level document, read once a run and shared by every race (null
+    // when it cannot be read: logged at the first reading).
+    static std::shared_ptr<const levelkit::LevelDocument> Level_Document();
+    // Starts reading the level document on a worker (the flow's preparation
+    // of the race, while the accessories screen's car drives in).
+    static void Read_Level_Ahead();
     static engine::RefPtr<Race_Box2d> create();
     Race_Box2d(); // use create() or scene()
     ~Race_Box2d() override;

@@ -34,6 +34,15 @@ Vec2 design(Vec2 p, Vec2 scale) { return {p.x * scale.x, p.y * scale.y}; }
 
 } // namespace
 
+std::vector<std::string> Top_Menu_Pictures(const Top_Menu_Layout& layout)
+{
+    std::vector<std::string> pictures = {"MM_PANEL.png", layout.toggleClosed, layout.home,
+                                         layout.carSelection, layout.share};
+    for (const std::string& sound : Sounds::Sound_Switch_Pictures(layout.soundOn, layout.soundOff))
+        pictures.push_back(sound);
+    return pictures;
+}
+
 void Top_Menu_Build(Layer& layer, Top_Menu_Parts& parts, const Top_Menu_Layout& layout, Vec2 scale,
                     std::function<void(MenuItem*)> onTouch)
 {

@@ -11,6 +11,8 @@
 #include "engine/math/Math.hpp"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace engine
 {
@@ -63,6 +65,10 @@ struct Top_Menu_Layout {
 // Builds the menu folded on `layer` at z 25 (panel first, then the menu) and
 // applies the sound switch (music on: resume, effects 10; off: pause, 0).
 // `scale` is (Scale_X, Scale_Y). Every item calls `onTouch`.
+// The pictures Top_Menu_Build asks for with this layout, in the sound
+// switch's state as it stands.
+std::vector<std::string> Top_Menu_Pictures(const Top_Menu_Layout& layout);
+
 void Top_Menu_Build(engine::Layer& layer, Top_Menu_Parts& parts, const Top_Menu_Layout& layout,
                     engine::Vec2 scale, std::function<void(engine::MenuItem*)> onTouch);
 // The open and close animations. Each starts by stopping the panel's and the

@@ -1,5 +1,7 @@
 #include "levelkit/LevelLoader.hpp"
 
+#include "levelkit/LevelDocument.hpp"
+
 #include "engine/base/Log.hpp"
 #include "engine/platform/FileUtils.hpp"
 #include "engine/render/Image.hpp"
@@ -481,6 +483,28 @@ TEST_P(DamagedLevel, IsRefusedWithOneMessageAndTheRestStillBuilds)
     EXPECT_EQ(loader.spriteCount(), d.sprites);
     EXPECT_EQ(loader.bodyCount(), d.bodies);
     EXPECT_EQ(size_t(m_world->GetBodyCount()), d.bodies);
+}
+
+// Parsed on a worker (the race reads its level ahead), a document's errors
+// come back as the very lines the reader would have logged, and nothing is
+// logged meanwhile.
+TEST_P(DamagedLevel, ParsedAheadGivesTheSameLinesUnlogged)
+{
+    const Damage& d = GetParam();
+    if (!d.document) return; // no text to parse
+    std::vector<std::string> logged;
+    {
+        LogCapture log;
+        levelkit::LevelDocument::parse(*d.document, "level.json");
+        for (const LogCapture::Line& line : log.lines())
+            if (line.level == LogLevel::Error) logged.push_back(line.text);
+    }
+    LogCapture log;
+    std::vector<std::string> kept;
+    const auto doc = levelkit::LevelDocument::parse(*d.document, "level.json", kept);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(kept, logged);
+    EXPECT_EQ(doc.has_value(), levelkit::LevelDocument::parse(*d.document, "level.json").has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedLevel, ::testing::ValuesIn(damages()),

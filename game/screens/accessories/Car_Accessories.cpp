@@ -8,6 +8,7 @@
 //   Snapshot       the share picture and the hand-off
 #include "game/screens/accessories/Car_Accessories.hpp"
 
+#include "game/app/GameState.hpp"
 #include "game/app/ScreenFactory.hpp"
 #include "game/app/Screen_Flow.hpp"
 #include "game/app/Sounds.hpp"
@@ -17,6 +18,8 @@
 #include "game/ui/Entry_Action.hpp"
 #include "game/ui/MenuPanel.hpp"
 #include "game/ui/Sharing_Screen.hpp"
+#include "tables/AccessoriesCar.hpp"
+#include "tables/RaceCar.hpp"
 
 #include "engine/actions/ActionInterval.hpp"
 #include "engine/actions/Animate.hpp"
@@ -36,12 +39,16 @@ RefPtr<Scene> Car_Accessories::scene() { return Screen_Scene<Car_Accessories>();
 namespace
 {
 
-const Screen_Registration kRegistered(Screen_Name::Accessories, &Car_Accessories::scene);
+const Screen_Registration kRegistered(Screen_Name::Accessories, &Car_Accessories::scene,
+                                      &Car_Accessories::Pictures);
 
 constexpr int kControlZ = 10;
 constexpr Vec2 kPanelOpen{1536, 696};
 constexpr Vec2 kCloseOpen{1063, 581};
 constexpr float kRaise = 1000; // window pixels: the raised row is out of view
+// Seconds into the drive-in when the race's pictures are queued: its level is
+// read by then (the picture list names the level's pictures).
+constexpr float kRacePreloadDelay = 1.0f;
 
 // The category buttons at rest, and while a category is open.
 struct Button_Place {
@@ -124,6 +131,14 @@ bool Car_Accessories::init()
     AV_Top_Menu_Create();
     AV_Create_All_Thumb_Panel();
     demoClass::ShowFullScreenAd();
+    // While the car drives in: the race's level is read on a worker, then
+    // its pictures decode (the tyres it may be given are all on this screen
+    // already). Later than this build, which pays for neither.
+    scheduleOnce(
+        "Prepare_Race", [](float) { Screen_Flow::Prepare(Screen_Name::Accessories, Screen_Name::Race); }, 0);
+    scheduleOnce(
+        "Preload_Race", [](float) { Screen_Flow::Preload(Screen_Name::Accessories, Screen_Name::Race); },
+        kRacePreloadDelay);
     return true;
 }
 
@@ -472,4 +487,45 @@ void Car_Accessories::Pass_Data()
         addOns);
     m_Hand_Off_Sprite = handOff.halfSizeSprite;
     if (!handOff.written) logError("the decorated car was not written: the race takes it from memory");
+}
+
+// ---------------------------------------------------------------------------
+// Pictures: what init() asks for, part by part in the order built.
+
+std::vector<std::string> Car_Accessories::Pictures()
+{
+    const int car = Which_Car >= 1 && Which_Car <= 10 ? Which_Car : 1;
+    const std::string n = std::to_string(car);
+    std::vector<std::string> pictures = {"CARE_ACCE_VIEW_BG_LEVELED.png",
+                                         "CAR" + n + "_STATIC_AREA_IPAD.png",
+                                         "CAR" + n + "_FRONT_IPAD.png",
+                                         "CAR" + n + "_CENTER_IPAD.png",
+                                         "CAR" + n + "_BACK_IPAD.png",
+                                         tables::Accessories_Light_Pictures[car - 1],
+                                         tables::Accessories_Window_Pictures[car - 1]};
+    for (const std::string& picture : Top_Menu_Pictures(kAcceLayout))
+        pictures.push_back(picture);
+    for (const char* picture :
+         {"CHAIN_FOR-BUTTONS.png", "THUMBS_PANEL.png", "Panel_CLOSE.png", "AV_BUTTON_TYRES.png",
+          "AV_BUTTON_BACK_LIGHT.png", "AV_BUTTON_WINDOW_GLASS.png", "AV_BUTTON_COLOR.png",
+          "AV_Object_Button_Anim_STATIC.png", "AV_Object_Button_Anim_1.png", "AV_BUTTON_GO_BTN.png"})
+        pictures.push_back(picture);
+    // Every tyre (the car's two among them), the tyre thumbs, the stand.
+    for (const char* tyre : tables::Tyre_Pictures)
+        pictures.push_back(tyre);
+    pictures.push_back("AV_TYRE_THUMB_MAIN.png");
+    for (int tyre = 1; tyre <= tables::Tyre_Count; ++tyre)
+        pictures.push_back("AV_TYRE_THUMB_TYRE" + std::to_string(tyre) + "_IPAD.png");
+    for (const char* picture :
+         {"tyre_stand_up.png", "red_point.png", "PREV&NEXT_BTNS.png", "NEXT&PREV_BTNS.png",
+          "Hint_DRAG_&_SET.png", "Hint_TAP_TO_CHANGE.png", "Hint_DRAG_TO_FILL.png", "AV_BACKLIGHT.png",
+          "AV_BACKLIGHT_GRAYSCALE.png", "CHANGE_WINDOW_GLASS_THUM.png", "GRAYSCAL_WINDOW_THUM.png",
+          "Spray_Animation1 (1).png", "AV_COLOR_SPRAY1_IPAD.png", "AV_COLOR_SPRAY2_IPAD.png",
+          "AV_COLOR_PATTERN_IPAD.png"})
+        pictures.push_back(picture);
+    for (int object = 1; object <= 15; ++object) {
+        pictures.push_back("Animated_Object_Thumb_" + std::to_string(object) + ".png");
+        pictures.push_back("AV_Hidden_Thumb_Object_" + std::to_string(object) + ".png");
+    }
+    return pictures;
 }

@@ -52,6 +52,12 @@ class Car_Accessories : public engine::Layer, public Top_Menu_Parts
     enum class Panel { Closed, Open };
 
     static engine::RefPtr<engine::Scene> scene();
+
+    // The pictures init() asks for in the game state as it stands (the flow
+
+    // preloads them while the screen before this one animates).
+
+    static std::vector<std::string> Pictures();
     static engine::RefPtr<Car_Accessories> create();
     Car_Accessories(); // use create() or scene()
     bool init() override;

@@ -10,6 +10,7 @@
 //   Snapshot       the share picture
 #include "game/screens/care/Car_CareView.hpp"
 
+#include "game/app/GameState.hpp"
 #include "game/app/ScreenFactory.hpp"
 #include "game/app/Screen_Flow.hpp"
 #include "game/app/Sounds.hpp"
@@ -32,7 +33,7 @@ RefPtr<Scene> Car_CareView::scene() { return Screen_Scene<Car_CareView>(); }
 
 namespace
 {
-const Screen_Registration kRegistered(Screen_Name::Care, &Car_CareView::scene);
+const Screen_Registration kRegistered(Screen_Name::Care, &Car_CareView::scene, &Car_CareView::Pictures);
 } // namespace
 
 RefPtr<Car_CareView> Car_CareView::create() { return Create_Screen_Layer<Car_CareView>(); }
@@ -70,6 +71,11 @@ bool Car_CareView::init()
     Create_AirPump_View();
     Create_DentRemover_View();
     Create_Washing_View();
+    // The decoration screen's pictures decode while NEXT swings in; a
+    // frame later, so this build does not pay for queueing them.
+    scheduleOnce(
+        "Preload_Accessories",
+        [](float) { Screen_Flow::Preload(Screen_Name::Care, Screen_Name::Accessories); }, 0);
     return true;
 }
 
@@ -422,4 +428,47 @@ bool Car_CareView::Save_ScreenShot()
         root,
         {Top_Panel, Top_Toggle_Item, Home_Item, Car_Selection_Item, Share_Item, Sound_Item, Next_Button},
         "Image_Save.png", false);
+}
+
+// ---------------------------------------------------------------------------
+// Pictures: what init() asks for, part by part in the order built. The
+// random choices of a visit (the tyre style, each dent's art, the interior)
+// are not drawn here: every picture they may pick is named.
+
+std::vector<std::string> Car_CareView::Pictures()
+{
+    std::vector<std::string> pictures = {"CARE_ACCE_VIEW_BG_LEVELED.png",
+                                         "CHAIN_FOR-BUTTONS.png",
+                                         "CV_MB_WASH.png",
+                                         "CV_MB_DENT_REMOVER.png",
+                                         "CV_MB_INSIDE_CLEAN.png",
+                                         "CV_MB_AIR_PUMP.png",
+                                         "CV_MB_OIL_FILL.png",
+                                         "CV_MB_FUEL_FILL.png",
+                                         "CV_MB_NEXT_BUTTON.png"};
+    for (const std::string& picture : Top_Menu_Pictures(kCareLayout))
+        pictures.push_back(picture);
+    // The interior (one of three per visit), its dust, the cleaner, the stars.
+    for (const char* picture :
+         {"INSIDEVIEW_CAR1_IPAD.png", "INSIDEVIEW_CAR2_IPAD.png", "INSIDEVIEW_CAR3_IPAD.png"})
+        pictures.push_back(picture);
+    for (int dust = 1; dust <= 7; ++dust)
+        pictures.push_back("INSIDEVIEW_DUST (" + std::to_string(dust) + ").png");
+    for (const char* picture :
+         {"Star_1.png", "NEW_CLEANER1.png", "red_point.png", "Inner_Clean_Pipe.png", "BACK_BUTTON.png"})
+        pictures.push_back(picture);
+    // The car, its dirt, either tyre, any dent's art.
+    pictures.push_back("AIRPUMP_CAR" + std::to_string(Which_Car) + "_IPAD.png");
+    for (const char* picture : {"MASK_CAR1_IPAD.png", "AIRPUMP_TYRE1_IPAD.png", "AIRPUMP_TYRE3_IPAD.png"})
+        pictures.push_back(picture);
+    for (int art = 1; art <= 4; ++art)
+        pictures.push_back("Main_Dent_" + std::to_string(art) + ".png");
+    // The pump, the dent remover, the washing tools (Shower_Drop.png is the
+    // shower particle's picture, named by New_Shower_Final.plist).
+    for (const char* picture :
+         {"AIRPUMP1_IPAD.png", "hero.png", "MAIN_DENT_REMOVER.png", "Dent_Remover_Bolt.png",
+          "Shampoo_Bubble.png", "WASHING_BRUSH_IPAD.png", "Shower_Touch.png", "NEW_SHOWER_IPAD.png",
+          "Shower_Drop.png", "Shower_Button_New.png"})
+        pictures.push_back(picture);
+    return pictures;
 }

@@ -58,6 +58,12 @@ class Car_CareView : public engine::Layer, public Top_Menu_Parts
     enum class Activity { None, Washing, Dent_Removal, Interior, Tyre_Inflation, Oil_Refill, Fuel_Refill };
 
     static engine::RefPtr<engine::Scene> scene();
+
+    // The pictures init() asks for in the game state as it stands (the flow
+
+    // preloads them while the screen before this one animates).
+
+    static std::vector<std::string> Pictures();
     static engine::RefPtr<Car_CareView> create();
     Car_CareView(); // use create() or scene()
     bool init() override;

@@ -18,7 +18,25 @@ RefPtr<Scene> Car_Select::scene() { return Screen_Scene<Car_Select>(); }
 
 namespace
 {
-const Screen_Registration kRegistered(Screen_Name::Selection, &Car_Select::scene);
+std::string Car_Page_Picture(int32_t page) { return "LevelSelection_Car_" + std::to_string(page) + ".png"; }
+} // namespace
+
+std::vector<std::string> Car_Select::Pictures()
+{
+    std::vector<std::string> pictures = {"LevelSelection_bg.png"};
+    for (int32_t page = 1; page <= Page_Count; ++page)
+        pictures.push_back(Car_Page_Picture(page));
+    for (const char* control :
+         {"LevelSelection_next.png", "LevelSelection_pre.png", "LevelSelection_back.png"})
+        pictures.push_back(control);
+    for (const std::string& sound : Sounds::Sound_Switch_Pictures(Sound_On_Picture, Sound_Off_Picture))
+        pictures.push_back(sound);
+    return pictures;
+}
+
+namespace
+{
+const Screen_Registration kRegistered(Screen_Name::Selection, &Car_Select::scene, &Car_Select::Pictures);
 } // namespace
 
 RefPtr<Car_Select> Car_Select::create() { return Create_Screen_Layer<Car_Select>(); }
@@ -47,8 +65,7 @@ bool Car_Select::init()
 
     Select_Bg = Add_Sprite("LevelSelection_bg.png", 512, 384);
     for (int32_t page = 1; page <= Page_Count; ++page) {
-        const std::string picture = "LevelSelection_Car_" + std::to_string(page) + ".png";
-        Car_Sprites[page] = Add_Sprite(picture.c_str(), -512, 320);
+        Car_Sprites[page] = Add_Sprite(Car_Page_Picture(page).c_str(), -512, 320);
     }
     Car_Sprites[1]->setPosition(Middle());
 
@@ -60,7 +77,18 @@ bool Car_Select::init()
     Sound_Button = Add_Sprite(Sound_On_Picture, 915, 628);
 
     Sounds::Apply_Sound_Switch(Sound_Button, Sound_On_Picture, Sound_Off_Picture, false);
+    Preload_Care();
     return true;
+}
+
+void Car_Select::Preload_Care()
+{
+    // The care screen's pictures for the car on show decode while the child
+    // pages; its list reads the car a touch would choose now.
+    const int32_t paging = Which_Car;
+    Which_Car = Car_For_Page(Car_Page);
+    Screen_Flow::Preload(Screen_Name::Selection, Screen_Name::Care);
+    Which_Car = paging;
 }
 
 void Car_Select::Slide(Sprite* car, Vec2 to)
@@ -81,6 +109,7 @@ void Car_Select::Next_Page()
     Slide(Car_Sprites[Car_Page - 1], Right());
     Slide(Car_Sprites[Car_Page], Middle());
     Which_Car = Car_Page;
+    Preload_Care();
 }
 
 void Car_Select::Previous_Page()
@@ -96,6 +125,7 @@ void Car_Select::Previous_Page()
     Slide(Car_Sprites[Car_Page + 1], Left());
     Slide(Car_Sprites[Car_Page], Middle());
     Which_Car = Car_Page;
+    Preload_Care();
 }
 
 Vec2 Car_Select::Touch_Point(const std::vector<Touch*>& touches) const

@@ -29,6 +29,9 @@ class Car_Select : public engine::Layer
 {
   public:
     static engine::RefPtr<engine::Scene> scene();
+    // The pictures init() asks for in the game state as it stands (the flow
+    // preloads them while the screen before this one animates).
+    static std::vector<std::string> Pictures();
     static engine::RefPtr<Car_Select> create();
     bool init() override;
     const char* typeName() const override { return "Car_Select"; }
@@ -75,5 +78,6 @@ class Car_Select : public engine::Layer
     void Slide(engine::Sprite* car, engine::Vec2 to);
     void Next_Page();
     void Previous_Page();
+    void Preload_Care();
     engine::Vec2 Touch_Point(const std::vector<engine::Touch*>& touches) const;
 };

@@ -13,9 +13,20 @@ using namespace engine;
 
 RefPtr<Scene> Main_Screen::scene() { return Screen_Scene<Main_Screen>(); }
 
+std::vector<std::string> Main_Screen::Pictures()
+{
+    std::vector<std::string> pictures = {
+        "MAINSCREEN_Bg.png",    "MAINSCREEN_Car.png",     "MAINSCREEN_shower.png",
+        "MAINSCREEN_light.png", "MAINSCREEN_light2.png",  "MAINSCREEN_upperwall.png",
+        "MAINSCREEN_Play.png",  "MAINSCREEN_Shutter.png", "touchtoopen.png"};
+    for (const std::string& sound : Sounds::Sound_Switch_Pictures(Sound_On_Picture, Sound_Off_Picture))
+        pictures.push_back(sound);
+    return pictures;
+}
+
 namespace
 {
-const Screen_Registration kRegistered(Screen_Name::Main, &Main_Screen::scene);
+const Screen_Registration kRegistered(Screen_Name::Main, &Main_Screen::scene, &Main_Screen::Pictures);
 } // namespace
 
 RefPtr<Main_Screen> Main_Screen::create() { return Create_Screen_Layer<Main_Screen>(); }
@@ -100,6 +111,8 @@ void Main_Screen::Touch_Began(Vec2 p)
             Sounds::Play_Sound(1);
             scheduleOnce(
                 "shutterChange", [this](float) { shutterChange(); }, Shutter_Open_Delay);
+            // The car selection's pictures decode while the shutter rolls.
+            Screen_Flow::Preload(Screen_Name::Main, Screen_Name::Selection);
         }
         if (Shutter_Closed) return;
     }

@@ -24,6 +24,9 @@ class Main_Screen : public engine::Layer
 {
   public:
     static engine::RefPtr<engine::Scene> scene();
+    // The pictures init() asks for in the game state as it stands (the flow
+    // preloads them while the screen before this one animates).
+    static std::vector<std::string> Pictures();
     static engine::RefPtr<Main_Screen> create();
     bool init() override;
     const char* typeName() const override { return "Main_Screen"; }

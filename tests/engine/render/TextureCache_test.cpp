@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
 using namespace engine;
 using testsupport::TempDir;
 
@@ -166,6 +171,176 @@ TEST_F(TextureCacheTest, PictureWrittenAfterAMissLoadsOnTheNextRequest)
     testsupport::writeSolidPng(snap, 3, 3, 0x00ff00ffu);
     EXPECT_FALSE(cache().addImage(snap)->isPlaceholder());
     EXPECT_EQ(log.count(LogLevel::Warning, "Snap.png"), 1);
+}
+
+} // namespace
+
+// [Decoding ahead] Workers change when a picture is decoded, nothing a caller
+// can see: the same textures, placeholders and log lines, in the order asked.
+namespace
+{
+
+class DecodingAheadTest : public TextureCacheTest
+{
+  protected:
+    void SetUp() override
+    {
+        TextureCacheTest::SetUp();
+        m_renderer = testsupport::makeRenderer(testsupport::RendererKind::Accelerated, 64, 64);
+        ASSERT_TRUE(m_renderer);
+        // Pictures with structure, some large enough to be decoding still
+        // when they are asked for.
+        for (int i = 0; i < 6; ++i) {
+            const int side = i % 2 == 0 ? 700 : 9 + i;
+            auto img = Image::create(side, side + 3);
+            for (int y = 0; y < img->height(); ++y)
+                for (int x = 0; x < img->width(); ++x)
+                    img->setPixelRGBA(x, y,
+                                      uint32_t(x * 7 + i) << 24 | uint32_t(y * 3) << 16 |
+                                          uint32_t(x ^ y) << 8 | uint32_t(0x80 + i * 16));
+            ASSERT_TRUE(img->saveToFile(m_assets.file("art" + std::to_string(i) + ".png")));
+        }
+        // Damaged where the decoder only finds it late: whole chunks, bad pixel data.
+        std::vector<uint8_t> bytes;
+        {
+            auto big = Image::create(640, 640);
+            ASSERT_TRUE(big->saveToFile(m_assets.file("late.png")));
+            std::ifstream in(m_assets.file("late.png"), std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        const size_t idat = std::string(bytes.begin(), bytes.end()).find("IDAT");
+        ASSERT_NE(idat, std::string::npos);
+        for (size_t i = idat + 6; i < idat + 40; ++i)
+            bytes[i] ^= 0x5a;
+        testsupport::writeBytes(m_assets.file("late.png"), std::string(bytes.begin(), bytes.end()));
+        testsupport::writeBytes(m_assets.file("broken.png"), "\x89PNG\r\n\x1a\nthis is not a picture");
+    }
+    void TearDown() override
+    {
+        cache().stopDecoding();
+        cache().setDecodeWorkers(4);
+        TextureCacheTest::TearDown();
+        m_renderer.reset();
+    }
+
+    // What a caller can see of a texture: its name, size, whether it is the
+    // placeholder, and its pixels as drawn.
+    struct Seen {
+        std::string name;
+        int w, h;
+        bool placeholder;
+        std::vector<uint32_t> pixels;
+        bool operator==(const Seen&) const = default;
+    };
+    static Seen see(Texture* t)
+    {
+        Seen s{t->name(), t->pixelsWide(), t->pixelsHigh(), t->isPlaceholder(), {}};
+        RefPtr<Sprite> sprite = Sprite::createWithTexture(t);
+        sprite->setAnchorPoint({0, 0});
+        auto rt = RenderTexture::create(t->pixelsWide(), t->pixelsHigh());
+        rt->beginWithClear({0, 0, 0, 0});
+        rt->visit(sprite.get());
+        rt->end();
+        auto img = rt->readImage();
+        for (int y = 0; y < img->height(); y += 3)
+            for (int x = 0; x < img->width(); x += 3)
+                s.pixels.push_back(img->pixelRGBA(x, y));
+        return s;
+    }
+
+    static std::vector<std::string> lines(const LogCapture& log)
+    {
+        std::vector<std::string> out;
+        for (const auto& line : log.lines())
+            out.push_back(std::string(logLevelName(line.level)) + " " + line.text);
+        return out;
+    }
+
+    std::unique_ptr<SdlRenderer> m_renderer;
+    const std::vector<std::string> m_names = {"art0.png", "broken.png", "art1.png", "missing.png", "art2.png",
+                                              "late.png", "art3.png",   "art4.png", "art5.png"};
+};
+
+TEST_F(DecodingAheadTest, SameTexturesPlaceholdersAndLogLinesWithAndWithoutWorkers)
+{
+    // How the pictures are fetched: asked for on the spot (no workers), all
+    // preloaded and asked for at once (waiting on decodes in flight), or
+    // preloaded with frames uploading some before they are asked for.
+    enum class Way { NoWorkers, AskedAtOnce, FramesFirst };
+    std::vector<Seen> expected;
+    std::vector<std::string> expectedLog;
+    for (Way way : {Way::NoWorkers, Way::AskedAtOnce, Way::FramesFirst}) {
+        SCOPED_TRACE(int(way));
+        cache().removeAllTextures();
+        cache().setDecodeWorkers(way == Way::NoWorkers ? 0 : 4);
+        LogCapture log;
+        cache().preload(m_names);
+        if (way == Way::FramesFirst) {
+            cache().uploadNextDecoded(3);
+            cache().uploadDecoded(1000);
+            EXPECT_TRUE(log.lines().empty()) << "nothing is reported before it is asked for";
+        }
+        std::vector<Seen> seen;
+        for (const std::string& name : m_names)
+            seen.push_back(see(cache().addImage(name)));
+        EXPECT_EQ(cache().decodesPending(), 0u);
+        if (way == Way::NoWorkers) {
+            expected = seen;
+            expectedLog = lines(log);
+            ASSERT_EQ(expectedLog.size(), 5u) << "missing: one warning; each damaged one: two errors";
+            continue;
+        }
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(lines(log), expectedLog);
+        // Asked again: the same textures, nothing logged again.
+        for (size_t i = 0; i < m_names.size(); ++i)
+            EXPECT_EQ(see(cache().addImage(m_names[i])), expected[i]);
+        EXPECT_EQ(lines(log), expectedLog);
+    }
+}
+
+TEST_F(DecodingAheadTest, ADamagedPictureAskedForWhileItDecodesIsReportedThenOnce)
+{
+    LogCapture log;
+    cache().preload({"late.png", "art0.png"});
+    // Most likely still decoding: asked for at once, waited for.
+    Texture* late = cache().addImage("late.png");
+    EXPECT_TRUE(late->isPlaceholder());
+    EXPECT_EQ(late->name(), "late.png");
+    EXPECT_EQ(log.count(LogLevel::Error, "late.png"), 2); // the decoder's reason, then "damaged picture"
+    EXPECT_EQ(log.lines().size(), 2u);
+    // Queued again it is cached: no second decode, no second report.
+    cache().preload({"late.png"});
+    EXPECT_EQ(cache().addImage("late.png"), late);
+    EXPECT_EQ(log.lines().size(), 2u);
+    EXPECT_FALSE(cache().addImage("art0.png")->isPlaceholder());
+}
+
+TEST_F(DecodingAheadTest, StoppingWithDecodesInFlightLosesNoPicture)
+{
+    LogCapture log;
+    cache().preload(m_names);
+    cache().stopDecoding(); // a device reset or the end: some decoded, some in flight, some queued
+    for (const char* name : {"art0.png", "art2.png", "art4.png"}) {
+        Texture* t = cache().addImage(name);
+        EXPECT_FALSE(t->isPlaceholder()) << name;
+        EXPECT_EQ(t->pixelsWide(), 700) << name;
+    }
+    // The threads start again with the next preload.
+    cache().preload(m_names);
+    EXPECT_FALSE(cache().addImage("art5.png")->isPlaceholder());
+    EXPECT_EQ(log.count(LogLevel::Error, "late.png"), 0) << "not asked for yet";
+
+    // A cache that goes away with decodes in flight joins its threads.
+    {
+        TextureCache other;
+        other.preload(m_names);
+    }
+    // And a device reset stops them too, keeping what was decoded.
+    cache().removeAllTextures();
+    cache().preload(m_names);
+    Texture::rebuildAll();
+    EXPECT_EQ(cache().addImage("art0.png")->pixelsWide(), 700);
 }
 
 } // namespace

@@ -1,0 +1,120 @@
+#include "engine/render/DecodePool.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cassert>
+
+namespace engine
+{
+
+DecodePool::DecodePool(int workers)
+{
+    assert(workers >= 1);
+    for (int i = 0; i < std::max(workers, 1); ++i)
+        m_threads.emplace_back([this] { run(); });
+}
+
+DecodePool::~DecodePool() { stop(); }
+
+std::shared_ptr<DecodePool::Job> DecodePool::submit(const std::string& path)
+{
+    auto job = std::make_shared<Job>();
+    job->m_path = path;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (!m_stopping) m_queue.push_back(job);
+    }
+    m_work.notify_one();
+    return job;
+}
+
+void DecodePool::decode(Job& job) { job.m_image = Image::decodeFile(job.m_path, job.m_error); }
+
+void DecodePool::wait(Job& job)
+{
+    std::unique_lock<std::mutex> hold(m_lock);
+    if (job.m_state == Job::State::Queued) {
+        auto it = std::find_if(m_queue.begin(), m_queue.end(),
+                               [&job](const std::shared_ptr<Job>& queued) { return queued.get() == &job; });
+        if (it != m_queue.end()) m_queue.erase(it);
+        job.m_state = Job::State::Decoding;
+        hold.unlock();
+        decode(job);
+        hold.lock();
+        job.m_state = Job::State::Done;
+        return;
+    }
+    m_done.wait(hold, [&job] { return job.m_state == Job::State::Done; });
+}
+
+bool DecodePool::isDone(const Job& job) const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return job.m_state == Job::State::Done;
+}
+
+bool DecodePool::decodeOneQueued()
+{
+    std::unique_lock<std::mutex> hold(m_lock);
+    if (m_queue.empty()) return false;
+    std::shared_ptr<Job> job = std::move(m_queue.front());
+    m_queue.pop_front();
+    job->m_state = Job::State::Decoding;
+    hold.unlock();
+    decode(*job);
+    hold.lock();
+    job->m_state = Job::State::Done;
+    m_done.notify_all();
+    hold.unlock();
+    job.reset(); // as a worker does: the last reference may go here
+    return true;
+}
+
+size_t DecodePool::queued() const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_queue.size();
+}
+
+void DecodePool::run()
+{
+    std::unique_lock<std::mutex> hold(m_lock);
+    for (;;) {
+        m_work.wait(hold, [this] { return m_stopping || !m_queue.empty(); });
+        if (m_stopping) {
+            // A JPEG's decode went through SDL, whose error text lives in
+            // storage of this thread that SDL frees only when told.
+            hold.unlock();
+            SDL_TLSCleanup();
+            return;
+        }
+        std::shared_ptr<Job> job = std::move(m_queue.front());
+        m_queue.pop_front();
+        job->m_state = Job::State::Decoding;
+        hold.unlock();
+        decode(*job);
+        hold.lock();
+        job->m_state = Job::State::Done;
+        m_done.notify_all();
+        // When the cache forgot the job meanwhile, this was its last
+        // reference and the image goes here; otherwise nothing is touched.
+        job.reset();
+    }
+}
+
+void DecodePool::stop()
+{
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (m_stopping && m_threads.empty()) return;
+        m_stopping = true;
+        m_queue.clear();
+    }
+    m_work.notify_all();
+    for (std::thread& thread : m_threads)
+        if (thread.joinable()) thread.join();
+    m_threads.clear();
+}
+
+} // namespace engine
