@@ -58,7 +58,7 @@ RefPtr<Texture> handOffTexture()
         picture = Image::createFromFile(path);
         if (!picture) logWarning("no decorated car to race ('%s' cannot be read)", path.c_str());
     }
-    return picture ? Texture::createFromImage(*picture, Hand_Off_File) : nullptr;
+    return picture ? Texture::createFromSharedImage(picture, Hand_Off_File) : nullptr;
 }
 
 // Draws `source` into a window-sized picture and caches it under `key` (a
