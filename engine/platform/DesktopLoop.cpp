@@ -1,6 +1,7 @@
 #include "engine/platform/DesktopLoop.hpp"
 
 #include "engine/audio/AudioEngine.hpp"
+#include "engine/audio/DeferredAudioEngine.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/platform/MessageBox.hpp"
@@ -52,8 +53,11 @@ bool DesktopLoop::open()
     if (!m_renderer) return false;
     StartTrace::mark("renderer created");
     MessageBox::setWindow(m_window);
-    if (m_options.audio) AudioEngine::setInstance(AudioEngine::createDefault());
-    StartTrace::mark("audio set up");
+    // The device opens on a background thread while the game builds its first
+    // screen (after the renderer: SDL's hints and subsystems are set up by
+    // then, so the opener only reads them).
+    if (m_options.audio) AudioEngine::setInstance(DeferredAudioEngine::openDefault());
+    StartTrace::mark("audio opening");
 
     Director& director = Director::instance();
     director.setRenderer(m_renderer.get());
