@@ -2,6 +2,7 @@
 
 #include "engine/audio/RecordingAudioEngine.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/support/SdlSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,19 @@ std::vector<std::string> callNames(const RecordingAudioEngine& e)
     return out;
 }
 
+// The sounds the tests ask for, as files the recording engine finds.
+class DeferredAudioEngineTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        for (const char* name : {"Music.wav", "Click.wav", "Shower.wav", "Brush.wav"})
+            testsupport::writeWav(m_dir.file(name));
+    }
+    testsupport::TempDir m_dir;
+    testsupport::FileRootsGuard m_roots{m_dir.path(), m_dir.path()};
+};
+
 void openNow(DeferredAudioEngine& audio, GatedOpener& gated)
 {
     gated.gate.set_value();
@@ -52,7 +66,7 @@ void openNow(DeferredAudioEngine& audio, GatedOpener& gated)
         audio.update(1.0f / 60);
 }
 
-TEST(DeferredAudioEngineTest, WhatWasAskedBeforeTheDeviceOpenedIsHandedOver)
+TEST_F(DeferredAudioEngineTest, WhatWasAskedBeforeTheDeviceOpenedIsHandedOver)
 {
     GatedOpener gated;
     DeferredAudioEngine audio(gated.opener());
@@ -83,7 +97,7 @@ TEST(DeferredAudioEngineTest, WhatWasAskedBeforeTheDeviceOpenedIsHandedOver)
     EXPECT_EQ(device.currentMusic(), "Music.mp3");
 }
 
-TEST(DeferredAudioEngineTest, EarlyAndLateEffectIdsStopTheirOwnEffects)
+TEST_F(DeferredAudioEngineTest, EarlyAndLateEffectIdsStopTheirOwnEffects)
 {
     GatedOpener gated;
     DeferredAudioEngine audio(gated.opener());
@@ -102,7 +116,7 @@ TEST(DeferredAudioEngineTest, EarlyAndLateEffectIdsStopTheirOwnEffects)
     EXPECT_TRUE(gated.opened->loopingEffects().empty());
 }
 
-TEST(DeferredAudioEngineTest, NoDeviceGivesTheNullBackEndAndOneLineOnTheCallersThread)
+TEST_F(DeferredAudioEngineTest, NoDeviceGivesTheNullBackEndAndOneLineOnTheCallersThread)
 {
     LogCapture log;
     GatedOpener gated;
@@ -116,7 +130,7 @@ TEST(DeferredAudioEngineTest, NoDeviceGivesTheNullBackEndAndOneLineOnTheCallersT
     EXPECT_GT(audio.playEffect("Click.mp3"), 0u);
 }
 
-TEST(DeferredAudioEngineTest, EffectsPausedBeforeTheDeviceOpenedStayPaused)
+TEST_F(DeferredAudioEngineTest, EffectsPausedBeforeTheDeviceOpenedStayPaused)
 {
     GatedOpener gated;
     DeferredAudioEngine audio(gated.opener());
