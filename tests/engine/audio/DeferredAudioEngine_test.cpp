@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <future>
 #include <string>
 #include <vector>
@@ -138,6 +139,34 @@ TEST_F(DeferredAudioEngineTest, EffectsPausedBeforeTheDeviceOpenedStayPaused)
     audio.pauseAllEffects();
     openNow(audio, gated);
     EXPECT_EQ(gated.opened->calls().back().call, "pauseAllEffects");
+}
+
+TEST_F(DeferredAudioEngineTest, MusicAskedForBeforeTheRealDeviceOpensPlaysOnceItIs)
+{
+    testsupport::writeWav(m_dir.file("Long.wav"), 2.0);
+    auto audio = DeferredAudioEngine::openDefault();
+    audio->playBackgroundMusic("Long.mp3"); // found as Long.wav
+    audio->waitUntilOpen();
+    if (dynamic_cast<NullAudioEngine*>(audio->openedEngine()))
+        GTEST_SKIP() << "no audio device (run with SDL_AUDIODRIVER=dummy)";
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+}
+
+TEST_F(DeferredAudioEngineTest, NoRealDeviceLeavesTheNullBackEndAndItsOneLine)
+{
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = old ? old : "";
+    ::setenv("SDL_AUDIODRIVER", "no_such_audio_driver", 1);
+    LogCapture log;
+    auto audio = DeferredAudioEngine::openDefault();
+    audio->waitUntilOpen();
+    EXPECT_NE(dynamic_cast<NullAudioEngine*>(audio->openedEngine()), nullptr);
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.count(LogLevel::Error), 0);
+    if (old)
+        ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        ::unsetenv("SDL_AUDIODRIVER");
 }
 
 } // namespace
