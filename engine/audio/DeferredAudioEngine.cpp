@@ -2,6 +2,8 @@
 
 #include "engine/audio/SdlMixerAudioEngine.hpp"
 
+#include <SDL.h>
+
 #include <chrono>
 
 namespace engine
@@ -17,6 +19,9 @@ std::unique_ptr<DeferredAudioEngine> DeferredAudioEngine::openDefault()
     return std::make_unique<DeferredAudioEngine>([] {
         Opened opened;
         opened.engine = SdlMixerAudioEngine::create(&opened.log);
+        // SDL keeps per-thread data (its error text) that only its own
+        // threads free on their way out; this one is not SDL's.
+        SDL_TLSCleanup();
         return opened;
     });
 }
