@@ -1,5 +1,6 @@
 #include "game/snapshot/Car_Hand_Off.hpp"
 
+#include "engine/platform/Memory.hpp"
 #include "engine/render/Image.hpp"
 #include "engine/render/RenderTexture.hpp"
 #include "engine/render/Texture.hpp"
@@ -71,9 +72,14 @@ Car_Hand_Off Make_Car_Hand_Off(Layer& layer, const std::vector<Node*>& parts,
     handOff->end();
     result.picture = handOff->readImage();
     lastPicture() = result.picture;
+    handOff = nullptr;
     if (result.picture)
         result.written = result.picture->saveToFile(FileUtils::instance().writablePathFor(Hand_Off_File),
                                                     true, FileUtils::MissingFolders::Create);
+    // The cache was emptied, two 2048 x 768 targets and the PNG writer's
+    // buffers went: their pages go back to the system before the race is
+    // built on top of this screen.
+    returnFreeHeapToSystem();
     return result;
 }
 
