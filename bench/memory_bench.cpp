@@ -10,6 +10,7 @@
 // heap_mib (malloc's bytes in use at the end), textures_mib (the cache's pixels).
 #include "ScreenBench.hpp"
 
+#include "engine/platform/Memory.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "game/app/GameState.hpp"
 #include "game/app/Screen_Flow.hpp"
@@ -17,12 +18,10 @@
 
 #include <malloc.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <vector>
 
 using namespace engine;
@@ -33,13 +32,7 @@ namespace
 
 constexpr double kMiB = 1024.0 * 1024.0;
 
-double residentMiB()
-{
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / kMiB;
-}
+double residentMiB() { return double(engine::residentBytes()) / kMiB; }
 
 double peakMiB()
 {
