@@ -1,20 +1,28 @@
-// Memory over the whole road: round trips start, selection, care,
-// accessories (with the hand-off), race and home again, through all ten cars
-// each round, and the resident memory after every round. Counters: rss_first
-// and rss_last (MiB, after the first and the last round), growth (MiB from
-// the first round to the last), peak (MiB). Goal: peak at most 200 MiB and no
-// growth after the first round.
+// Memory over the whole road: round trips start, selection, care, accessories
+// (with the hand-off), race and home again, through all ten cars each round
+// (100 rounds; one under GARAGE_BENCH_TINY=1), and the resident memory after
+// every round on standard error, with the heap in use and the texture cache.
+// Two rows:
+//   BM_RoadPeak:   ours_mib = the process's peak resident memory, goal_mib 200;
+//   BM_RoadGrowth: ours_mib = resident memory after the last round minus after
+//                  round 10 (the first ten rounds settle the heap), goal_mib 0.
+// Counters also: rss_first, rss_last (MiB after the first and the last round),
+// heap_mib (malloc's bytes in use at the end), textures_mib (the cache's pixels).
 #include "ScreenBench.hpp"
 
+#include "engine/platform/Memory.hpp"
+#include "engine/render/TextureCache.hpp"
 #include "game/app/GameState.hpp"
 #include "game/app/Screen_Flow.hpp"
 #include "game/screens/accessories/Car_Accessories.hpp"
 
+#include <malloc.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
+#include <vector>
 
 using namespace engine;
 using namespace screen_bench;
@@ -22,13 +30,9 @@ using namespace screen_bench;
 namespace
 {
 
-double residentMiB()
-{
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
+constexpr double kMiB = 1024.0 * 1024.0;
+
+double residentMiB() { return double(engine::residentBytes()) / kMiB; }
 
 double peakMiB()
 {
@@ -36,6 +40,8 @@ double peakMiB()
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;
 }
+
+double heapInUseMiB() { return double(mallinfo2().uordblks) / kMiB; }
 
 void show(Screen_Name screen, int frames)
 {
@@ -58,26 +64,67 @@ void oneRound()
     show(Screen_Name::Main, 5);
 }
 
-void BM_RoadRoundTrips(benchmark::State& state)
+struct Road {
+    std::vector<double> resident; // after each round, MiB
+    double peak = 0, heap = 0, textures = 0;
+};
+
+// The rounds run once for both rows.
+const Road& road()
 {
-    game("garage-memory-bench");
-    const int rounds = int(state.range(0));
-    double first = 0, last = 0;
-    for (auto _ : state) {
+    static const Road r = [] {
+        Road out;
+        game("garage-memory-bench");
+        const bool tiny = std::getenv("GARAGE_BENCH_TINY") != nullptr;
+        const int rounds = tiny ? 1 : 100;
         for (int round = 1; round <= rounds; ++round) {
             oneRound();
-            last = residentMiB();
-            if (round == 1) first = last;
-            std::fprintf(stderr, "round %3d: resident %.1f MiB\n", round, last);
+            out.resident.push_back(residentMiB());
+            std::fprintf(
+                stderr, "round %3d: resident %.1f MiB, heap in use %.1f MiB, texture cache %.1f MiB\n", round,
+                out.resident.back(), heapInUseMiB(), double(TextureCache::instance().bytes()) / kMiB);
         }
-    }
-    state.counters["rss_first"] = first;
-    state.counters["rss_last"] = last;
-    state.counters["growth"] = last - first;
-    state.counters["peak"] = peakMiB();
+        out.peak = peakMiB();
+        out.heap = heapInUseMiB();
+        out.textures = double(TextureCache::instance().bytes()) / kMiB;
+        return out;
+    }();
+    return r;
+}
+
+void common(benchmark::State& state, const Road& r)
+{
+    state.counters["rss_first"] = r.resident.front();
+    state.counters["rss_last"] = r.resident.back();
+    state.counters["heap_mib"] = r.heap;
+    state.counters["textures_mib"] = r.textures;
+    state.counters["rounds"] = double(r.resident.size());
     machineCounters(state);
 }
-BENCHMARK(BM_RoadRoundTrips)->Arg(5)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_RoadPeak(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(road().peak);
+    const Road& r = road();
+    state.counters["ours_mib"] = r.peak;
+    state.counters["goal_mib"] = 200;
+    common(state, r);
+}
+BENCHMARK(BM_RoadPeak)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_RoadGrowth(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(road().resident.size());
+    const Road& r = road();
+    const size_t settled = std::min<size_t>(10, r.resident.size()) - 1; // round 10, or the only one
+    state.counters["ours_mib"] = r.resident.back() - r.resident[settled];
+    state.counters["goal_mib"] = 0;
+    state.counters["growth_after_first"] = r.resident.back() - r.resident.front();
+    common(state, r);
+}
+BENCHMARK(BM_RoadGrowth)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "engine/platform/HeadlessDriver.hpp"
 #include "engine/platform/KeyValueStore.hpp"
 #include "engine/platform/Monkey.hpp"
+#include "engine/platform/StartTrace.hpp"
 #include "engine/scene/Director.hpp"
 #include "game/app/Garage_Options.hpp"
 #include "game/app/HeadlessGame.hpp"
@@ -119,6 +120,7 @@ int runHeadless(const Garage_Options& o)
 
 int main(int argc, char** argv)
 {
+    engine::StartTrace::mark("main");
     Garage_Options options;
     std::string error;
     switch (Parse_Garage_Options(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
@@ -150,6 +152,7 @@ int main(int argc, char** argv)
     if (!files.isFileExist("MAINSCREEN_Bg.png"))
         engine::logWarning("no game pictures in '%s' (use --assets DIR)", files.assetRoot().c_str());
 
+    engine::StartTrace::mark("options read");
     if (options.mode == Garage_Options::Mode::Window) return runWindow(options);
     return runHeadless(options);
 }

@@ -5,7 +5,9 @@
 //   - SdlMixerAudioEngine: a real device through SDL_mixer (createDefault()
 //     falls back to the null back end, with one log line, if no device opens);
 //   - NullAudioEngine: nothing is heard, nothing fails (the default instance);
-//   - RecordingAudioEngine: tests and the headless driver read its call list.
+//   - RecordingAudioEngine: tests and the headless driver read its call list;
+//   - DeferredAudioEngine: any of them opened on a background thread (the
+//     desktop loop's choice, so the first frame need not wait for the device).
 // Volumes are 0..1; larger or smaller values are clamped (the game passes 10 for
 // "on"). Sound files are found by name through FileUtils; when the exact file is
 // missing (or not decodable), the same stem with .ogg, .wav, .mp3 or .flac is

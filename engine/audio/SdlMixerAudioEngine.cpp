@@ -16,19 +16,27 @@ constexpr int kChannels = 32;
 int mixVolume(float v) { return int(std::lround(v * MIX_MAX_VOLUME)); }
 } // namespace
 
-std::unique_ptr<SdlMixerAudioEngine> SdlMixerAudioEngine::create()
+std::unique_ptr<SdlMixerAudioEngine>
+SdlMixerAudioEngine::create(std::vector<std::pair<LogLevel, std::string>>* log)
 {
+    auto say = [log](LogLevel level, std::string line) {
+        if (log)
+            log->emplace_back(level, std::move(line));
+        else
+            Log::write(level, line);
+    };
     std::unique_ptr<SdlMixerAudioEngine> e(new SdlMixerAudioEngine());
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            logInfo("no audio device (%s); sound is off", SDL_GetError());
+            say(LogLevel::Info, std::string("no audio device (") + SDL_GetError() + "); sound is off");
             return nullptr;
         }
         e->m_quitAudio = true;
     }
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        logInfo("cannot open the audio device (%s); sound is off", Mix_GetError());
+        say(LogLevel::Info,
+            std::string("cannot open the audio device (") + Mix_GetError() + "); sound is off");
         Mix_Quit();
         if (e->m_quitAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         e->m_quitAudio = false;
@@ -36,7 +44,8 @@ std::unique_ptr<SdlMixerAudioEngine> SdlMixerAudioEngine::create()
     }
     e->m_open = true;
     if (Mix_AllocateChannels(kChannels) < kChannels)
-        logWarning("fewer sound channels than %d: %s", kChannels, Mix_GetError());
+        say(LogLevel::Warning,
+            "fewer sound channels than " + std::to_string(kChannels) + ": " + std::string(Mix_GetError()));
     Mix_VolumeMusic(mixVolume(e->getBackgroundMusicVolume()));
     Mix_Volume(-1, mixVolume(e->getEffectsVolume()));
     return e;

@@ -3,10 +3,13 @@
 // 32 effect channels). Decodes WAV, Ogg Vorbis, FLAC and MP3. Sounds are
 // decoded on first use and kept until the engine is destroyed.
 #include "engine/audio/AudioEngine.hpp"
+#include "engine/base/Log.hpp"
 
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct Mix_Chunk;
 struct _Mix_Music;
@@ -17,8 +20,11 @@ namespace engine
 class SdlMixerAudioEngine : public AudioEngine
 {
   public:
-    // Opens the device; null (with one log line) when it cannot.
-    static std::unique_ptr<SdlMixerAudioEngine> create();
+    // Opens the device; null (with one log line) when it cannot. With `log`
+    // the lines go there instead of the log (an opener on another thread:
+    // its caller logs them).
+    static std::unique_ptr<SdlMixerAudioEngine>
+    create(std::vector<std::pair<LogLevel, std::string>>* log = nullptr);
     ~SdlMixerAudioEngine() override;
 
     void playBackgroundMusic(const std::string& file, bool loop = true) override;

@@ -1,9 +1,11 @@
 #include "engine/platform/DesktopLoop.hpp"
 
 #include "engine/audio/AudioEngine.hpp"
+#include "engine/audio/DeferredAudioEngine.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/platform/MessageBox.hpp"
+#include "engine/platform/StartTrace.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "engine/scene/Director.hpp"
@@ -38,6 +40,7 @@ bool DesktopLoop::open()
         return false;
     }
     m_opened = true;
+    StartTrace::mark("video started");
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
     if (m_options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (m_options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -47,16 +50,23 @@ bool DesktopLoop::open()
         logError("cannot create the window: %s", SDL_GetError());
         return false;
     }
+    StartTrace::mark("window created");
     m_renderer = SdlRenderer::createForWindow(m_window);
     if (!m_renderer) return false;
+    StartTrace::mark("renderer created");
     MessageBox::setWindow(m_window);
-    if (m_options.audio) AudioEngine::setInstance(AudioEngine::createDefault());
+    // The device opens on a background thread while the game builds its first
+    // screen (after the renderer: SDL's hints and subsystems are set up by
+    // then, so the opener only reads them).
+    if (m_options.audio) AudioEngine::setInstance(DeferredAudioEngine::openDefault());
+    StartTrace::mark("audio opening");
 
     Director& director = Director::instance();
     director.setRenderer(m_renderer.get());
     director.setDrawEnabled(true);
     updateFrameSize();
     if (m_surfaceCreated) m_surfaceCreated(m_drawW, m_drawH);
+    StartTrace::mark("game launched");
     return true;
 }
 
@@ -116,6 +126,7 @@ bool DesktopLoop::frame(float dt)
         m_renderer->beginFrame({0, 0, 0, 255});
         director.tick(dt);
         m_renderer->present();
+        StartTrace::firstFrame();
     }
     ++m_frames;
     return !m_quit;

@@ -7,16 +7,14 @@
 //
 // open() creates the window (resizable, HiDPI-aware), the renderer
 // (accelerated, software fallback) and the audio engine (SDL_mixer, null when no
-// device), gives the director the renderer and the frame size (the drawable
-// size in pixels), and calls the surface-created callback once with that size.
-// Each frame: SDL events -> touches (the mouse is touch 0, fingers are touches
-// 1, 2, ...; positions in frame pixels, so HiDPI windows convert right), Escape
-// and AC_Back -> back key, minimise / focus lost -> applicationDidEnterBackground,
-// restore / focus gained -> applicationWillEnterForeground, resizes -> new frame
-// size (exact fit follows); then director tick (which draws), present, and a
-// wait for the director's frame interval. F11 toggles full screen. A render
-// device reset calls the surface-created callback again (the host's "surface
-// re-created" call: the game's second-call path restores and notifies).
+// device; opened on a background thread, see DeferredAudioEngine), gives the director the renderer and the
+// frame size (the drawable size in pixels), and calls the surface-created callback once with that size. Each
+// frame: SDL events -> touches (the mouse is touch 0, fingers are touches 1, 2, ...; positions in frame
+// pixels, so HiDPI windows convert right), Escape and AC_Back -> back key, minimise / focus lost ->
+// applicationDidEnterBackground, restore / focus gained -> applicationWillEnterForeground, resizes -> new
+// frame size (exact fit follows); then director tick (which draws), present, and a wait for the director's
+// frame interval. F11 toggles full screen. A render device reset calls the surface-created callback again
+// (the host's "surface re-created" call: the game's second-call path restores and notifies).
 #include "engine/render/SdlRenderer.hpp"
 
 #include <cstdint>

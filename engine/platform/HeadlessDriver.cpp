@@ -7,6 +7,7 @@
 #include "engine/platform/FileUtils.hpp"
 #include "engine/platform/HostCalls.hpp"
 #include "engine/platform/MessageBox.hpp"
+#include "engine/platform/StartTrace.hpp"
 #include "engine/render/Image.hpp"
 #include "engine/render/PictureWriter.hpp"
 #include "engine/render/SdlRenderer.hpp"
@@ -191,6 +192,7 @@ bool HeadlessDriver::start(std::function<void(int, int)> surfaceCreated)
     Random::setSeed(m_options.seed);
     m_renderer = SdlRenderer::createHeadless(m_options.width, m_options.height, m_options.forceSoftware);
     if (!m_renderer) return false;
+    StartTrace::mark("renderer created");
     installStopHandlers(); // after SDL has set up its own
     Director& director = Director::instance();
     director.setRenderer(m_renderer.get());
@@ -219,6 +221,8 @@ bool HeadlessDriver::start(std::function<void(int, int)> surfaceCreated)
     m_started = true;
 
     if (surfaceCreated) surfaceCreated(m_options.width, m_options.height);
+    StartTrace::mark("game launched");
+    if (StartTrace::enabled()) traceFirstFrame();
     flushRecords();
     return true;
 }
@@ -487,6 +491,20 @@ bool HeadlessDriver::finishShots(std::string* error)
     if (failures.empty()) return true;
     if (error) *error = "cannot write " + failures.front();
     return false;
+}
+
+void HeadlessDriver::traceFirstFrame()
+{
+    // Headless runs draw only captured frames; the trace wants to know when
+    // the first one could be on screen: one frame drawn and waited for (a
+    // one-pixel read-back returns only once the driver has drawn it all).
+    m_renderer->beginFrame({0, 0, 0, 255});
+    Director::instance().drawScene();
+    uint32_t pixel = 0;
+    SDL_Rect one{0, 0, 1, 1};
+    if (SDL_RenderReadPixels(m_renderer->sdlRenderer(), &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4) != 0)
+        logWarning("start trace: cannot read the first frame back: %s", SDL_GetError());
+    StartTrace::firstFrame();
 }
 
 bool HeadlessDriver::writeScreenshot(const std::string& path)

@@ -125,6 +125,8 @@ class HeadlessDriver
     const std::string& outDir() const { return m_options.outDir; }
 
   private:
+    // With the start trace on: draws the first frame and marks it.
+    void traceFirstFrame();
     void tickFrame();
     void touch(int phase, int id, Vec2 design);
     void installStopHandlers();

@@ -1,6 +1,7 @@
 #include "engine/render/SdlRenderer.hpp"
 
 #include "engine/base/Log.hpp"
+#include "engine/platform/StartTrace.hpp"
 #include "engine/render/Image.hpp"
 #include "engine/render/Texture.hpp"
 
@@ -102,13 +103,16 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(int width, int height, 
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
                 logWarning("headless video: %s", SDL_GetError());
             }
+            StartTrace::mark("headless video started");
         }
         if (SDL_WasInit(SDL_INIT_VIDEO)) {
             r->m_window =
                 SDL_CreateWindow("garage", 0, 0, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
             if (r->m_window) {
                 r->m_ownsWindow = true;
+                StartTrace::mark("headless GL window made");
                 pinGlDriver();
+                StartTrace::mark("GL driver loaded");
                 r->m_renderer = SDL_CreateRenderer(r->m_window, -1,
                                                    SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
                 if (!r->m_renderer) {

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <cassert>
 #include <cstring>
 
 namespace engine
@@ -57,6 +58,20 @@ RefPtr<Texture> Texture::createFromImage(const Image& image, const std::string& 
             tex->m_sourceImage = copyOf(image);
         else
             tex->m_sourceFile = sourceFile;
+    }
+    return tex;
+}
+
+RefPtr<Texture> Texture::createFromSharedImage(const RefPtr<Image>& image, const std::string& name)
+{
+    assert(image && "createFromSharedImage: null image");
+    RefPtr<Texture> tex(new Texture());
+    tex->m_name = name;
+    tex->m_width = image->width();
+    tex->m_height = image->height();
+    if (SDL_Texture* handle = upload(*image, name)) {
+        tex->adoptHandle(handle, image->width(), image->height());
+        tex->m_sourceImage = image;
     }
     return tex;
 }

@@ -22,6 +22,10 @@ class Texture : public Ref
     // device reset; without one the texture keeps a copy of the image.
     static RefPtr<Texture> createFromImage(const Image& image, const std::string& name,
                                            const std::string& sourceFile = {});
+    // Uploads `image` and keeps that very image (no copy) as the source for a
+    // device reset: for pictures made at run time that would otherwise live
+    // twice on the CPU. The caller must not change the image afterwards.
+    static RefPtr<Texture> createFromSharedImage(const RefPtr<Image>& image, const std::string& name);
     // A texture of a given size with no pixels (tests, placeholders).
     static RefPtr<Texture> createEmpty(int width, int height, const std::string& name);
     ~Texture() override;

@@ -216,7 +216,12 @@ void Director::releaseRetired()
     // Releasing may run destructors that touch the director: swap out first.
     std::vector<RefPtr<Scene>> retired;
     retired.swap(m_retired);
+    if (retired.empty()) return;
     retired.clear();
+    if (m_scenesReleasedHook) {
+        const std::function<void()> hook = m_scenesReleasedHook; // it may replace itself
+        hook();
+    }
 }
 
 void Director::end()

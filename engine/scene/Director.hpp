@@ -66,6 +66,10 @@ class Director
     // (seconds; drawing 0 when nothing was drawn) and the draw calls made.
     using Frame_Observer = std::function<void(double update, double draw, int drawCalls)>;
     void setFrameObserver(Frame_Observer observer) { m_frameObserver = std::move(observer); }
+    // Called at the end of a frame in which scenes that left were released
+    // (the moment their pictures stopped being used): the game trims its
+    // caches there. Null (the default): nothing.
+    void setScenesReleasedHook(std::function<void()> hook) { m_scenesReleasedHook = std::move(hook); }
     // Draws the running scene (or transition) into the renderer's current
     // target in design units, then flushes. Nothing without a renderer.
     void drawScene();
@@ -153,6 +157,7 @@ class Director
     RefPtr<Scene> m_nextScene;
     RefPtr<TransitionScene> m_transition; // == m_runningScene while one runs
     std::vector<RefPtr<Scene>> m_retired; // left this frame; released at its end
+    std::function<void()> m_scenesReleasedHook;
 };
 
 } // namespace engine

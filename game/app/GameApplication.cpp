@@ -2,6 +2,9 @@
 
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/base/NotificationCenter.hpp"
+#include "engine/platform/Memory.hpp"
+#include "engine/platform/StartTrace.hpp"
+#include "engine/render/TextureCache.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
 #include "game/app/GameState.hpp"
@@ -15,7 +18,12 @@ bool GameApplication::applicationDidFinishLaunching()
     Director& director = Director::instance();
     director.setDesignResolutionSize(Size(Design_Width, Design_Height), ResolutionPolicy::ExactFit);
     Sounds::Play_Sound(0);
+    StartTrace::mark("music asked for");
     director.setAnimationInterval(Frame_Interval);
+    director.setScenesReleasedHook([] {
+        TextureCache::instance().removeUnusedTextures();
+        returnFreeHeapToSystem();
+    });
     return Screen_Flow::Run_First_Screen();
 }
 

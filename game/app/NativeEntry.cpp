@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.hpp"
 #include "engine/base/NotificationCenter.hpp"
+#include "engine/platform/StartTrace.hpp"
 #include "engine/scene/Director.hpp"
 #include "game/app/GameApplication.hpp"
 
@@ -32,6 +33,7 @@ void Native_Renderer_Init(int32_t width, int32_t height)
     if (!app) {
         engine::Director::instance().setFrameSize(engine::Size(float(width), float(height)));
         app = std::make_unique<GameApplication>();
+        engine::StartTrace::mark("application made");
         if (!app->applicationDidFinishLaunching()) engine::logError("the game did not start");
         return;
     }

@@ -20,6 +20,7 @@
 #include <box2d/box2d.h>
 
 #include <cassert>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -58,21 +59,37 @@ RefPtr<Texture> handOffTexture()
         picture = Image::createFromFile(path);
         if (!picture) logWarning("no decorated car to race ('%s' cannot be read)", path.c_str());
     }
-    return picture ? Texture::createFromImage(*picture, Hand_Off_File) : nullptr;
+    return picture ? Texture::createFromSharedImage(picture, Hand_Off_File) : nullptr;
 }
 
-// Draws `source` into a window-sized picture and caches it under `key` (a
+// Draws `source` into a picture of `size` and caches it under `key` (a
 // texture already there is kept, so a replay shows the same car).
-Texture* renderSkin(Sprite& source, Size win, const std::string& key)
+Texture* renderSkin(Sprite& source, Size size, const std::string& key)
 {
     TextureCache& cache = TextureCache::instance();
     if (Texture* cached = cache.textureForKey(key)) return cached;
-    auto render = RenderTexture::create(int(win.width), int(win.height));
+    auto render = RenderTexture::create(int(size.width), int(size.height));
     render->beginWithClear({0, 0, 0, 0});
     render->visit(&source);
     render->end();
     RefPtr<Image> image = render->readImage();
     return image ? cache.addImage(*image, key) : nullptr;
+}
+
+// A tyre's skin is a picture of the tyre alone, centred (the wheel turns about
+// its centre): a window-sized one would hold 3 MiB of nothing, twice, and be
+// filled every frame. Even sides with a pixel of margin keep the tyre on the
+// same pixel grid as in the window.
+Texture* renderTyreSkin(Sprite& source, const std::string& key)
+{
+    const Size box = source.getBoundingBox().size;
+    auto even = [](float side) { return float(2 * int(std::ceil(side / 2)) + 2); };
+    const Size size(even(box.width), even(box.height));
+    const Vec2 shown = source.getPosition();
+    source.setPosition(size.width / 2, size.height / 2);
+    Texture* skin = renderSkin(source, size, key);
+    source.setPosition(shown);
+    return skin;
 }
 
 RefPtr<Sprite> skinSprite(Texture* texture)
@@ -106,7 +123,7 @@ void Race_Car::Get_Data(Layer& layer, Size win)
         source->setScale(tyreScale);
         layer.addChild(source.get(), -1);
         *sources[i] = source.get();
-        *skins[i] = skinSprite(renderSkin(*source, win, keys[i]));
+        *skins[i] = skinSprite(renderTyreSkin(*source, keys[i]));
     }
 
     TextureCache& cache = TextureCache::instance();

@@ -1,5 +1,6 @@
 #include "game/snapshot/Car_Hand_Off.hpp"
 
+#include "engine/platform/Memory.hpp"
 #include "engine/render/Image.hpp"
 #include "engine/render/RenderTexture.hpp"
 #include "engine/render/Texture.hpp"
@@ -37,24 +38,29 @@ Car_Hand_Off Make_Car_Hand_Off(Layer& layer, const std::vector<Node*>& parts,
     cache.removeTextureForKey(Hand_Off_Texture_Key);
     cache.removeAllTextures();
 
-    auto full = RenderTexture::create(width, height);
-    full->beginWithClear(kClear);
-    for (Node* part : parts) {
-        assert(part != nullptr);
-        // A part still glowing from fresh paint is handed over as it ends.
-        const uint8_t opacity = part->getOpacity();
-        part->setOpacity(255);
-        full->visit(part);
-        part->setOpacity(opacity);
+    // Only one 2048 x 768 target at a time: the whole car's goes before the
+    // half-size one is made, and its picture lives once, in the texture.
+    RefPtr<Texture> texture;
+    {
+        auto full = RenderTexture::create(width, height);
+        full->beginWithClear(kClear);
+        for (Node* part : parts) {
+            assert(part != nullptr);
+            // A part still glowing from fresh paint is handed over as it ends.
+            const uint8_t opacity = part->getOpacity();
+            part->setOpacity(255);
+            full->visit(part);
+            part->setOpacity(opacity);
+        }
+        for (Node* addOn : addOns)
+            full->visit(addOn);
+        full->end();
+        if (RefPtr<Image> fullPicture = full->readImage())
+            texture = Texture::createFromSharedImage(fullPicture, Hand_Off_Texture_Key);
     }
-    for (Node* addOn : addOns)
-        full->visit(addOn);
-    full->end();
 
     Car_Hand_Off result;
-    RefPtr<Image> fullPicture = full->readImage();
-    Texture* texture = fullPicture ? cache.addImage(*fullPicture, Hand_Off_Texture_Key) : nullptr;
-    auto half = texture != nullptr ? Sprite::createWithTexture(texture) : Sprite::create();
+    auto half = texture != nullptr ? Sprite::createWithTexture(texture.get()) : Sprite::create();
     half->setPosition(win.width, 415.13f * win.height / 768.0f);
     half->setScale(0.5f);
     layer.addChild(half.get(), 100);
@@ -66,9 +72,14 @@ Car_Hand_Off Make_Car_Hand_Off(Layer& layer, const std::vector<Node*>& parts,
     handOff->end();
     result.picture = handOff->readImage();
     lastPicture() = result.picture;
+    handOff = nullptr;
     if (result.picture)
         result.written = result.picture->saveToFile(FileUtils::instance().writablePathFor(Hand_Off_File),
                                                     true, FileUtils::MissingFolders::Create);
+    // The cache was emptied, two 2048 x 768 targets and the PNG writer's
+    // buffers went: their pages go back to the system before the race is
+    // built on top of this screen.
+    returnFreeHeapToSystem();
     return result;
 }
 

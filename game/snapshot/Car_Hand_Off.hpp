@@ -29,7 +29,7 @@ struct Car_Hand_Off {
 };
 
 inline constexpr const char* Hand_Off_File = "My_Car.png";
-inline constexpr const char* Hand_Off_Texture_Key = "key_name";
+inline constexpr const char* Hand_Off_Texture_Key = "key_name"; // the half-size picture's texture name
 
 // Empties the texture cache, draws `parts` (at full opacity, whatever glow
 // they are in) and then `addOns` in order, and writes the file.

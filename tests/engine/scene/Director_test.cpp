@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using namespace engine;
 using testsupport::RecordingRenderer;
@@ -86,6 +87,21 @@ TEST_F(DirectorTest, ReplacedSceneStaysValidUntilTheEndOfTheFrame)
     EXPECT_EQ(next->aliveAtEnter, 2) << "the old scene exists while the new one enters";
     EXPECT_EQ(d().getRunningScene(), next.get());
     EXPECT_EQ(ProbeScene::alive, 1) << "released at the end of that frame";
+}
+
+TEST_F(DirectorTest, TheScenesReleasedHookRunsOnceTheOldSceneIsGone)
+{
+    auto first = ProbeScene::create(), second = ProbeScene::create();
+    d().runWithScene(first.get());
+    first = nullptr;
+    std::vector<int> aliveAtHook;
+    d().setScenesReleasedHook([&] { aliveAtHook.push_back(ProbeScene::alive); });
+    d().tick(1.0f / 60);
+    EXPECT_TRUE(aliveAtHook.empty()) << "no scene left in that frame";
+    d().replaceScene(second.get());
+    d().tick(1.0f / 60);
+    d().tick(1.0f / 60);
+    EXPECT_EQ(aliveAtHook, std::vector<int>{1}) << "once, with only the new scene left";
 }
 
 TEST_F(DirectorTest, OldSceneLeavesWithCleanup)

@@ -1,11 +1,13 @@
 // Start-up through the host's entry points, and the lifecycle steps.
 #include "engine/base/NotificationCenter.hpp"
 #include "engine/platform/Application.hpp"
+#include "engine/render/TextureCache.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "game/app/GameApplication.hpp"
 #include "game/app/GameState.hpp"
 #include "game/app/NativeEntry.hpp"
+#include "game/app/Screen_Flow.hpp"
 #include "game/app/Sounds.hpp"
 #include "game/screens/front/Main_Screen.hpp"
 #include "tests/game/support/GameHarness.hpp"
@@ -51,6 +53,18 @@ TEST_P(StartUpOnSurface, DesignSpaceIs1024By768AndFillsTheSurface)
     // A touch on the stretched shutter still opens it.
     game.tap(start->Shutter);
     EXPECT_EQ(start->Touch_To_Open->getPosition(), Main_Screen::Label_Gone);
+}
+
+TEST(GameApplication, AScreenThatWentTakesThePicturesNoScreenShowsOutOfTheCache)
+{
+    GameHarness game;
+    engine::TextureCache& cache = engine::TextureCache::instance();
+    ASSERT_NE(cache.textureForKey("MAINSCREEN_Bg.png"), nullptr);
+    ASSERT_TRUE(Screen_Flow::Go(Screen_Name::Main, Screen_Name::Selection));
+    game.frames(2);
+    ASSERT_EQ(game.screenName(), "Car_Select");
+    EXPECT_EQ(cache.textureForKey("MAINSCREEN_Bg.png"), nullptr);
+    EXPECT_NE(cache.textureForKey("LevelSelection_bg.png"), nullptr) << "the running screen's stay";
 }
 
 INSTANTIATE_TEST_SUITE_P(Surfaces, StartUpOnSurface,

@@ -1,0 +1,18 @@
+#pragma once
+// The process's memory as the operating system sees it.
+#include <cstddef>
+
+namespace engine
+{
+
+// Hands the heap's free pages back to the system. Pictures are large blocks
+// freed in the middle of the heap when a screen goes; the allocator keeps
+// them resident (it only shrinks the heap from its top) until told. A few
+// milliseconds with a large heap: call it where a screen has just gone, not
+// every frame. Does nothing where the C library has no such call.
+void returnFreeHeapToSystem();
+
+// Resident memory of this process in bytes (0 where unknown).
+size_t residentBytes();
+
+} // namespace engine
