@@ -130,17 +130,19 @@ void TextureCache::removeAllTextures()
     m_textures.clear();
     m_missing.clear();
     m_keyOfName.clear();
+    m_freshPreloads.clear();
 }
 
 void TextureCache::removeUnusedTextures()
 {
     for (auto it = m_textures.begin(); it != m_textures.end();) {
-        if (it->second->refCount() == 1) {
+        if (it->second->refCount() == 1 && !m_freshPreloads.count(it->first)) {
             m_missing.erase(it->first);
             it = m_textures.erase(it);
         } else
             ++it;
     }
+    m_freshPreloads.clear();
 }
 
 std::vector<std::string> TextureCache::keys() const
@@ -167,6 +169,7 @@ void TextureCache::preload(const std::vector<std::string>& fileNames)
     for (const std::string& fileName : fileNames) {
         if (fileName.empty()) continue;
         const std::string key = files.fullPathForFilename(fileName);
+        m_freshPreloads.insert(key); // cached already or not: the next screen wants it
         if (m_textures.count(key) || m_pending.count(key)) continue;
         if (!m_pool) m_pool = std::make_unique<DecodePool>(m_workerCount);
         m_pending.emplace(key, Pending{fileName, m_pool->submit(key)});

@@ -45,7 +45,9 @@ class TextureCache
     Texture* textureForKey(const std::string& keyOrFileName) const;
     void removeTextureForKey(const std::string& keyOrFileName);
     void removeAllTextures();
-    // Drops every texture that nothing but the cache holds.
+    // Drops every texture that nothing but the cache holds, except pictures
+    // preloaded since the previous call: those are for the screen coming
+    // next (a screen change trims the cache while the next one preloads).
     void removeUnusedTextures();
     size_t count() const { return m_textures.size(); }
     // The keys of the cached textures (resolved paths for files), sorted.
@@ -105,6 +107,7 @@ class TextureCache
     // Preloaded pictures by key, and their keys in the order they were queued.
     std::unordered_map<std::string, Pending> m_pending;
     std::vector<std::string> m_pendingOrder;
+    std::set<std::string> m_freshPreloads; // keys preloaded since the last trim
     int m_workerCount = 4;
     double m_frameBudgetMs = kFrameUploadMs;
     int m_framePictures = 0;

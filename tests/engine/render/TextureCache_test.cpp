@@ -316,6 +316,23 @@ TEST_F(DecodingAheadTest, ADamagedPictureAskedForWhileItDecodesIsReportedThenOnc
     EXPECT_FALSE(cache().addImage("art0.png")->isPlaceholder());
 }
 
+TEST_F(DecodingAheadTest, ATrimKeepsPicturesPreloadedSinceTheLastOne)
+{
+    // A screen change trims the cache while the next screen's pictures are
+    // preloaded: those stay for that screen, and go at the trim after it.
+    cache().preload({"art0.png", "art1.png"});
+    cache().uploadNextDecoded(2);
+    ASSERT_EQ(cache().count(), 2u);
+    cache().removeUnusedTextures();
+    EXPECT_EQ(cache().count(), 2u) << "preloaded for the next screen";
+    Texture* kept = cache().textureForKey("art0.png");
+    ASSERT_NE(kept, nullptr);
+    RefPtr<Sprite> user = Sprite::createWithTexture(kept); // the next screen takes one
+    cache().removeUnusedTextures();
+    EXPECT_EQ(cache().count(), 1u) << "the one never asked for goes at the next trim";
+    EXPECT_EQ(cache().textureForKey("art0.png"), kept);
+}
+
 TEST_F(DecodingAheadTest, StoppingWithDecodesInFlightLosesNoPicture)
 {
     LogCapture log;
