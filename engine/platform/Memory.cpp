@@ -18,6 +18,13 @@ void returnFreeHeapToSystem()
 #endif
 }
 
+void keepLargeBlocksOutOfTheHeap()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#endif
+}
+
 size_t residentBytes()
 {
     std::ifstream statm("/proc/self/statm");

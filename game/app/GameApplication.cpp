@@ -15,6 +15,7 @@ using namespace engine;
 
 bool GameApplication::applicationDidFinishLaunching()
 {
+    keepLargeBlocksOutOfTheHeap();
     Director& director = Director::instance();
     director.setDesignResolutionSize(Size(Design_Width, Design_Height), ResolutionPolicy::ExactFit);
     Sounds::Play_Sound(0);
