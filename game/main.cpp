@@ -13,6 +13,7 @@
 #include "game/app/Garage_Options.hpp"
 #include "game/app/HeadlessGame.hpp"
 #include "game/app/NativeEntry.hpp"
+#include "game/app/Screen_Flow.hpp"
 #include "game/app/Tour.hpp"
 
 #include <cstdio>
@@ -153,6 +154,7 @@ int main(int argc, char** argv)
         engine::logWarning("no game pictures in '%s' (use --assets DIR)", files.assetRoot().c_str());
 
     engine::StartTrace::mark("options read");
+    Screen_Flow::Preload_First_Screen();
     if (options.mode == Garage_Options::Mode::Window) return runWindow(options);
     return runHeadless(options);
 }

@@ -95,6 +95,8 @@ void Preload(Screen_Name from, Screen_Name to)
     TextureCache::instance().preload(Pictures(to));
 }
 
+void Preload_First_Screen() { TextureCache::instance().preload(Pictures(Screen_Name::Main)); }
+
 bool Run_First_Screen()
 {
     RefPtr<Scene> scene = Build(Screen_Name::Main);

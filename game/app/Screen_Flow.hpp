@@ -87,6 +87,9 @@ void Preload(Screen_Name from, Screen_Name to);
 // still plays (a row of the flow too); a picture list that needs it (the
 // race's names its level's pictures) is best asked for a little later.
 void Prepare(Screen_Name from, Screen_Name to);
+// Starts decoding the start screen's pictures at once, before the window and
+// the renderer exist: loading the GL driver takes as long as decoding them.
+void Preload_First_Screen();
 // The first scene of the game (the start screen), run at once.
 bool Run_First_Screen();
 // Leaves `from` for `to` as the flow's row says. A change that is not a row
