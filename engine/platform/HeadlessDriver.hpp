@@ -19,7 +19,9 @@
 //   back                   hardware back key, then one frame
 //   background / foreground   the application's lifecycle calls, then one frame
 //   shot NAME              NAME.png: the frame as the player sees it (1024 x 768)
-//   dump NAME              NAME.json: the running scene graph
+//   dump NAME              NAME.json: the running scene graph, and the frame's
+//                          draw list (pictures that exist only in memory beside
+//                          it as NAME.texN.png)
 // Numbers are plain decimals (no hexadecimal, exponent, inf or nan). Waits and
 // drags last at most 3600 s, points stay within 1e6 of the origin, lines
 // within 4096 characters (longer ones are read no further) and hold no NUL; NAME is a plain file name
@@ -108,6 +110,11 @@ class HeadlessDriver
     // The dump of the running scene (what `dump` writes).
     OrderedJson dumpScene() const;
     static OrderedJson dumpNode(const Node& node);
+    // Draws the current frame while the renderer records it and returns the
+    // dump's draw fields ("draw_size", "draw_textures", "draw"; see
+    // DESIGN.md). Pictures with no file behind them are written into the
+    // output folder as `name`.texN.png, named relative to it.
+    OrderedJson drawList(const std::string& name);
     // Draws the current frame and writes `path` as PNG (what `shot` does).
     bool writeScreenshot(const std::string& path);
 

@@ -262,6 +262,12 @@ void SdlRenderer::clear(Color4B c)
     flush();
     if (SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a) != 0 || SDL_RenderClear(m_renderer) != 0)
         logError("clear failed: %s", SDL_GetError());
+    if (m_recorder) {
+        DrawRecord rec;
+        rec.kind = DrawRecord::Kind::Clear;
+        rec.clearColor = c;
+        m_recorder->push_back(std::move(rec));
+    }
 }
 
 void SdlRenderer::present()
@@ -281,6 +287,12 @@ bool SdlRenderer::pushTarget(Texture* target)
     }
     m_targets.push_back({RefPtr<Texture>(target)});
     updateMapping();
+    if (m_recorder) {
+        DrawRecord rec;
+        rec.kind = DrawRecord::Kind::PushTarget;
+        rec.texture = target;
+        m_recorder->push_back(std::move(rec));
+    }
     return true;
 }
 
@@ -289,6 +301,11 @@ void SdlRenderer::popTarget()
     assert(!m_targets.empty());
     flush();
     m_targets.pop_back();
+    if (m_recorder) {
+        DrawRecord rec;
+        rec.kind = DrawRecord::Kind::PopTarget;
+        m_recorder->push_back(std::move(rec));
+    }
     SDL_Texture* next = m_targets.empty() ? nullptr : m_targets.back().texture->handle();
     if (SDL_SetRenderTarget(m_renderer, next) != 0)
         logError("cannot restore the render target: %s", SDL_GetError());
@@ -398,6 +415,35 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
         assert(indices[i] >= 0 && indices[i] < vertexCount);
         b.indices.push_back(base + indices[i]);
     }
+    if (m_recorder) record(texture, blend, premultiplyColours, base, indices, indexCount);
+}
+
+void SdlRenderer::record(Texture* texture, BlendMode blend, bool premultiplied, int firstVertex,
+                         const int* indices, int indexCount)
+{
+    DrawRecord rec;
+    rec.texture = texture;
+    switch (blend) {
+    case BlendMode::Alpha:
+        rec.blend = premultiplied ? RecordedBlend::Premultiplied : RecordedBlend::Alpha;
+        break;
+    case BlendMode::Additive:
+        rec.blend = RecordedBlend::Additive;
+        break;
+    case BlendMode::None:
+        rec.blend = RecordedBlend::None;
+        break;
+    }
+    // The batch's copies: what SDL is given, in output pixels.
+    const Batch& b = *m_batch;
+    for (size_t i = size_t(firstVertex); i < b.vertices.size(); ++i) {
+        const SDL_Vertex& v = b.vertices[i];
+        rec.vertices.push_back({Vec2(v.position.x, v.position.y),
+                                Color4B{v.color.r, v.color.g, v.color.b, v.color.a},
+                                Vec2(v.tex_coord.x, v.tex_coord.y)});
+    }
+    rec.indices.assign(indices, indices + indexCount);
+    m_recorder->push_back(std::move(rec));
 }
 
 void SdlRenderer::flush()

@@ -35,6 +35,7 @@ class Texture : public Ref
 
     // Linear (true) or nearest-pixel sampling.
     void setLinearFilter(bool linear);
+    bool isLinearFilter() const { return m_linear; }
     bool isPlaceholder() const { return m_placeholder; }
     void setPlaceholder(bool p) { m_placeholder = p; }
     // Pixels hold premultiplied colours (render-texture targets); the renderer
@@ -54,6 +55,10 @@ class Texture : public Ref
     // Makes every texture of the current renderer again from its source.
     // Returns how many were rebuilt.
     static int rebuildAll();
+    // Where the pixels come from: the file read (empty for others) or the
+    // kept copy of the image (null for files and render targets).
+    const std::string& sourceFile() const { return m_sourceFile; }
+    const Image* sourceImage() const { return m_sourceImage.get(); }
 
   private:
     Texture() = default;
