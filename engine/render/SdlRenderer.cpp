@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -52,6 +53,7 @@ struct SdlRenderer::Batch {
     // reference before then (removed from its parent, given a new texture).
     RefPtr<Texture> texture;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    bool nearest = false; // sampled nearest-pixel for this batch (see pixelExact)
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
 };
@@ -363,6 +365,37 @@ bool SdlRenderer::outsideTarget(const Vertex* vertices, int vertexCount) const
     return maxX < 0 || maxY < 0 || minX > target.width || minY > target.height;
 }
 
+namespace
+{
+
+bool whole(float v) { return v == std::floor(v); }
+
+// A quad (bottom-left, bottom-right, top-left, top-right; indices 0 1 2 2 1 3)
+// that lies on whole output pixels, upright and unscaled, showing whole
+// texels of a w x h picture one to one: every pixel centre samples a texel
+// centre, where linear filtering reads that one texel. Nearest sampling draws
+// the same pixels for a fraction of the work on a CPU rasteriser (the
+// full-screen backgrounds are such quads).
+bool pixelExact(const SDL_Vertex* v, const int* indices, float w, float h)
+{
+    static const int kQuad[6] = {0, 1, 2, 2, 1, 3};
+    if (!std::equal(indices, indices + 6, kQuad)) return false;
+    const float x0 = v[0].position.x, x1 = v[1].position.x, yb = v[0].position.y, yt = v[2].position.y;
+    if (v[2].position.x != x0 || v[3].position.x != x1 || v[1].position.y != yb || v[3].position.y != yt)
+        return false;
+    if (!whole(x0) || !whole(x1) || !whole(yb) || !whole(yt)) return false;
+    const float u0 = v[0].tex_coord.x * w, u1 = v[1].tex_coord.x * w;
+    const float vb = v[0].tex_coord.y * h, vt = v[2].tex_coord.y * h;
+    if (v[2].tex_coord.x != v[0].tex_coord.x || v[3].tex_coord.x != v[1].tex_coord.x ||
+        v[1].tex_coord.y != v[0].tex_coord.y || v[3].tex_coord.y != v[2].tex_coord.y)
+        return false;
+    if (!whole(u0) || !whole(u1) || !whole(vb) || !whole(vt)) return false;
+    // One texel per pixel, in the same direction (no flip, no scale).
+    return u1 - u0 == x1 - x0 && x1 > x0 && vb - vt == yb - yt && yb > yt;
+}
+
+} // namespace
+
 void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                                 int indexCount, BlendMode blend)
 {
@@ -385,37 +418,61 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
         mode = SDL_BLENDMODE_NONE;
         break;
     }
-    Batch& b = *m_batch;
-    if (!b.indices.empty() && (b.texture.get() != texture || b.blend != mode)) flush();
-    if (b.texture.get() != texture) b.texture = texture;
-    b.blend = mode;
+    // A fully opaque picture at full opacity replaces what lies beneath:
+    // blending it would give the same pixels at a higher cost.
+    if (mode == SDL_BLENDMODE_BLEND && texture && texture->isOpaque() &&
+        std::all_of(vertices, vertices + vertexCount, [](const Vertex& v) { return v.color.a == 255; }))
+        mode = SDL_BLENDMODE_NONE;
 
     const bool premultiplyColours = premultiplied && m_premultipliedBlendOk && blend == BlendMode::Alpha;
+    SDL_Vertex mapped[4];
+    const bool quad = vertexCount == 4 && indexCount == 6;
+    if (quad)
+        for (int i = 0; i < 4; ++i)
+            mapped[i] = mapVertex(vertices[i], premultiplyColours);
+    const bool nearest =
+        quad && texture && texture->isLinearFilter() && !m_software &&
+        pixelExact(mapped, indices, float(texture->pixelsWide()), float(texture->pixelsHigh()));
+
+    Batch& b = *m_batch;
+    if (!b.indices.empty() && (b.texture.get() != texture || b.blend != mode || b.nearest != nearest))
+        flush();
+    if (b.texture.get() != texture) b.texture = texture;
+    b.blend = mode;
+    b.nearest = nearest;
+
     const int base = int(b.vertices.size());
-    for (int i = 0; i < vertexCount; ++i) {
-        const Vertex& v = vertices[i];
-        SDL_Vertex out;
-        out.position.x = v.pos.x * m_sx;
-        out.position.y = m_flipH - v.pos.y * m_sy;
-        if (premultiplyColours) {
-            out.color.r = uint8_t((v.color.r * v.color.a + 127) / 255);
-            out.color.g = uint8_t((v.color.g * v.color.a + 127) / 255);
-            out.color.b = uint8_t((v.color.b * v.color.a + 127) / 255);
-        } else {
-            out.color.r = v.color.r;
-            out.color.g = v.color.g;
-            out.color.b = v.color.b;
-        }
-        out.color.a = v.color.a;
-        out.tex_coord.x = v.uv.x;
-        out.tex_coord.y = v.uv.y;
-        b.vertices.push_back(out);
+    if (quad) {
+        b.vertices.insert(b.vertices.end(), mapped, mapped + 4);
+    } else {
+        for (int i = 0; i < vertexCount; ++i)
+            b.vertices.push_back(mapVertex(vertices[i], premultiplyColours));
     }
     for (int i = 0; i < indexCount; ++i) {
         assert(indices[i] >= 0 && indices[i] < vertexCount);
         b.indices.push_back(base + indices[i]);
     }
     if (m_recorder) record(texture, blend, premultiplyColours, base, indices, indexCount);
+}
+
+SDL_Vertex SdlRenderer::mapVertex(const Vertex& v, bool premultiplyColours) const
+{
+    SDL_Vertex out;
+    out.position.x = v.pos.x * m_sx;
+    out.position.y = m_flipH - v.pos.y * m_sy;
+    if (premultiplyColours) {
+        out.color.r = uint8_t((v.color.r * v.color.a + 127) / 255);
+        out.color.g = uint8_t((v.color.g * v.color.a + 127) / 255);
+        out.color.b = uint8_t((v.color.b * v.color.a + 127) / 255);
+    } else {
+        out.color.r = v.color.r;
+        out.color.g = v.color.g;
+        out.color.b = v.color.b;
+    }
+    out.color.a = v.color.a;
+    out.tex_coord.x = v.uv.x;
+    out.tex_coord.y = v.uv.y;
+    return out;
 }
 
 void SdlRenderer::record(Texture* texture, BlendMode blend, bool premultiplied, int firstVertex,
@@ -460,10 +517,19 @@ void SdlRenderer::flush()
     } else if (SDL_SetRenderDrawBlendMode(m_renderer, b.blend) != 0) {
         logError("cannot set the draw blend mode: %s", SDL_GetError());
     }
+    // SDL sets a scale mode at once, not in its queue: what is queued is
+    // drawn first, and this batch is drawn before the mode goes back.
+    const bool nearest = handle && b.nearest;
+    if (nearest &&
+        (SDL_RenderFlush(m_renderer) != 0 || SDL_SetTextureScaleMode(handle, SDL_ScaleModeNearest) != 0))
+        logError("cannot sample '%s' nearest-pixel: %s", b.texture->name().c_str(), SDL_GetError());
     if (SDL_RenderGeometry(m_renderer, handle, b.vertices.data(), int(b.vertices.size()), b.indices.data(),
                            int(b.indices.size())) != 0) {
         logError("draw failed: %s", SDL_GetError());
     }
+    if (nearest &&
+        (SDL_RenderFlush(m_renderer) != 0 || SDL_SetTextureScaleMode(handle, SDL_ScaleModeLinear) != 0))
+        logError("cannot sample '%s' linearly again: %s", b.texture->name().c_str(), SDL_GetError());
     ++m_drawCalls;
     m_triangles += int(b.indices.size()) / 3;
     b.vertices.clear();

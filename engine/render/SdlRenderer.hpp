@@ -25,6 +25,7 @@ struct SDL_Renderer;
 struct SDL_Window;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace engine
 {
@@ -104,6 +105,8 @@ class SdlRenderer : public Renderer
 
   private:
     bool outsideTarget(const Vertex* vertices, int vertexCount) const;
+    // A vertex in output pixels, colours premultiplied when asked.
+    SDL_Vertex mapVertex(const Vertex& v, bool premultiplyColours) const;
     void record(Texture* texture, BlendMode blend, bool premultiplied, int firstVertex, const int* indices,
                 int indexCount);
     SdlRenderer() = default;

@@ -33,6 +33,17 @@ SDL_Texture* upload(const Image& image, const std::string& name)
     return handle;
 }
 
+bool everyPixelOpaque(const Image& image)
+{
+    const uint8_t* p = image.data();
+    const size_t n = size_t(image.width()) * size_t(image.height());
+    if (n == 0) return false;
+    uint8_t all = 255;
+    for (size_t i = 0; i < n; ++i)
+        all &= p[i * 4 + 3];
+    return all == 255;
+}
+
 RefPtr<Image> copyOf(const Image& image)
 {
     RefPtr<Image> copy = Image::create(image.width(), image.height());
@@ -52,6 +63,7 @@ RefPtr<Texture> Texture::createFromImage(const Image& image, const std::string& 
     tex->m_height = image.height();
     if (SDL_Texture* handle = upload(image, name)) {
         tex->adoptHandle(handle, image.width(), image.height());
+        tex->m_opaque = everyPixelOpaque(image);
         if (sourceFile.empty())
             tex->m_sourceImage = copyOf(image);
         else

@@ -42,6 +42,10 @@ class Texture : public Ref
     // blends them with a premultiplied blend mode.
     bool isPremultiplied() const { return m_premultiplied; }
     void setPremultiplied(bool p) { m_premultiplied = p; }
+    // Every pixel of the picture it was made from is fully opaque: drawn at
+    // full opacity it covers what lies beneath, so the renderer may skip
+    // blending. False for render targets and textures without pixels.
+    bool isOpaque() const { return m_opaque; }
 
     SDL_Texture* handle() const { return m_handle; }
     // Takes ownership of an SDL texture (render textures, renderer internals).
@@ -68,6 +72,7 @@ class Texture : public Ref
     bool m_placeholder = false;
     bool m_premultiplied = false;
     bool m_linear = true;
+    bool m_opaque = false;
     std::string m_name;
     std::string m_sourceFile;
     RefPtr<Image> m_sourceImage;
