@@ -38,6 +38,9 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -45,6 +48,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,8 +63,6 @@ bool tiny()
     const char* t = std::getenv("GARAGE_BENCH_TINY");
     return t && std::string(t) == "1";
 }
-
-int framesPerScene() { return tiny() ? 3 : 200; }
 
 const std::string& tempDir()
 {
@@ -267,55 +269,144 @@ void machineCounters(benchmark::State& state)
 }
 
 // [SECTION] the peer
-struct PeerResult {
-    bool ran = false;
-    double ms = 0;
-    int arrays = 0;
-    std::string renderer, why;
-};
-
 bool onPath(const char* program)
 {
     const std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
     return std::system(command.c_str()) == 0;
 }
 
-PeerResult runPeer(const std::string& dumpPath, int frames, const std::string& png)
+// sfml_peer --serve on one dump, a child process we take turns with: a batch
+// of our frames, a batch of its frames, and so on, so that the machine's
+// load changes the same for both.
+class PeerProcess
 {
-    PeerResult result;
-    std::string command;
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
-        if (!onPath("xvfb-run")) {
-            result.why = "no X display and no xvfb-run";
-            return result;
+  public:
+    PeerProcess(const std::string& dumpPath)
+    {
+        std::vector<std::string> args;
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) {
+            if (!onPath("xvfb-run")) {
+                m_why = "no X display and no xvfb-run";
+                return;
+            }
+            args = {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"};
         }
-        command = "xvfb-run -a -s '-screen 0 1280x1024x24' ";
+        args.insert(args.end(), {GARAGE_PEER_PROGRAM, dumpPath, "--serve", "--assets", GARAGE_BENCH_ASSETS});
+        int toChild[2], fromChild[2];
+        if (pipe(toChild) != 0) {
+            m_why = "no pipe";
+            return;
+        }
+        if (pipe(fromChild) != 0) {
+            close(toChild[0]);
+            close(toChild[1]);
+            m_why = "no pipe";
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
+        posix_spawn_file_actions_addclose(&actions, toChild[1]);
+        posix_spawn_file_actions_addclose(&actions, fromChild[0]);
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const int spawned = posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(toChild[0]);
+        close(fromChild[1]);
+        if (spawned != 0) {
+            close(toChild[1]);
+            close(fromChild[0]);
+            m_pid = -1;
+            m_why = "cannot start the peer";
+            return;
+        }
+        m_in = fdopen(toChild[1], "w");
+        m_out = fdopen(fromChild[0], "r");
+        const std::string ready = readLine();
+        char name[256] = {};
+        if (std::sscanf(ready.c_str(), "ready quads %*d arrays %d renderer %255s", &m_arrays, name) != 2) {
+            m_why = "the peer did not start: " + ready.substr(0, 300);
+            return;
+        }
+        m_renderer = name;
+        m_ready = true;
     }
-    command += std::string("'") + GARAGE_PEER_PROGRAM + "' '" + dumpPath + "' --frames " +
-               std::to_string(frames) + " --assets '" + GARAGE_BENCH_ASSETS + "' --png '" + png + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        result.why = "cannot start the peer";
-        return result;
+    ~PeerProcess()
+    {
+        if (m_in) std::fclose(m_in); // the end of its input ends it
+        if (m_out) std::fclose(m_out);
+        if (m_pid > 0) {
+            int status = 0;
+            waitpid(m_pid, &status, 0);
+        }
     }
-    std::string output;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        output += buffer;
-    const int status = pclose(pipe);
-    const size_t at = output.rfind("peer_ms ");
-    char name[256] = {};
-    if (status != 0 || at == std::string::npos ||
-        std::sscanf(output.c_str() + at, "peer_ms %lf frames %*d quads %*d arrays %d renderer %255s",
-                    &result.ms, &result.arrays, name) != 3) {
-        result.why = "the peer failed: " + output.substr(0, 300);
-        return result;
+    PeerProcess(const PeerProcess&) = delete;
+    PeerProcess& operator=(const PeerProcess&) = delete;
+
+    bool ready() const { return m_ready; }
+    const std::string& why() const { return m_why; }
+    const std::string& renderer() const { return m_renderer; }
+    int arrays() const { return m_arrays; }
+
+    // The peer's frame times for `frames` frames; empty when it failed.
+    std::vector<double> frames(int frames)
+    {
+        std::vector<double> times;
+        if (!request("frames " + std::to_string(frames))) return times;
+        const std::string line = readLine();
+        if (line.rfind("times", 0) != 0) {
+            fail("the peer failed: " + line.substr(0, 300));
+            return times;
+        }
+        std::istringstream in(line.substr(5));
+        for (double t; in >> t;)
+            times.push_back(t);
+        return times;
     }
-    result.renderer = name;
-    result.ran = true;
-    return result;
-}
+    bool png(const std::string& path) { return request("png " + path) && readLine() == "ok"; }
+
+  private:
+    bool request(const std::string& line)
+    {
+        if (!m_ready) return false;
+        if (std::fprintf(m_in, "%s\n", line.c_str()) < 0 || std::fflush(m_in) != 0) {
+            fail("the peer went away");
+            return false;
+        }
+        return true;
+    }
+    std::string readLine()
+    {
+        // xvfb-run's own messages come first on a busy display server.
+        std::string line;
+        char buffer[1 << 16];
+        while (m_out && std::fgets(buffer, sizeof buffer, m_out)) {
+            line += buffer;
+            if (!line.empty() && line.back() == '\n') {
+                line.pop_back();
+                return line;
+            }
+        }
+        return line;
+    }
+    void fail(const std::string& why)
+    {
+        m_ready = false;
+        m_why = why;
+    }
+
+    pid_t m_pid = -1;
+    FILE* m_in = nullptr;
+    FILE* m_out = nullptr;
+    bool m_ready = false;
+    int m_arrays = 0;
+    std::string m_why, m_renderer;
+};
 
 // Mean absolute channel difference (0-255) and the share of pixels with a
 // channel more than 32 apart.
@@ -358,15 +449,28 @@ void BM_PeerScene(benchmark::State& state, const std::string& folder, const std:
     for (auto _ : state)
         ourFrame(scene);
 
-    const int frames = framesPerScene();
-    std::vector<double> times;
-    for (int f = 0; f < frames; ++f) {
-        const auto t0 = std::chrono::steady_clock::now();
-        ourFrame(scene);
-        times.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    // xvfb-run -a can lose the race for a display number to another program
+    // starting an X server at the same moment: a few tries.
+    std::unique_ptr<PeerProcess> started;
+    for (int attempt = 0; attempt < 3 && !(started && started->ready()); ++attempt)
+        started = std::make_unique<PeerProcess>(dumpPath);
+    PeerProcess& peerSide = *started;
+    // Turns: a batch of our frames, then the same number of the peer's.
+    const int rounds = tiny() ? 1 : 10, batch = tiny() ? 3 : 20;
+    std::vector<double> ours, theirs;
+    for (int round = 0; round < rounds; ++round) {
+        for (int f = 0; f < batch; ++f) {
+            const auto t0 = std::chrono::steady_clock::now();
+            ourFrame(scene);
+            ours.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+        if (peerSide.ready()) {
+            const std::vector<double> t = peerSide.frames(batch);
+            theirs.insert(theirs.end(), t.begin(), t.end());
+        }
     }
-    const double ours = medianMs(times);
+    const double oursMs = medianMs(ours);
 
     std::filesystem::create_directories(outDir());
     const std::string ourPng = outDir() + "/" + name + ".ours.png";
@@ -375,25 +479,25 @@ void BM_PeerScene(benchmark::State& state, const std::string& folder, const std:
         !picture || !picture->saveToFile(ourPng, false))
         state.SkipWithError("cannot write our picture");
 
-    state.counters["ours_ms"] = ours;
+    state.counters["ours_ms"] = oursMs;
     state.counters["quads"] = dump.quads;
     state.counters["draw_calls"] = game().renderer()->drawCalls();
     std::string label = "ours: " + glRendererName();
-    const PeerResult p = runPeer(dumpPath, frames, peerPng);
-    if (p.ran) {
-        state.counters["peer_ms"] = p.ms;
-        state.counters["ours_x"] = p.ms > 0 ? ours / p.ms : 0;
+    if (peerSide.ready() && !theirs.empty()) {
+        const double peerMs = medianMs(theirs);
+        state.counters["peer_ms"] = peerMs;
+        state.counters["ours_x"] = peerMs > 0 ? oursMs / peerMs : 0;
         state.counters["goal_x"] = 0.8;
-        state.counters["peer_arrays"] = p.arrays;
+        state.counters["peer_arrays"] = peerSide.arrays();
         double mean = 0, share = 0;
-        if (compare(ourPng, peerPng, mean, share)) {
+        if (peerSide.png(peerPng) && compare(ourPng, peerPng, mean, share)) {
             state.counters["diff_mean"] = mean;
             state.counters["diff_px"] = share;
         }
-        label += ", peer: " + p.renderer;
+        label += ", peer: " + peerSide.renderer();
     } else {
-        label += "; peer skipped (" + p.why + ")";
-        if (!tiny()) std::fprintf(stderr, "peer_bench %s: %s\n", name.c_str(), p.why.c_str());
+        label += "; peer skipped (" + peerSide.why() + ")";
+        if (!tiny()) std::fprintf(stderr, "peer_bench %s: %s\n", name.c_str(), peerSide.why().c_str());
     }
     state.SetLabel(label);
     machineCounters(state);

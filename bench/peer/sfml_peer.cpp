@@ -7,9 +7,15 @@
 // glReadPixels, which waits for the frame (the same wait our benchmark does).
 //
 //   sfml_peer DUMP.json [--frames N] [--png OUT.png] [--assets DIR]
+//   sfml_peer DUMP.json --serve [--assets DIR]
 //
 // Prints "peer_ms MEDIAN frames N quads Q arrays A renderer NAME": the median
-// frame in milliseconds. Needs an X display (SFML makes its GL contexts
+// frame in milliseconds. With --serve it prints "ready quads Q arrays A
+// renderer NAME" once set up, then answers lines on standard input, so a
+// benchmark can take turns with it frame batch by frame batch:
+//   frames N    draws N frames, prints "times T1 ... TN" (milliseconds)
+//   png PATH    writes the last frame, prints "ok" (or "error ...")
+// and ends at the end of input. Needs an X display (SFML makes its GL contexts
 // through GLX); run it under xvfb-run where there is none.
 #include "DumpReader.hpp"
 
@@ -177,9 +183,56 @@ void finishFrame(sf::RenderTexture& screen)
     glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
 }
 
+std::vector<double> timeFrames(Scene& scene, int frames)
+{
+    std::vector<double> times;
+    times.reserve(size_t(frames));
+    for (int f = 0; f < frames; ++f) {
+        const auto t0 = std::chrono::steady_clock::now();
+        drawFrame(scene);
+        finishFrame(*scene.screen);
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return times;
+}
+
+bool writePng(Scene& scene, const std::string& path)
+{
+    scene.screen->display();
+    const sf::Image image = scene.screen->getTexture().copyToImage();
+    return image.saveToFile(path);
+}
+
+void serve(Scene& scene)
+{
+    char line[4096];
+    while (std::fgets(line, sizeof line, stdin)) {
+        std::string text(line);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+            text.pop_back();
+        if (text.rfind("frames ", 0) == 0) {
+            const int frames = std::max(1, std::atoi(text.c_str() + 7));
+            std::string out = "times";
+            char number[32];
+            for (double t : timeFrames(scene, frames)) {
+                std::snprintf(number, sizeof number, " %.4f", t);
+                out += number;
+            }
+            std::printf("%s\n", out.c_str());
+        } else if (text.rfind("png ", 0) == 0) {
+            std::printf(writePng(scene, text.substr(4)) ? "ok\n" : "error cannot write the picture\n");
+        } else {
+            std::printf("error unknown request\n");
+        }
+        std::fflush(stdout);
+    }
+}
+
 int usage()
 {
-    std::fprintf(stderr, "usage: sfml_peer DUMP.json [--frames N] [--png OUT.png] [--assets DIR]\n");
+    std::fprintf(stderr, "usage: sfml_peer DUMP.json [--frames N] [--png OUT.png] [--assets DIR]\n"
+                         "       sfml_peer DUMP.json --serve [--assets DIR]\n");
     return 2;
 }
 
@@ -189,9 +242,12 @@ int main(int argc, char** argv)
 {
     std::string dumpPath, pngPath, assets = ".";
     int frames = 100;
+    bool serving = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--frames" && i + 1 < argc)
+        if (arg == "--serve")
+            serving = true;
+        else if (arg == "--frames" && i + 1 < argc)
             frames = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--png" && i + 1 < argc)
             pngPath = argv[++i];
@@ -226,26 +282,20 @@ int main(int argc, char** argv)
     // Warm-up: the first use of every texture and of every blend state.
     drawFrame(scene);
     finishFrame(*scene.screen);
-
-    std::vector<double> times;
-    times.reserve(size_t(frames));
-    for (int f = 0; f < frames; ++f) {
-        const auto t0 = std::chrono::steady_clock::now();
-        drawFrame(scene);
-        finishFrame(*scene.screen);
-        times.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    if (serving) {
+        std::printf("ready quads %d arrays %d renderer %s\n", dump.quads, scene.arrays, gpu.c_str());
+        std::fflush(stdout);
+        serve(scene);
+        return 0;
     }
+
+    std::vector<double> times = timeFrames(scene, frames);
     std::sort(times.begin(), times.end());
     const double median = times[times.size() / 2];
 
-    if (!pngPath.empty()) {
-        scene.screen->display();
-        sf::Image image = scene.screen->getTexture().copyToImage();
-        if (!image.saveToFile(pngPath)) {
-            std::fprintf(stderr, "sfml_peer: cannot write %s\n", pngPath.c_str());
-            return 1;
-        }
+    if (!pngPath.empty() && !writePng(scene, pngPath)) {
+        std::fprintf(stderr, "sfml_peer: cannot write %s\n", pngPath.c_str());
+        return 1;
     }
     std::printf("peer_ms %.4f frames %d quads %d arrays %d renderer %s\n", median, frames, dump.quads,
                 scene.arrays, gpu.c_str());

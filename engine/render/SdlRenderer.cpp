@@ -54,6 +54,8 @@ struct SdlRenderer::Batch {
     RefPtr<Texture> texture;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     bool nearest = false; // sampled nearest-pixel for this batch (see pixelExact)
+    bool clipped = false; // drawn inside `clip` only (see visibleClip)
+    SDL_Rect clip{};
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
 };
@@ -242,6 +244,14 @@ void SdlRenderer::updateMapping()
     m_flipH = float(h);
 }
 
+Size SdlRenderer::pixelSize() const
+{
+    if (!m_targets.empty())
+        return Size(float(m_targets.back().texture->pixelsWide()),
+                    float(m_targets.back().texture->pixelsHigh()));
+    return m_outputSize;
+}
+
 Size SdlRenderer::targetSize() const
 {
     if (!m_targets.empty()) return m_targets.back().texture->contentSize();
@@ -394,6 +404,100 @@ bool pixelExact(const SDL_Vertex* v, const int* indices, float w, float h)
     return u1 - u0 == x1 - x0 && x1 > x0 && vb - vt == yb - yt && yb > yt;
 }
 
+// Sprites' pictures often have wide clear margins, which a CPU rasteriser
+// still shades and blends pixel by pixel. For an upright quad that shows its
+// texels one to one (at any position), the quad is cut down to the picture's
+// visible rectangle and one texel around it: linear filtering at a pixel cut
+// off reads only clear texels, which leave the target as it was, and the
+// pixels kept sample the same texels with the same weights. False when
+// nothing visible is left to draw.
+bool trimToVisible(SDL_Vertex* v, const int* indices, const Texture& texture)
+{
+    const Texture::PixelRect visible = texture.visibleRect();
+    const float w = float(texture.pixelsWide()), h = float(texture.pixelsHigh());
+    if (visible.width == int(w) && visible.height == int(h)) return true;
+    static const int kQuad[6] = {0, 1, 2, 2, 1, 3};
+    if (!std::equal(indices, indices + 6, kQuad)) return true;
+    const float x0 = v[0].position.x, x1 = v[1].position.x, yb = v[0].position.y, yt = v[2].position.y;
+    if (v[2].position.x != x0 || v[3].position.x != x1 || v[1].position.y != yb || v[3].position.y != yt)
+        return true;
+    if (v[2].tex_coord.x != v[0].tex_coord.x || v[3].tex_coord.x != v[1].tex_coord.x ||
+        v[1].tex_coord.y != v[0].tex_coord.y || v[3].tex_coord.y != v[2].tex_coord.y)
+        return true;
+    for (int i = 1; i < 4; ++i)
+        if (std::memcmp(&v[i].color, &v[0].color, sizeof v[0].color) != 0) return true;
+    const float u0 = v[0].tex_coord.x * w, u1 = v[1].tex_coord.x * w;
+    const float vb = v[0].tex_coord.y * h, vt = v[2].tex_coord.y * h;
+    if (!whole(u0) || !whole(u1) || !whole(vb) || !whole(vt)) return true;
+    if (!(u1 - u0 == x1 - x0 && x1 > x0 && vb - vt == yb - yt && yb > yt)) return true;
+    if (visible.width == 0 || visible.height == 0) return false;
+    const float left = std::max(u0, float(visible.x - 1)),
+                right = std::min(u1, float(visible.x + visible.width + 1));
+    const float top = std::max(vt, float(visible.y - 1)),
+                bottom = std::min(vb, float(visible.y + visible.height + 1));
+    if (left >= right || top >= bottom) return false;
+    const float nx0 = x0 + (left - u0), nx1 = x0 + (right - u0);
+    const float nyt = yt + (top - vt), nyb = yt + (bottom - vt);
+    v[0].position = {nx0, nyb};
+    v[1].position = {nx1, nyb};
+    v[2].position = {nx0, nyt};
+    v[3].position = {nx1, nyt};
+    v[0].tex_coord = {left / w, bottom / h};
+    v[1].tex_coord = {right / w, bottom / h};
+    v[2].tex_coord = {left / w, top / h};
+    v[3].tex_coord = {right / w, top / h};
+    return true;
+}
+
+// A picture that is mostly clear margin, drawn scaled or turned (the race's
+// window-sized car and tyre pictures), cannot be cut down without moving its
+// texture coordinates. Drawn unchanged but clipped to the box around its
+// visible rectangle (one texel and one pixel more all round), it gives the
+// same pixels: outside that box linear filtering reads only clear texels.
+// Worth a draw call of its own only for large quads that are mostly margin.
+bool visibleClip(const SDL_Vertex* v, const Texture& texture, Size target, SDL_Rect& clip)
+{
+    const Texture::PixelRect visible = texture.visibleRect();
+    const float w = float(texture.pixelsWide()), h = float(texture.pixelsHigh());
+    if (visible.width == int(w) && visible.height == int(h)) return false;
+    // The quad as a parallelogram spanned by its texture rectangle.
+    const float u0 = v[0].tex_coord.x * w, u1 = v[1].tex_coord.x * w;
+    const float vb = v[0].tex_coord.y * h, vt = v[2].tex_coord.y * h;
+    if (v[2].tex_coord.x != v[0].tex_coord.x || v[3].tex_coord.x != v[1].tex_coord.x ||
+        v[1].tex_coord.y != v[0].tex_coord.y || v[3].tex_coord.y != v[2].tex_coord.y || u0 == u1 || vb == vt)
+        return false;
+    const float ex = v[1].position.x - v[0].position.x, ey = v[1].position.y - v[0].position.y;
+    const float fx = v[2].position.x - v[0].position.x, fy = v[2].position.y - v[0].position.y;
+    if (std::fabs(v[0].position.x + ex + fx - v[3].position.x) > 0.01f ||
+        std::fabs(v[0].position.y + ey + fy - v[3].position.y) > 0.01f)
+        return false;
+    const float area = std::fabs(ex * fy - ey * fx);
+    if (area < 16384) return false;
+    const float left = std::max(std::min(u0, u1), float(visible.x - 1));
+    const float right = std::min(std::max(u0, u1), float(visible.x + visible.width + 1));
+    const float top = std::max(std::min(vb, vt), float(visible.y - 1));
+    const float bottom = std::min(std::max(vb, vt), float(visible.y + visible.height + 1));
+    if (left >= right || top >= bottom) return false; // trimToVisible drops wholly clear quads
+    const float kept = (right - left) * (bottom - top) / std::fabs((u1 - u0) * (vb - vt));
+    if (kept > 0.5f) return false;
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (float tu : {left, right})
+        for (float tv : {top, bottom}) {
+            const float s = (tu - u0) / (u1 - u0), t = (tv - vb) / (vt - vb);
+            const float x = v[0].position.x + s * ex + t * fx, y = v[0].position.y + s * ey + t * fy;
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+    const int x0 = std::max(0, int(std::floor(minX)) - 1), y0 = std::max(0, int(std::floor(minY)) - 1);
+    const int x1 = std::min(int(target.width), int(std::ceil(maxX)) + 1);
+    const int y1 = std::min(int(target.height), int(std::ceil(maxY)) + 1);
+    if (x1 <= x0 || y1 <= y0) return false;
+    clip = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
 } // namespace
 
 void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
@@ -430,16 +534,28 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
     if (quad)
         for (int i = 0; i < 4; ++i)
             mapped[i] = mapVertex(vertices[i], premultiplyColours);
+    // What the game asked for is what a recording keeps.
+    if (m_recorder) record(texture, blend, premultiplyColours, vertices, vertexCount, indices, indexCount);
+    // Clear texels add nothing where the target's pixels are kept (not when
+    // the blend replaces them).
+    if (quad && texture && mode != SDL_BLENDMODE_NONE && !trimToVisible(mapped, indices, *texture)) return;
     const bool nearest =
         quad && texture && texture->isLinearFilter() && !m_software &&
         pixelExact(mapped, indices, float(texture->pixelsWide()), float(texture->pixelsHigh()));
 
+    SDL_Rect clip{};
+    const bool clipped = quad && texture && mode != SDL_BLENDMODE_NONE && !nearest &&
+                         visibleClip(mapped, *texture, pixelSize(), clip);
+
     Batch& b = *m_batch;
-    if (!b.indices.empty() && (b.texture.get() != texture || b.blend != mode || b.nearest != nearest))
+    if (!b.indices.empty() &&
+        (b.texture.get() != texture || b.blend != mode || b.nearest != nearest || b.clipped || clipped))
         flush();
     if (b.texture.get() != texture) b.texture = texture;
     b.blend = mode;
     b.nearest = nearest;
+    b.clipped = clipped;
+    b.clip = clip;
 
     const int base = int(b.vertices.size());
     if (quad) {
@@ -452,7 +568,6 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
         assert(indices[i] >= 0 && indices[i] < vertexCount);
         b.indices.push_back(base + indices[i]);
     }
-    if (m_recorder) record(texture, blend, premultiplyColours, base, indices, indexCount);
 }
 
 SDL_Vertex SdlRenderer::mapVertex(const Vertex& v, bool premultiplyColours) const
@@ -475,8 +590,8 @@ SDL_Vertex SdlRenderer::mapVertex(const Vertex& v, bool premultiplyColours) cons
     return out;
 }
 
-void SdlRenderer::record(Texture* texture, BlendMode blend, bool premultiplied, int firstVertex,
-                         const int* indices, int indexCount)
+void SdlRenderer::record(Texture* texture, BlendMode blend, bool premultiplied, const Vertex* vertices,
+                         int vertexCount, const int* indices, int indexCount)
 {
     DrawRecord rec;
     rec.texture = texture;
@@ -491,10 +606,9 @@ void SdlRenderer::record(Texture* texture, BlendMode blend, bool premultiplied, 
         rec.blend = RecordedBlend::None;
         break;
     }
-    // The batch's copies: what SDL is given, in output pixels.
-    const Batch& b = *m_batch;
-    for (size_t i = size_t(firstVertex); i < b.vertices.size(); ++i) {
-        const SDL_Vertex& v = b.vertices[i];
+    // In output pixels, as SDL is given them.
+    for (int i = 0; i < vertexCount; ++i) {
+        const SDL_Vertex v = mapVertex(vertices[i], premultiplied);
         rec.vertices.push_back({Vec2(v.position.x, v.position.y),
                                 Color4B{v.color.r, v.color.g, v.color.b, v.color.a},
                                 Vec2(v.tex_coord.x, v.tex_coord.y)});
@@ -523,10 +637,14 @@ void SdlRenderer::flush()
     if (nearest &&
         (SDL_RenderFlush(m_renderer) != 0 || SDL_SetTextureScaleMode(handle, SDL_ScaleModeNearest) != 0))
         logError("cannot sample '%s' nearest-pixel: %s", b.texture->name().c_str(), SDL_GetError());
+    if (b.clipped && SDL_RenderSetClipRect(m_renderer, &b.clip) != 0)
+        logError("cannot clip a draw: %s", SDL_GetError());
     if (SDL_RenderGeometry(m_renderer, handle, b.vertices.data(), int(b.vertices.size()), b.indices.data(),
                            int(b.indices.size())) != 0) {
         logError("draw failed: %s", SDL_GetError());
     }
+    if (b.clipped && SDL_RenderSetClipRect(m_renderer, nullptr) != 0)
+        logError("cannot end a draw's clip: %s", SDL_GetError());
     if (nearest &&
         (SDL_RenderFlush(m_renderer) != 0 || SDL_SetTextureScaleMode(handle, SDL_ScaleModeLinear) != 0))
         logError("cannot sample '%s' linearly again: %s", b.texture->name().c_str(), SDL_GetError());

@@ -105,10 +105,12 @@ class SdlRenderer : public Renderer
 
   private:
     bool outsideTarget(const Vertex* vertices, int vertexCount) const;
+    // The current target in pixels (the output, or a render target).
+    Size pixelSize() const;
     // A vertex in output pixels, colours premultiplied when asked.
     SDL_Vertex mapVertex(const Vertex& v, bool premultiplyColours) const;
-    void record(Texture* texture, BlendMode blend, bool premultiplied, int firstVertex, const int* indices,
-                int indexCount);
+    void record(Texture* texture, BlendMode blend, bool premultiplied, const Vertex* vertices,
+                int vertexCount, const int* indices, int indexCount);
     SdlRenderer() = default;
     bool finishSetup();
     void updateMapping();

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace engine
@@ -33,15 +34,44 @@ SDL_Texture* upload(const Image& image, const std::string& name)
     return handle;
 }
 
-bool everyPixelOpaque(const Image& image)
+// One pass over the alpha channel: whether every pixel is opaque, and the
+// rectangle of the pixels that are not fully transparent.
+struct AlphaFacts {
+    bool opaque = false;
+    Texture::PixelRect visible;
+};
+
+AlphaFacts alphaFacts(const Image& image)
 {
+    AlphaFacts facts;
+    const int w = image.width(), h = image.height();
+    if (w <= 0 || h <= 0) return facts;
     const uint8_t* p = image.data();
-    const size_t n = size_t(image.width()) * size_t(image.height());
-    if (n == 0) return false;
     uint8_t all = 255;
-    for (size_t i = 0; i < n; ++i)
-        all &= p[i * 4 + 3];
-    return all == 255;
+    int minX = w, maxX = -1, minY = h, maxY = -1;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = p + size_t(y) * size_t(w) * 4;
+        uint8_t rowAll = 255, rowAny = 0;
+        for (int x = 0; x < w; ++x) {
+            rowAll &= row[x * 4 + 3];
+            rowAny |= row[x * 4 + 3];
+        }
+        all &= rowAll;
+        if (rowAny == 0) continue;
+        minY = std::min(minY, y);
+        maxY = y;
+        int first = 0;
+        while (row[first * 4 + 3] == 0)
+            ++first;
+        int last = w - 1;
+        while (row[last * 4 + 3] == 0)
+            --last;
+        minX = std::min(minX, first);
+        maxX = std::max(maxX, last);
+    }
+    facts.opaque = all == 255;
+    if (maxY >= 0) facts.visible = {minX, minY, maxX - minX + 1, maxY - minY + 1};
+    return facts;
 }
 
 RefPtr<Image> copyOf(const Image& image)
@@ -63,7 +93,10 @@ RefPtr<Texture> Texture::createFromImage(const Image& image, const std::string& 
     tex->m_height = image.height();
     if (SDL_Texture* handle = upload(image, name)) {
         tex->adoptHandle(handle, image.width(), image.height());
-        tex->m_opaque = everyPixelOpaque(image);
+        const AlphaFacts facts = alphaFacts(image);
+        tex->m_opaque = facts.opaque;
+        tex->m_visibleRect = facts.visible;
+        tex->m_hasVisibleRect = true;
         if (sourceFile.empty())
             tex->m_sourceImage = copyOf(image);
         else

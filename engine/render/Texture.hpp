@@ -46,6 +46,17 @@ class Texture : public Ref
     // full opacity it covers what lies beneath, so the renderer may skip
     // blending. False for render targets and textures without pixels.
     bool isOpaque() const { return m_opaque; }
+    // The smallest rectangle of pixels (x, y from the top-left, width, height)
+    // that holds every pixel that is not fully transparent: the renderer
+    // leaves out the clear margins around it. The whole picture for render
+    // targets and textures without pixels; empty for a clear picture.
+    struct PixelRect {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    PixelRect visibleRect() const
+    {
+        return m_hasVisibleRect ? m_visibleRect : PixelRect{0, 0, m_width, m_height};
+    }
 
     SDL_Texture* handle() const { return m_handle; }
     // Takes ownership of an SDL texture (render textures, renderer internals).
@@ -73,6 +84,8 @@ class Texture : public Ref
     bool m_premultiplied = false;
     bool m_linear = true;
     bool m_opaque = false;
+    bool m_hasVisibleRect = false;
+    PixelRect m_visibleRect;
     std::string m_name;
     std::string m_sourceFile;
     RefPtr<Image> m_sourceImage;
