@@ -336,14 +336,21 @@ class PeerProcess
         m_renderer = name;
         m_ready = true;
     }
-    ~PeerProcess()
+    ~PeerProcess() { finish(); }
+
+    // Ends the peer (the end of its input ends it); true when it exited
+    // cleanly (no crash, no sanitizer report).
+    bool finish()
     {
-        if (m_in) std::fclose(m_in); // the end of its input ends it
+        if (m_in) std::fclose(m_in);
         if (m_out) std::fclose(m_out);
+        m_in = m_out = nullptr;
         if (m_pid > 0) {
             int status = 0;
-            waitpid(m_pid, &status, 0);
+            if (waitpid(m_pid, &status, 0) == m_pid) m_clean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            m_pid = -1;
         }
+        return m_clean;
     }
     PeerProcess(const PeerProcess&) = delete;
     PeerProcess& operator=(const PeerProcess&) = delete;
@@ -404,6 +411,7 @@ class PeerProcess
     FILE* m_in = nullptr;
     FILE* m_out = nullptr;
     bool m_ready = false;
+    bool m_clean = false;
     int m_arrays = 0;
     std::string m_why, m_renderer;
 };
@@ -495,6 +503,7 @@ void BM_PeerScene(benchmark::State& state, const std::string& folder, const std:
             state.counters["diff_px"] = share;
         }
         label += ", peer: " + peerSide.renderer();
+        if (!peerSide.finish()) state.SkipWithError("the peer did not exit cleanly");
     } else {
         label += "; peer skipped (" + peerSide.why() + ")";
         if (!tiny()) std::fprintf(stderr, "peer_bench %s: %s\n", name.c_str(), peerSide.why().c_str());

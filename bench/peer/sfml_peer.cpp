@@ -22,6 +22,9 @@
 #include <SFML/Graphics.hpp>
 #include <SFML/OpenGL.hpp>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -183,6 +186,26 @@ void finishFrame(sf::RenderTexture& screen)
     glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
 }
 
+// SFML closes its GL contexts and X display at exit, and Mesa then unloads
+// its driver: what the driver still held becomes unreachable and shows up as
+// leaks of an unknown module. Once a context exists, every GL and Mesa
+// library loaded is kept loaded for the life of the process.
+void keepGlLibrariesLoaded()
+{
+    std::vector<std::string> paths;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            const std::string name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.find("_dri.so") != std::string::npos || name.find("libGLX") != std::string::npos ||
+                name.find("libgallium") != std::string::npos || name.find("libglapi") != std::string::npos)
+                static_cast<std::vector<std::string>*>(out)->push_back(name);
+            return 0;
+        },
+        &paths);
+    for (const std::string& path : paths)
+        dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 std::vector<double> timeFrames(Scene& scene, int frames)
 {
     std::vector<double> times;
@@ -275,6 +298,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "sfml_peer: no GL context\n");
         return 1;
     }
+    keepGlLibrariesLoaded();
     const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     std::string gpu = rendererName ? rendererName : "?";
     std::replace(gpu.begin(), gpu.end(), ' ', '_');
