@@ -449,6 +449,47 @@ bool trimToVisible(SDL_Vertex* v, const int* indices, const Texture& texture)
     return true;
 }
 
+// An upright quad showing whole texels one to one, as a texel rectangle
+// [u0, u1) x [vt, vb) whose top-left corner sits at output pixel (x, y).
+struct TexelQuad {
+    int u0, u1, vt, vb;
+    float x, y;
+    SDL_Color color;
+};
+
+bool texelForTexel(const SDL_Vertex* v, const Texture& texture, TexelQuad& q)
+{
+    const float w = float(texture.pixelsWide()), h = float(texture.pixelsHigh());
+    const float x0 = v[0].position.x, x1 = v[1].position.x, yb = v[0].position.y, yt = v[2].position.y;
+    if (v[2].position.x != x0 || v[3].position.x != x1 || v[1].position.y != yb || v[3].position.y != yt)
+        return false;
+    if (v[2].tex_coord.x != v[0].tex_coord.x || v[3].tex_coord.x != v[1].tex_coord.x ||
+        v[1].tex_coord.y != v[0].tex_coord.y || v[3].tex_coord.y != v[2].tex_coord.y)
+        return false;
+    for (int i = 1; i < 4; ++i)
+        if (std::memcmp(&v[i].color, &v[0].color, sizeof v[0].color) != 0) return false;
+    const float u0 = v[0].tex_coord.x * w, u1 = v[1].tex_coord.x * w;
+    const float vb = v[0].tex_coord.y * h, vt = v[2].tex_coord.y * h;
+    if (!whole(u0) || !whole(u1) || !whole(vb) || !whole(vt)) return false;
+    if (!(u1 - u0 == x1 - x0 && x1 > x0 && vb - vt == yb - yt && yb > yt)) return false;
+    q = {int(u0), int(u1), int(vt), int(vb), x0, yt, v[0].color};
+    return true;
+}
+
+// The part [u0, u1) x [vt, vb) of a texel-for-texel quad, as a quad: the
+// same integer steps in pixels as in texels, so every pixel kept samples
+// where it did.
+void texelPiece(const TexelQuad& q, int u0, int u1, int vt, int vb, float w, float h, SDL_Vertex out[4])
+{
+    const float x0 = q.x + float(u0 - q.u0), x1 = q.x + float(u1 - q.u0);
+    const float yt = q.y + float(vt - q.vt), yb = q.y + float(vb - q.vt);
+    const float s0 = float(u0) / w, s1 = float(u1) / w, tt = float(vt) / h, tb = float(vb) / h;
+    out[0] = {{x0, yb}, q.color, {s0, tb}};
+    out[1] = {{x1, yb}, q.color, {s1, tb}};
+    out[2] = {{x0, yt}, q.color, {s0, tt}};
+    out[3] = {{x1, yt}, q.color, {s1, tt}};
+}
+
 // A picture that is mostly clear margin, drawn scaled or turned (the race's
 // window-sized car and tyre pictures), cannot be cut down without moving its
 // texture coordinates. Drawn unchanged but clipped to the box around its
@@ -542,6 +583,8 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
     const bool nearest =
         quad && texture && texture->isLinearFilter() && !m_software &&
         pixelExact(mapped, indices, float(texture->pixelsWide()), float(texture->pixelsHigh()));
+    if (quad && texture && mode != SDL_BLENDMODE_NONE && drawInCells(texture, mode, nearest, mapped, indices))
+        return;
 
     SDL_Rect clip{};
     const bool clipped = quad && texture && mode != SDL_BLENDMODE_NONE && !nearest &&
@@ -568,6 +611,95 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
         assert(indices[i] >= 0 && indices[i] < vertexCount);
         b.indices.push_back(base + indices[i]);
     }
+}
+
+// A large texel-for-texel quad of a picture with holes (a wall around an
+// open door, a car over its clear corners) goes in pieces along the
+// picture's cells: clear cells are left out, opaque ones drawn without
+// blending (at full opacity), the rest as they were. Same pixels, less work.
+bool SdlRenderer::drawInCells(Texture* texture, int blendMode, bool nearest, const SDL_Vertex* quad,
+                              const int* indices)
+{
+    const auto mode = SDL_BlendMode(blendMode);
+    static const int kQuad[6] = {0, 1, 2, 2, 1, 3};
+    const auto& cells = texture->cellAlpha();
+    TexelQuad q;
+    if (cells.empty() || !std::equal(indices, indices + 6, kQuad) || !texelForTexel(quad, *texture, q))
+        return false;
+    const int n = Texture::kCellSize;
+    if ((q.u1 - q.u0) * (q.vb - q.vt) < 4 * n * n) return false; // a few cells at least
+    const int columns = texture->cellColumns();
+    const float w = float(texture->pixelsWide()), h = float(texture->pixelsHigh());
+    const bool canReplace = mode == SDL_BLENDMODE_BLEND && q.color.a == 255;
+    // Opaque cells first, then the others: pieces never overlap, so the
+    // order does not matter, and each kind is one batch.
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool opaquePass = pass == 0;
+        if (opaquePass && !canReplace) continue;
+        // Runs of like cells along each row of cells go as one piece, and a
+        // row whose runs match the row above extends that row's pieces: few
+        // triangles (a CPU rasteriser sorts each one into its tiles alone).
+        struct Run {
+            int from, to; // cells
+            bool opaque;
+        };
+        std::vector<Run> runs, above;
+        int bandTop = q.vt;
+        auto runsOf = [&](int cy) {
+            std::vector<Run> out;
+            for (int cx = q.u0 / n; cx * n < q.u1; ++cx) {
+                const Texture::CellAlpha a = cells[size_t(cy) * size_t(columns) + size_t(cx)];
+                if (a == Texture::CellAlpha::Clear) continue;
+                const bool opaque = canReplace && a == Texture::CellAlpha::Opaque;
+                if (opaque != opaquePass) continue;
+                if (!out.empty() && out.back().to == cx && out.back().opaque == opaque)
+                    out.back().to = cx + 1;
+                else
+                    out.push_back({cx, cx + 1, opaque});
+            }
+            return out;
+        };
+        auto emit = [&](const std::vector<Run>& band, int top, int bottom) {
+            for (const Run& r : band) {
+                SDL_Vertex piece[4];
+                texelPiece(q, std::max(q.u0, r.from * n), std::min(q.u1, r.to * n), top, bottom, w, h, piece);
+                appendQuad(texture, r.opaque ? SDL_BLENDMODE_NONE : mode, nearest, piece);
+            }
+        };
+        for (int cy = q.vt / n; cy * n < q.vb; ++cy) {
+            runs = runsOf(cy);
+            const int rowTop = std::max(q.vt, cy * n);
+            const bool same =
+                runs.size() == above.size() &&
+                std::equal(runs.begin(), runs.end(), above.begin(), [](const Run& x, const Run& y) {
+                    return x.from == y.from && x.to == y.to && x.opaque == y.opaque;
+                });
+            if (!same) {
+                emit(above, bandTop, rowTop);
+                above = runs;
+                bandTop = rowTop;
+            }
+        }
+        emit(above, bandTop, q.vb);
+    }
+    return true;
+}
+
+void SdlRenderer::appendQuad(Texture* texture, int blendMode, bool nearest, const SDL_Vertex* quad)
+{
+    const auto mode = SDL_BlendMode(blendMode);
+    Batch& b = *m_batch;
+    if (!b.indices.empty() &&
+        (b.texture.get() != texture || b.blend != mode || b.nearest != nearest || b.clipped))
+        flush();
+    if (b.texture.get() != texture) b.texture = texture;
+    b.blend = mode;
+    b.nearest = nearest;
+    b.clipped = false;
+    const int base = int(b.vertices.size());
+    b.vertices.insert(b.vertices.end(), quad, quad + 4);
+    for (int k : {0, 1, 2, 2, 1, 3})
+        b.indices.push_back(base + k);
 }
 
 SDL_Vertex SdlRenderer::mapVertex(const Vertex& v, bool premultiplyColours) const

@@ -105,6 +105,11 @@ class SdlRenderer : public Renderer
 
   private:
     bool outsideTarget(const Vertex* vertices, int vertexCount) const;
+    // Quad shortcuts (SdlRenderer.cpp says when they apply); blendMode is an
+    // SDL_BlendMode.
+    bool drawInCells(Texture* texture, int blendMode, bool nearest, const SDL_Vertex* quad,
+                     const int* indices);
+    void appendQuad(Texture* texture, int blendMode, bool nearest, const SDL_Vertex* quad);
     // The current target in pixels (the output, or a render target).
     Size pixelSize() const;
     // A vertex in output pixels, colours premultiplied when asked.

@@ -74,6 +74,30 @@ AlphaFacts alphaFacts(const Image& image)
     return facts;
 }
 
+std::vector<Texture::CellAlpha> cellsOf(const Image& image)
+{
+    const int w = image.width(), h = image.height(), n = Texture::kCellSize;
+    std::vector<Texture::CellAlpha> cells;
+    if (w <= 0 || h <= 0) return cells;
+    const uint8_t* p = image.data();
+    for (int cy = 0; cy * n < h; ++cy)
+        for (int cx = 0; cx * n < w; ++cx) {
+            const int x0 = std::max(0, cx * n - 1), x1 = std::min(w, cx * n + n + 1);
+            const int y0 = std::max(0, cy * n - 1), y1 = std::min(h, cy * n + n + 1);
+            uint8_t all = 255, any = 0;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    const uint8_t a = p[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3];
+                    all &= a;
+                    any |= a;
+                }
+            cells.push_back(any == 0     ? Texture::CellAlpha::Clear
+                            : all == 255 ? Texture::CellAlpha::Opaque
+                                         : Texture::CellAlpha::Mixed);
+        }
+    return cells;
+}
+
 RefPtr<Image> copyOf(const Image& image)
 {
     RefPtr<Image> copy = Image::create(image.width(), image.height());
@@ -97,6 +121,7 @@ RefPtr<Texture> Texture::createFromImage(const Image& image, const std::string& 
         tex->m_opaque = facts.opaque;
         tex->m_visibleRect = facts.visible;
         tex->m_hasVisibleRect = true;
+        tex->m_cells = cellsOf(image);
         if (sourceFile.empty())
             tex->m_sourceImage = copyOf(image);
         else

@@ -4,7 +4,9 @@
 #include "engine/base/Ref.hpp"
 #include "engine/math/Math.hpp"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 struct SDL_Texture;
 
@@ -57,6 +59,15 @@ class Texture : public Ref
     {
         return m_hasVisibleRect ? m_visibleRect : PixelRect{0, 0, m_width, m_height};
     }
+    // The picture in cells of kCellSize x kCellSize pixels (rows of cells from
+    // the top, the last ones cut short), each cell's pixels and the ring of
+    // one pixel around them all clear, all opaque or mixed: the renderer
+    // leaves clear cells out and draws opaque ones without blending. Empty
+    // for render targets and textures without pixels.
+    static constexpr int kCellSize = 64;
+    enum class CellAlpha : uint8_t { Mixed, Clear, Opaque };
+    const std::vector<CellAlpha>& cellAlpha() const { return m_cells; }
+    int cellColumns() const { return (m_width + kCellSize - 1) / kCellSize; }
 
     SDL_Texture* handle() const { return m_handle; }
     // Takes ownership of an SDL texture (render textures, renderer internals).
@@ -86,6 +97,7 @@ class Texture : public Ref
     bool m_opaque = false;
     bool m_hasVisibleRect = false;
     PixelRect m_visibleRect;
+    std::vector<CellAlpha> m_cells;
     std::string m_name;
     std::string m_sourceFile;
     RefPtr<Image> m_sourceImage;

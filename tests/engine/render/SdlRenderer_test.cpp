@@ -236,6 +236,19 @@ RefPtr<Texture> rampTexture(const std::string& name, int margin, uint8_t alpha =
     return Texture::createFromImage(*img, name);
 }
 
+// A 256 x 256 opaque ramp with a clear 128 x 128 hole in the middle (a wall
+// around an open door).
+RefPtr<Texture> holeTexture(const std::string& name)
+{
+    auto img = Image::create(256, 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const bool hole = x >= 64 && x < 192 && y >= 64 && y < 192;
+            img->setPixelRGBA(x, y, uint32_t(x) << 24 | uint32_t(y) << 16 | 0x8000u | (hole ? 0 : 255));
+        }
+    return Texture::createFromImage(*img, name);
+}
+
 // Every shortcut the renderer takes for a quad (no blending for opaque
 // pictures, nearest sampling texel for texel, clear margins cut off or
 // clipped, wholly clear quads dropped) must give the pixels of the plain path.
@@ -249,6 +262,7 @@ TEST_P(SdlRendererTest, QuadShortcutsGiveThePixelsOfThePlainPath)
     auto framed = rampTexture("framed", 16);
     auto clear = rampTexture("clear", 32);
     auto faint = rampTexture("faint", 0, 200);
+    auto wall = holeTexture("wall");
     struct Case {
         const char* what;
         Texture* texture;
@@ -265,6 +279,8 @@ TEST_P(SdlRendererTest, QuadShortcutsGiveThePixelsOfThePlainPath)
         {"clear margins, large, mirrored", framed.get(), {500, 400}, -4.1f, 0, 255},
         {"wholly clear", clear.get(), {600, 300}, 1, 0, 255},
         {"translucent picture texel for texel", faint.get(), {700, 600}, 1, 0, 255},
+        {"a wall with a hole, texel for texel between pixels", wall.get(), {400.5f, 300.75f}, 4, 0, 255},
+        {"a wall with a hole at half opacity", wall.get(), {400, 300}, 4, 0, 128},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
