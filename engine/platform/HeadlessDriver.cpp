@@ -8,9 +8,11 @@
 #include "engine/platform/HostCalls.hpp"
 #include "engine/platform/MessageBox.hpp"
 #include "engine/platform/StartTrace.hpp"
+#include "engine/render/DrawRecord.hpp"
 #include "engine/render/Image.hpp"
 #include "engine/render/PictureWriter.hpp"
 #include "engine/render/SdlRenderer.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Node.hpp"
@@ -22,10 +24,13 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <unordered_map>
 #include <vector>
 
 namespace engine
@@ -373,9 +378,14 @@ bool HeadlessDriver::step(const std::string& line, std::string* error)
     } else if (cmd == "dump") {
         const std::string* name = nameArg();
         if (!name) return fail("dump needs a plain file name (letters, digits, _ - .)");
+        OrderedJson dump = dumpScene();
+        collectShot(); // the draw list is drawn over a shot not yet read back
+        OrderedJson draw = drawList(*name);
+        for (auto& [key, value] : draw.items())
+            dump[key] = std::move(value);
         if (!FileUtils::instance().writeString(
                 outPath(*name + ".json"),
-                dumpScene().dump(2, ' ', false, OrderedJson::error_handler_t::replace) + "\n"))
+                dump.dump(2, ' ', false, OrderedJson::error_handler_t::replace) + "\n"))
             return fail(joined("cannot write ", *name, ".json"));
     } else {
         return fail(joined("unknown command '", quoted(cmd, 40), "'"));
@@ -505,6 +515,191 @@ void HeadlessDriver::traceFirstFrame()
     if (SDL_RenderReadPixels(m_renderer->sdlRenderer(), &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4) != 0)
         logWarning("start trace: cannot read the first frame back: %s", SDL_GetError());
     StartTrace::firstFrame();
+}
+
+// [SECTION] draw list
+namespace
+{
+
+const char* blendName(RecordedBlend blend)
+{
+    switch (blend) {
+    case RecordedBlend::Alpha:
+        return "alpha";
+    case RecordedBlend::Premultiplied:
+        return "premultiplied";
+    case RecordedBlend::Additive:
+        return "add";
+    case RecordedBlend::None:
+        return "none";
+    }
+    return "alpha";
+}
+
+OrderedJson colorJson(Color4B c) { return {c.r, c.g, c.b, c.a}; }
+
+// A float as the renderer held it (9 significant digits read back to the same
+// float): the draw list must place every corner where the frame had it.
+OrderedJson exactNumber(float value)
+{
+    if (!std::isfinite(value)) return nullptr;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", double(value));
+    const double read = std::strtod(buf, nullptr);
+    if (read == 0) return 0;
+    if (std::fabs(read) < 1e15 && read == std::floor(read)) return static_cast<int64_t>(read);
+    return read;
+}
+
+// Triangles laid out as quads (four vertices each, indices a, a+1, a+2, a+2,
+// a+1, a+3: sprites, particles, colour layers) are written as quads; anything
+// else (the page curl's mesh) as a triangle list.
+bool quadLayout(const DrawRecord& rec)
+{
+    if (rec.vertices.size() % 4 != 0 || rec.indices.size() != rec.vertices.size() / 4 * 6) return false;
+    static const int kQuad[6] = {0, 1, 2, 2, 1, 3};
+    for (size_t i = 0; i < rec.indices.size(); ++i)
+        if (rec.indices[i] != int(i / 6 * 4) + kQuad[i % 6]) return false;
+    return true;
+}
+
+} // namespace
+
+OrderedJson HeadlessDriver::drawList(const std::string& name)
+{
+    OrderedJson out;
+    if (!m_renderer) return out;
+    std::vector<DrawRecord> records;
+    m_renderer->setRecorder(&records);
+    m_renderer->beginFrame({0, 0, 0, 255});
+    Director::instance().drawScene();
+    m_renderer->setRecorder(nullptr);
+
+    // Every texture once, numbered in order of first use; render targets
+    // filled in this frame are known by their pushes.
+    std::unordered_map<const Texture*, int> ids;
+    std::vector<const Texture*> textures;
+    std::unordered_map<const Texture*, bool> filledHere;
+    auto idOf = [&](const Texture* t) {
+        auto [it, added] = ids.emplace(t, int(textures.size()));
+        if (added) textures.push_back(t);
+        return it->second;
+    };
+    for (const DrawRecord& rec : records) {
+        if (rec.kind == DrawRecord::Kind::PushTarget) filledHere[rec.texture.get()] = true;
+        if (rec.texture) idOf(rec.texture.get());
+    }
+
+    OrderedJson texturesJson = OrderedJson::array();
+    for (size_t i = 0; i < textures.size(); ++i) {
+        const Texture& t = *textures[i];
+        OrderedJson tj;
+        tj["id"] = int(i);
+        tj["name"] = t.name();
+        tj["size"] = {t.pixelsWide(), t.pixelsHigh()};
+        tj["smooth"] = t.isLinearFilter();
+        const bool premultiplied = t.isPremultiplied();
+        std::string kind = "file", file = t.sourceFile();
+        if (filledHere.count(&t)) {
+            kind = "target"; // drawn from this list's own entries
+            file.clear();
+        } else if (file.empty()) {
+            // Pixels only in memory (an image made by the game, or a render
+            // target filled in an earlier frame): written beside the dump.
+            RefPtr<Image> pixels;
+            if (const Image* image = t.sourceImage()) {
+                pixels = Image::create(image->width(), image->height());
+                std::copy_n(image->data(), size_t(image->width()) * size_t(image->height()) * 4,
+                            pixels->data());
+            } else if (t.handle() && m_renderer->pushTarget(const_cast<Texture*>(&t))) {
+                pixels = m_renderer->readTarget(); // as stored: premultiplied
+                m_renderer->popTarget();
+            }
+            kind = "image";
+            file = joined(name, ".tex", std::to_string(i), ".png");
+            if (!pixels || !pixels->saveToFile(outPath(file), true)) {
+                logWarning("dump %s: the picture '%s' could not be written", name.c_str(), t.name().c_str());
+                file.clear();
+            }
+        }
+        tj["kind"] = kind;
+        tj["file"] = file.empty() ? OrderedJson(nullptr) : OrderedJson(file);
+        tj["premultiplied"] = premultiplied;
+        texturesJson.push_back(std::move(tj));
+    }
+
+    OrderedJson draw = OrderedJson::array();
+    auto point = [](Vec2 p) { return OrderedJson{exactNumber(p.x), exactNumber(p.y)}; };
+    for (const DrawRecord& rec : records) {
+        OrderedJson item;
+        switch (rec.kind) {
+        case DrawRecord::Kind::Clear:
+            item["clear"] = colorJson(rec.clearColor);
+            draw.push_back(std::move(item));
+            continue;
+        case DrawRecord::Kind::PushTarget:
+            item["begin_target"] = ids.at(rec.texture.get());
+            draw.push_back(std::move(item));
+            continue;
+        case DrawRecord::Kind::PopTarget:
+            item["end_target"] = true;
+            draw.push_back(std::move(item));
+            continue;
+        case DrawRecord::Kind::Triangles:
+            break;
+        }
+        const Texture* t = rec.texture.get();
+        auto head = [&](OrderedJson& j) {
+            j["texture"] = t ? OrderedJson(t->name()) : OrderedJson(nullptr);
+            j["tex"] = t ? OrderedJson(ids.at(t)) : OrderedJson(nullptr);
+            j["blend"] = blendName(rec.blend);
+        };
+        if (!quadLayout(rec)) {
+            head(item);
+            OrderedJson vertices = OrderedJson::array();
+            for (const Vertex& v : rec.vertices)
+                vertices.push_back({exactNumber(v.pos.x), exactNumber(v.pos.y), exactNumber(v.uv.x),
+                                    exactNumber(v.uv.y), v.color.r, v.color.g, v.color.b, v.color.a});
+            item["vertices"] = std::move(vertices);
+            item["indices"] = rec.indices;
+            draw.push_back(std::move(item));
+            continue;
+        }
+        for (size_t q = 0; q < rec.vertices.size(); q += 4) {
+            const Vertex* v = &rec.vertices[q];
+            OrderedJson quad;
+            head(quad);
+            quad["corners"] = {point(v[0].pos), point(v[1].pos), point(v[2].pos), point(v[3].pos)};
+            quad["uv"] = {point(v[0].uv), point(v[1].uv), point(v[2].uv), point(v[3].uv)};
+            if (t) {
+                float u0 = v[0].uv.x, u1 = u0, v0 = v[0].uv.y, v1 = v0;
+                for (int k = 1; k < 4; ++k) {
+                    u0 = std::min(u0, v[k].uv.x);
+                    u1 = std::max(u1, v[k].uv.x);
+                    v0 = std::min(v0, v[k].uv.y);
+                    v1 = std::max(v1, v[k].uv.y);
+                }
+                const float w = float(t->pixelsWide()), h = float(t->pixelsHigh());
+                quad["region"] = {jsonNumber(u0 * w), jsonNumber(v0 * h), jsonNumber((u1 - u0) * w),
+                                  jsonNumber((v1 - v0) * h)};
+            }
+            const bool uniform = std::all_of(v + 1, v + 4, [&](const Vertex& o) {
+                return o.color.r == v[0].color.r && o.color.g == v[0].color.g && o.color.b == v[0].color.b &&
+                       o.color.a == v[0].color.a;
+            });
+            if (uniform)
+                quad["color"] = colorJson(v[0].color);
+            else
+                quad["colors"] = {colorJson(v[0].color), colorJson(v[1].color), colorJson(v[2].color),
+                                  colorJson(v[3].color)};
+            draw.push_back(std::move(quad));
+        }
+    }
+    const Size output = m_renderer->outputSize();
+    out["draw_size"] = {int(output.width), int(output.height)};
+    out["draw_textures"] = std::move(texturesJson);
+    out["draw"] = std::move(draw);
+    return out;
 }
 
 bool HeadlessDriver::writeScreenshot(const std::string& path)

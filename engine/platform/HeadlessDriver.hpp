@@ -19,7 +19,9 @@
 //   back                   hardware back key, then one frame
 //   background / foreground   the application's lifecycle calls, then one frame
 //   shot NAME              NAME.png: the frame as the player sees it (1024 x 768)
-//   dump NAME              NAME.json: the running scene graph
+//   dump NAME              NAME.json: the running scene graph, and the frame's
+//                          draw list (pictures that exist only in memory beside
+//                          it as NAME.texN.png)
 // Numbers are plain decimals (no hexadecimal, exponent, inf or nan). Waits and
 // drags last at most 3600 s, points stay within 1e6 of the origin, lines
 // within 4096 characters (longer ones are read no further) and hold no NUL; NAME is a plain file name
@@ -27,6 +29,27 @@
 // '_', '-', '.'; not starting with '.'), so nothing is written outside outDir.
 // Outputs in outDir: NAME.png, NAME.json, audio.jsonl, host.jsonl, log.txt
 // (written and flushed after every line). Only captured frames are drawn.
+//
+// A dump's draw list, beside the scene graph (a dump draws the frame once):
+//   "draw_size": [w, h]          the output in pixels
+//   "draw_textures": [{"id", "name", "size": [w, h], "smooth", "kind", "file",
+//                      "premultiplied"}]   kind "file" (file: the picture read),
+//                      "image" (file: NAME.texN.png beside the dump, pixels
+//                      the game made) or "target" (filled by this list)
+//   "draw": in submission order, one of
+//     {"clear": [r, g, b, a]}
+//     {"begin_target": id} ... {"end_target": true}   drawing into a target
+//     {"texture": name|null, "tex": id|null, "blend": "alpha"|"premultiplied"|
+//      "add"|"none", "corners": [[x, y] x4], "uv": [[u, v] x4],
+//      "region": [x, y, w, h], "color": [r, g, b, a] or "colors": [4 of them]}
+//                                  a quad: corners bottom-left, bottom-right,
+//                                  top-left, top-right of the picture,
+//                                  triangles (0 1 2) (2 1 3)
+//     {"texture", "tex", "blend", "vertices": [[x, y, u, v, r, g, b, a]...],
+//      "indices": [...]}           any other triangles (the page curl)
+// Pixels: origin top left, y down (a target's own pixels inside it); uv 0..1
+// from the picture's top row; colours as blended (premultiplied for
+// "premultiplied"); only what the renderer did not cull as off the target.
 #include "engine/math/Math.hpp"
 #include "engine/platform/JsonFormat.hpp"
 
@@ -113,6 +136,11 @@ class HeadlessDriver
     // The dump of the running scene (what `dump` writes).
     OrderedJson dumpScene() const;
     static OrderedJson dumpNode(const Node& node);
+    // Draws the current frame while the renderer records it and returns the
+    // dump's draw fields ("draw_size", "draw_textures", "draw"; see
+    // DESIGN.md). Pictures with no file behind them are written into the
+    // output folder as `name`.texN.png, named relative to it.
+    OrderedJson drawList(const std::string& name);
     // Draws the current frame and writes `path` as PNG (what `shot` does
     // without backgroundShots).
     bool writeScreenshot(const std::string& path);

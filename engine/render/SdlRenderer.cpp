@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -54,6 +55,9 @@ struct SdlRenderer::Batch {
     // reference before then (removed from its parent, given a new texture).
     RefPtr<Texture> texture;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    bool nearest = false; // sampled nearest-pixel for this batch (see pixelExact)
+    bool clipped = false; // drawn inside `clip` only (see visibleClip)
+    SDL_Rect clip{};
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
 };
@@ -245,6 +249,14 @@ void SdlRenderer::updateMapping()
     m_flipH = float(h);
 }
 
+Size SdlRenderer::pixelSize() const
+{
+    if (!m_targets.empty())
+        return Size(float(m_targets.back().texture->pixelsWide()),
+                    float(m_targets.back().texture->pixelsHigh()));
+    return m_outputSize;
+}
+
 Size SdlRenderer::targetSize() const
 {
     if (!m_targets.empty()) return m_targets.back().texture->contentSize();
@@ -267,6 +279,12 @@ void SdlRenderer::clear(Color4B c)
     flush();
     if (SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a) != 0 || SDL_RenderClear(m_renderer) != 0)
         logError("clear failed: %s", SDL_GetError());
+    if (m_recorder) {
+        DrawRecord rec;
+        rec.kind = DrawRecord::Kind::Clear;
+        rec.clearColor = c;
+        m_recorder->push_back(std::move(rec));
+    }
 }
 
 void SdlRenderer::present()
@@ -286,6 +304,12 @@ bool SdlRenderer::pushTarget(Texture* target)
     }
     m_targets.push_back({RefPtr<Texture>(target)});
     updateMapping();
+    if (m_recorder) {
+        DrawRecord rec;
+        rec.kind = DrawRecord::Kind::PushTarget;
+        rec.texture = target;
+        m_recorder->push_back(std::move(rec));
+    }
     return true;
 }
 
@@ -294,6 +318,11 @@ void SdlRenderer::popTarget()
     assert(!m_targets.empty());
     flush();
     m_targets.pop_back();
+    if (m_recorder) {
+        DrawRecord rec;
+        rec.kind = DrawRecord::Kind::PopTarget;
+        m_recorder->push_back(std::move(rec));
+    }
     SDL_Texture* next = m_targets.empty() ? nullptr : m_targets.back().texture->handle();
     if (SDL_SetRenderTarget(m_renderer, next) != 0)
         logError("cannot restore the render target: %s", SDL_GetError());
@@ -386,6 +415,172 @@ bool SdlRenderer::outsideTarget(const Vertex* vertices, int vertexCount) const
     return maxX < 0 || maxY < 0 || minX > target.width || minY > target.height;
 }
 
+namespace
+{
+
+bool whole(float v) { return v == std::floor(v); }
+
+// A quad (bottom-left, bottom-right, top-left, top-right; indices 0 1 2 2 1 3)
+// that lies on whole output pixels, upright and unscaled, showing whole
+// texels of a w x h picture one to one: every pixel centre samples a texel
+// centre, where linear filtering reads that one texel. Nearest sampling draws
+// the same pixels for a fraction of the work on a CPU rasteriser (the
+// full-screen backgrounds are such quads).
+bool pixelExact(const SDL_Vertex* v, const int* indices, float w, float h)
+{
+    static const int kQuad[6] = {0, 1, 2, 2, 1, 3};
+    if (!std::equal(indices, indices + 6, kQuad)) return false;
+    const float x0 = v[0].position.x, x1 = v[1].position.x, yb = v[0].position.y, yt = v[2].position.y;
+    if (v[2].position.x != x0 || v[3].position.x != x1 || v[1].position.y != yb || v[3].position.y != yt)
+        return false;
+    if (!whole(x0) || !whole(x1) || !whole(yb) || !whole(yt)) return false;
+    const float u0 = v[0].tex_coord.x * w, u1 = v[1].tex_coord.x * w;
+    const float vb = v[0].tex_coord.y * h, vt = v[2].tex_coord.y * h;
+    if (v[2].tex_coord.x != v[0].tex_coord.x || v[3].tex_coord.x != v[1].tex_coord.x ||
+        v[1].tex_coord.y != v[0].tex_coord.y || v[3].tex_coord.y != v[2].tex_coord.y)
+        return false;
+    if (!whole(u0) || !whole(u1) || !whole(vb) || !whole(vt)) return false;
+    // One texel per pixel, in the same direction (no flip, no scale).
+    return u1 - u0 == x1 - x0 && x1 > x0 && vb - vt == yb - yt && yb > yt;
+}
+
+// Sprites' pictures often have wide clear margins, which a CPU rasteriser
+// still shades and blends pixel by pixel. For an upright quad that shows its
+// texels one to one (at any position), the quad is cut down to the picture's
+// visible rectangle and one texel around it: linear filtering at a pixel cut
+// off reads only clear texels, which leave the target as it was, and the
+// pixels kept sample the same texels with the same weights. False when
+// nothing visible is left to draw.
+bool trimToVisible(SDL_Vertex* v, const int* indices, const Texture& texture)
+{
+    const Texture::PixelRect visible = texture.visibleRect();
+    const float w = float(texture.pixelsWide()), h = float(texture.pixelsHigh());
+    if (visible.width == int(w) && visible.height == int(h)) return true;
+    static const int kQuad[6] = {0, 1, 2, 2, 1, 3};
+    if (!std::equal(indices, indices + 6, kQuad)) return true;
+    const float x0 = v[0].position.x, x1 = v[1].position.x, yb = v[0].position.y, yt = v[2].position.y;
+    if (v[2].position.x != x0 || v[3].position.x != x1 || v[1].position.y != yb || v[3].position.y != yt)
+        return true;
+    if (v[2].tex_coord.x != v[0].tex_coord.x || v[3].tex_coord.x != v[1].tex_coord.x ||
+        v[1].tex_coord.y != v[0].tex_coord.y || v[3].tex_coord.y != v[2].tex_coord.y)
+        return true;
+    for (int i = 1; i < 4; ++i)
+        if (std::memcmp(&v[i].color, &v[0].color, sizeof v[0].color) != 0) return true;
+    const float u0 = v[0].tex_coord.x * w, u1 = v[1].tex_coord.x * w;
+    const float vb = v[0].tex_coord.y * h, vt = v[2].tex_coord.y * h;
+    if (!whole(u0) || !whole(u1) || !whole(vb) || !whole(vt)) return true;
+    if (!(u1 - u0 == x1 - x0 && x1 > x0 && vb - vt == yb - yt && yb > yt)) return true;
+    if (visible.width == 0 || visible.height == 0) return false;
+    const float left = std::max(u0, float(visible.x - 1)),
+                right = std::min(u1, float(visible.x + visible.width + 1));
+    const float top = std::max(vt, float(visible.y - 1)),
+                bottom = std::min(vb, float(visible.y + visible.height + 1));
+    if (left >= right || top >= bottom) return false;
+    const float nx0 = x0 + (left - u0), nx1 = x0 + (right - u0);
+    const float nyt = yt + (top - vt), nyb = yt + (bottom - vt);
+    v[0].position = {nx0, nyb};
+    v[1].position = {nx1, nyb};
+    v[2].position = {nx0, nyt};
+    v[3].position = {nx1, nyt};
+    v[0].tex_coord = {left / w, bottom / h};
+    v[1].tex_coord = {right / w, bottom / h};
+    v[2].tex_coord = {left / w, top / h};
+    v[3].tex_coord = {right / w, top / h};
+    return true;
+}
+
+// An upright quad showing whole texels one to one, as a texel rectangle
+// [u0, u1) x [vt, vb) whose top-left corner sits at output pixel (x, y).
+struct TexelQuad {
+    int u0, u1, vt, vb;
+    float x, y;
+    SDL_Color color;
+};
+
+bool texelForTexel(const SDL_Vertex* v, const Texture& texture, TexelQuad& q)
+{
+    const float w = float(texture.pixelsWide()), h = float(texture.pixelsHigh());
+    const float x0 = v[0].position.x, x1 = v[1].position.x, yb = v[0].position.y, yt = v[2].position.y;
+    if (v[2].position.x != x0 || v[3].position.x != x1 || v[1].position.y != yb || v[3].position.y != yt)
+        return false;
+    if (v[2].tex_coord.x != v[0].tex_coord.x || v[3].tex_coord.x != v[1].tex_coord.x ||
+        v[1].tex_coord.y != v[0].tex_coord.y || v[3].tex_coord.y != v[2].tex_coord.y)
+        return false;
+    for (int i = 1; i < 4; ++i)
+        if (std::memcmp(&v[i].color, &v[0].color, sizeof v[0].color) != 0) return false;
+    const float u0 = v[0].tex_coord.x * w, u1 = v[1].tex_coord.x * w;
+    const float vb = v[0].tex_coord.y * h, vt = v[2].tex_coord.y * h;
+    if (!whole(u0) || !whole(u1) || !whole(vb) || !whole(vt)) return false;
+    if (!(u1 - u0 == x1 - x0 && x1 > x0 && vb - vt == yb - yt && yb > yt)) return false;
+    q = {int(u0), int(u1), int(vt), int(vb), x0, yt, v[0].color};
+    return true;
+}
+
+// The part [u0, u1) x [vt, vb) of a texel-for-texel quad, as a quad: the
+// same integer steps in pixels as in texels, so every pixel kept samples
+// where it did.
+void texelPiece(const TexelQuad& q, int u0, int u1, int vt, int vb, float w, float h, SDL_Vertex out[4])
+{
+    const float x0 = q.x + float(u0 - q.u0), x1 = q.x + float(u1 - q.u0);
+    const float yt = q.y + float(vt - q.vt), yb = q.y + float(vb - q.vt);
+    const float s0 = float(u0) / w, s1 = float(u1) / w, tt = float(vt) / h, tb = float(vb) / h;
+    out[0] = {{x0, yb}, q.color, {s0, tb}};
+    out[1] = {{x1, yb}, q.color, {s1, tb}};
+    out[2] = {{x0, yt}, q.color, {s0, tt}};
+    out[3] = {{x1, yt}, q.color, {s1, tt}};
+}
+
+// A picture that is mostly clear margin, drawn scaled or turned (the race's
+// window-sized car and tyre pictures), cannot be cut down without moving its
+// texture coordinates. Drawn unchanged but clipped to the box around its
+// visible rectangle (one texel and one pixel more all round), it gives the
+// same pixels: outside that box linear filtering reads only clear texels.
+// Worth a draw call of its own only for large quads that are mostly margin.
+bool visibleClip(const SDL_Vertex* v, const Texture& texture, Size target, SDL_Rect& clip)
+{
+    const Texture::PixelRect visible = texture.visibleRect();
+    const float w = float(texture.pixelsWide()), h = float(texture.pixelsHigh());
+    if (visible.width == int(w) && visible.height == int(h)) return false;
+    // The quad as a parallelogram spanned by its texture rectangle.
+    const float u0 = v[0].tex_coord.x * w, u1 = v[1].tex_coord.x * w;
+    const float vb = v[0].tex_coord.y * h, vt = v[2].tex_coord.y * h;
+    if (v[2].tex_coord.x != v[0].tex_coord.x || v[3].tex_coord.x != v[1].tex_coord.x ||
+        v[1].tex_coord.y != v[0].tex_coord.y || v[3].tex_coord.y != v[2].tex_coord.y || u0 == u1 || vb == vt)
+        return false;
+    const float ex = v[1].position.x - v[0].position.x, ey = v[1].position.y - v[0].position.y;
+    const float fx = v[2].position.x - v[0].position.x, fy = v[2].position.y - v[0].position.y;
+    if (std::fabs(v[0].position.x + ex + fx - v[3].position.x) > 0.01f ||
+        std::fabs(v[0].position.y + ey + fy - v[3].position.y) > 0.01f)
+        return false;
+    const float area = std::fabs(ex * fy - ey * fx);
+    if (area < 16384) return false;
+    const float left = std::max(std::min(u0, u1), float(visible.x - 1));
+    const float right = std::min(std::max(u0, u1), float(visible.x + visible.width + 1));
+    const float top = std::max(std::min(vb, vt), float(visible.y - 1));
+    const float bottom = std::min(std::max(vb, vt), float(visible.y + visible.height + 1));
+    if (left >= right || top >= bottom) return false; // trimToVisible drops wholly clear quads
+    const float kept = (right - left) * (bottom - top) / std::fabs((u1 - u0) * (vb - vt));
+    if (kept > 0.5f) return false;
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (float tu : {left, right})
+        for (float tv : {top, bottom}) {
+            const float s = (tu - u0) / (u1 - u0), t = (tv - vb) / (vt - vb);
+            const float x = v[0].position.x + s * ex + t * fx, y = v[0].position.y + s * ey + t * fy;
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+    const int x0 = std::max(0, int(std::floor(minX)) - 1), y0 = std::max(0, int(std::floor(minY)) - 1);
+    const int x1 = std::min(int(target.width), int(std::ceil(maxX)) + 1);
+    const int y1 = std::min(int(target.height), int(std::ceil(maxY)) + 1);
+    if (x1 <= x0 || y1 <= y0) return false;
+    clip = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+} // namespace
+
 void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                                 int indexCount, BlendMode blend)
 {
@@ -408,31 +603,49 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
         mode = SDL_BLENDMODE_NONE;
         break;
     }
-    Batch& b = *m_batch;
-    if (!b.indices.empty() && (b.texture.get() != texture || b.blend != mode)) flush();
-    if (b.texture.get() != texture) b.texture = texture;
-    b.blend = mode;
+    // A fully opaque picture at full opacity replaces what lies beneath:
+    // blending it would give the same pixels at a higher cost.
+    if (mode == SDL_BLENDMODE_BLEND && texture && texture->isOpaque() &&
+        std::all_of(vertices, vertices + vertexCount, [](const Vertex& v) { return v.color.a == 255; }))
+        mode = SDL_BLENDMODE_NONE;
 
     const bool premultiplyColours = premultiplied && m_premultipliedBlendOk && blend == BlendMode::Alpha;
+    SDL_Vertex mapped[4];
+    const bool quad = vertexCount == 4 && indexCount == 6;
+    if (quad)
+        for (int i = 0; i < 4; ++i)
+            mapped[i] = mapVertex(vertices[i], premultiplyColours);
+    // What the game asked for is what a recording keeps.
+    if (m_recorder) record(texture, blend, premultiplyColours, vertices, vertexCount, indices, indexCount);
+    // Clear texels add nothing where the target's pixels are kept (not when
+    // the blend replaces them).
+    if (quad && texture && mode != SDL_BLENDMODE_NONE && !trimToVisible(mapped, indices, *texture)) return;
+    const bool nearest =
+        quad && texture && texture->isLinearFilter() && !m_software &&
+        pixelExact(mapped, indices, float(texture->pixelsWide()), float(texture->pixelsHigh()));
+    if (quad && texture && mode != SDL_BLENDMODE_NONE && drawInCells(texture, mode, nearest, mapped, indices))
+        return;
+
+    SDL_Rect clip{};
+    const bool clipped = quad && texture && mode != SDL_BLENDMODE_NONE && !nearest &&
+                         visibleClip(mapped, *texture, pixelSize(), clip);
+
+    Batch& b = *m_batch;
+    if (!b.indices.empty() &&
+        (b.texture.get() != texture || b.blend != mode || b.nearest != nearest || b.clipped || clipped))
+        flush();
+    if (b.texture.get() != texture) b.texture = texture;
+    b.blend = mode;
+    b.nearest = nearest;
+    b.clipped = clipped;
+    b.clip = clip;
+
     const int base = int(b.vertices.size());
-    for (int i = 0; i < vertexCount; ++i) {
-        const Vertex& v = vertices[i];
-        SDL_Vertex out;
-        out.position.x = v.pos.x * m_sx;
-        out.position.y = m_flipH - v.pos.y * m_sy;
-        if (premultiplyColours) {
-            out.color.r = uint8_t((v.color.r * v.color.a + 127) / 255);
-            out.color.g = uint8_t((v.color.g * v.color.a + 127) / 255);
-            out.color.b = uint8_t((v.color.b * v.color.a + 127) / 255);
-        } else {
-            out.color.r = v.color.r;
-            out.color.g = v.color.g;
-            out.color.b = v.color.b;
-        }
-        out.color.a = v.color.a;
-        out.tex_coord.x = v.uv.x;
-        out.tex_coord.y = v.uv.y;
-        b.vertices.push_back(out);
+    if (quad) {
+        b.vertices.insert(b.vertices.end(), mapped, mapped + 4);
+    } else {
+        for (int i = 0; i < vertexCount; ++i)
+            b.vertices.push_back(mapVertex(vertices[i], premultiplyColours));
     }
     for (int i = 0; i < indexCount; ++i) {
         assert(indices[i] >= 0 && indices[i] < vertexCount);
@@ -451,6 +664,142 @@ void SdlRenderer::submit()
     if (glFlush) glFlush();
 }
 
+// A large texel-for-texel quad of a picture with holes (a wall around an
+// open door, a car over its clear corners) goes in pieces along the
+// picture's cells: clear cells are left out, opaque ones drawn without
+// blending (at full opacity), the rest as they were. Same pixels, less work.
+bool SdlRenderer::drawInCells(Texture* texture, int blendMode, bool nearest, const SDL_Vertex* quad,
+                              const int* indices)
+{
+    const auto mode = SDL_BlendMode(blendMode);
+    static const int kQuad[6] = {0, 1, 2, 2, 1, 3};
+    const auto& cells = texture->cellAlpha();
+    TexelQuad q;
+    if (cells.empty() || !std::equal(indices, indices + 6, kQuad) || !texelForTexel(quad, *texture, q))
+        return false;
+    const int n = Texture::kCellSize;
+    if ((q.u1 - q.u0) * (q.vb - q.vt) < 4 * n * n) return false; // a few cells at least
+    const int columns = texture->cellColumns();
+    const float w = float(texture->pixelsWide()), h = float(texture->pixelsHigh());
+    const bool canReplace = mode == SDL_BLENDMODE_BLEND && q.color.a == 255;
+    // Opaque cells first, then the others: pieces never overlap, so the
+    // order does not matter, and each kind is one batch.
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool opaquePass = pass == 0;
+        if (opaquePass && !canReplace) continue;
+        // Runs of like cells along each row of cells go as one piece, and a
+        // row whose runs match the row above extends that row's pieces: few
+        // triangles (a CPU rasteriser sorts each one into its tiles alone).
+        struct Run {
+            int from, to; // cells
+            bool opaque;
+        };
+        std::vector<Run> runs, above;
+        int bandTop = q.vt;
+        auto runsOf = [&](int cy) {
+            std::vector<Run> out;
+            for (int cx = q.u0 / n; cx * n < q.u1; ++cx) {
+                const Texture::CellAlpha a = cells[size_t(cy) * size_t(columns) + size_t(cx)];
+                if (a == Texture::CellAlpha::Clear) continue;
+                const bool opaque = canReplace && a == Texture::CellAlpha::Opaque;
+                if (opaque != opaquePass) continue;
+                if (!out.empty() && out.back().to == cx && out.back().opaque == opaque)
+                    out.back().to = cx + 1;
+                else
+                    out.push_back({cx, cx + 1, opaque});
+            }
+            return out;
+        };
+        auto emit = [&](const std::vector<Run>& band, int top, int bottom) {
+            for (const Run& r : band) {
+                SDL_Vertex piece[4];
+                texelPiece(q, std::max(q.u0, r.from * n), std::min(q.u1, r.to * n), top, bottom, w, h, piece);
+                appendQuad(texture, r.opaque ? SDL_BLENDMODE_NONE : mode, nearest, piece);
+            }
+        };
+        for (int cy = q.vt / n; cy * n < q.vb; ++cy) {
+            runs = runsOf(cy);
+            const int rowTop = std::max(q.vt, cy * n);
+            const bool same =
+                runs.size() == above.size() &&
+                std::equal(runs.begin(), runs.end(), above.begin(), [](const Run& x, const Run& y) {
+                    return x.from == y.from && x.to == y.to && x.opaque == y.opaque;
+                });
+            if (!same) {
+                emit(above, bandTop, rowTop);
+                above = runs;
+                bandTop = rowTop;
+            }
+        }
+        emit(above, bandTop, q.vb);
+    }
+    return true;
+}
+
+void SdlRenderer::appendQuad(Texture* texture, int blendMode, bool nearest, const SDL_Vertex* quad)
+{
+    const auto mode = SDL_BlendMode(blendMode);
+    Batch& b = *m_batch;
+    if (!b.indices.empty() &&
+        (b.texture.get() != texture || b.blend != mode || b.nearest != nearest || b.clipped))
+        flush();
+    if (b.texture.get() != texture) b.texture = texture;
+    b.blend = mode;
+    b.nearest = nearest;
+    b.clipped = false;
+    const int base = int(b.vertices.size());
+    b.vertices.insert(b.vertices.end(), quad, quad + 4);
+    for (int k : {0, 1, 2, 2, 1, 3})
+        b.indices.push_back(base + k);
+}
+
+SDL_Vertex SdlRenderer::mapVertex(const Vertex& v, bool premultiplyColours) const
+{
+    SDL_Vertex out;
+    out.position.x = v.pos.x * m_sx;
+    out.position.y = m_flipH - v.pos.y * m_sy;
+    if (premultiplyColours) {
+        out.color.r = uint8_t((v.color.r * v.color.a + 127) / 255);
+        out.color.g = uint8_t((v.color.g * v.color.a + 127) / 255);
+        out.color.b = uint8_t((v.color.b * v.color.a + 127) / 255);
+    } else {
+        out.color.r = v.color.r;
+        out.color.g = v.color.g;
+        out.color.b = v.color.b;
+    }
+    out.color.a = v.color.a;
+    out.tex_coord.x = v.uv.x;
+    out.tex_coord.y = v.uv.y;
+    return out;
+}
+
+void SdlRenderer::record(Texture* texture, BlendMode blend, bool premultiplied, const Vertex* vertices,
+                         int vertexCount, const int* indices, int indexCount)
+{
+    DrawRecord rec;
+    rec.texture = texture;
+    switch (blend) {
+    case BlendMode::Alpha:
+        rec.blend = premultiplied ? RecordedBlend::Premultiplied : RecordedBlend::Alpha;
+        break;
+    case BlendMode::Additive:
+        rec.blend = RecordedBlend::Additive;
+        break;
+    case BlendMode::None:
+        rec.blend = RecordedBlend::None;
+        break;
+    }
+    // In output pixels, as SDL is given them.
+    for (int i = 0; i < vertexCount; ++i) {
+        const SDL_Vertex v = mapVertex(vertices[i], premultiplied);
+        rec.vertices.push_back({Vec2(v.position.x, v.position.y),
+                                Color4B{v.color.r, v.color.g, v.color.b, v.color.a},
+                                Vec2(v.tex_coord.x, v.tex_coord.y)});
+    }
+    rec.indices.assign(indices, indices + indexCount);
+    m_recorder->push_back(std::move(rec));
+}
+
 void SdlRenderer::flush()
 {
     if (!m_batch) return;
@@ -465,10 +814,23 @@ void SdlRenderer::flush()
     } else if (SDL_SetRenderDrawBlendMode(m_renderer, b.blend) != 0) {
         logError("cannot set the draw blend mode: %s", SDL_GetError());
     }
+    // SDL sets a scale mode at once, not in its queue: what is queued is
+    // drawn first, and this batch is drawn before the mode goes back.
+    const bool nearest = handle && b.nearest;
+    if (nearest &&
+        (SDL_RenderFlush(m_renderer) != 0 || SDL_SetTextureScaleMode(handle, SDL_ScaleModeNearest) != 0))
+        logError("cannot sample '%s' nearest-pixel: %s", b.texture->name().c_str(), SDL_GetError());
+    if (b.clipped && SDL_RenderSetClipRect(m_renderer, &b.clip) != 0)
+        logError("cannot clip a draw: %s", SDL_GetError());
     if (SDL_RenderGeometry(m_renderer, handle, b.vertices.data(), int(b.vertices.size()), b.indices.data(),
                            int(b.indices.size())) != 0) {
         logError("draw failed: %s", SDL_GetError());
     }
+    if (b.clipped && SDL_RenderSetClipRect(m_renderer, nullptr) != 0)
+        logError("cannot end a draw's clip: %s", SDL_GetError());
+    if (nearest &&
+        (SDL_RenderFlush(m_renderer) != 0 || SDL_SetTextureScaleMode(handle, SDL_ScaleModeLinear) != 0))
+        logError("cannot sample '%s' linearly again: %s", b.texture->name().c_str(), SDL_GetError());
     ++m_drawCalls;
     m_triangles += int(b.indices.size()) / 3;
     b.vertices.clear();

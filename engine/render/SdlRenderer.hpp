@@ -14,6 +14,7 @@
 // Texture uploads go through it. A texture drawn is held by the pending batch
 // until the flush, so its node may go (and release it) earlier in the frame.
 #include "engine/base/Ref.hpp"
+#include "engine/render/DrawRecord.hpp"
 #include "engine/render/Renderer.hpp"
 
 #include <memory>
@@ -24,6 +25,7 @@ struct SDL_Renderer;
 struct SDL_Window;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace engine
 {
@@ -105,8 +107,24 @@ class SdlRenderer : public Renderer
     int drawCallCount() const override { return m_drawCalls; }
     int triangleCount() const { return m_triangles; }
 
+    // While set, every submission, clear and target change is also appended
+    // to `out` as sent (see DrawRecord.hpp); null stops recording. The caller
+    // keeps `out` alive until then.
+    void setRecorder(std::vector<DrawRecord>* out) { m_recorder = out; }
+
   private:
     bool outsideTarget(const Vertex* vertices, int vertexCount) const;
+    // Quad shortcuts (SdlRenderer.cpp says when they apply); blendMode is an
+    // SDL_BlendMode.
+    bool drawInCells(Texture* texture, int blendMode, bool nearest, const SDL_Vertex* quad,
+                     const int* indices);
+    void appendQuad(Texture* texture, int blendMode, bool nearest, const SDL_Vertex* quad);
+    // The current target in pixels (the output, or a render target).
+    Size pixelSize() const;
+    // A vertex in output pixels, colours premultiplied when asked.
+    SDL_Vertex mapVertex(const Vertex& v, bool premultiplyColours) const;
+    void record(Texture* texture, BlendMode blend, bool premultiplied, const Vertex* vertices,
+                int vertexCount, const int* indices, int indexCount);
     SdlRenderer() = default;
     bool finishSetup();
     void updateMapping();
@@ -134,6 +152,7 @@ class SdlRenderer : public Renderer
     std::unique_ptr<Batch> m_batch;
     int m_drawCalls = 0;
     int m_triangles = 0;
+    std::vector<DrawRecord>* m_recorder = nullptr;
 };
 
 namespace detail

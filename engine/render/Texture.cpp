@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 
@@ -35,6 +36,70 @@ SDL_Texture* upload(const Image& image, const std::string& name)
     return handle;
 }
 
+// One pass over the alpha channel: whether every pixel is opaque, and the
+// rectangle of the pixels that are not fully transparent.
+struct AlphaFacts {
+    bool opaque = false;
+    Texture::PixelRect visible;
+};
+
+AlphaFacts alphaFacts(const Image& image)
+{
+    AlphaFacts facts;
+    const int w = image.width(), h = image.height();
+    if (w <= 0 || h <= 0) return facts;
+    const uint8_t* p = image.data();
+    uint8_t all = 255;
+    int minX = w, maxX = -1, minY = h, maxY = -1;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = p + size_t(y) * size_t(w) * 4;
+        uint8_t rowAll = 255, rowAny = 0;
+        for (int x = 0; x < w; ++x) {
+            rowAll &= row[x * 4 + 3];
+            rowAny |= row[x * 4 + 3];
+        }
+        all &= rowAll;
+        if (rowAny == 0) continue;
+        minY = std::min(minY, y);
+        maxY = y;
+        int first = 0;
+        while (row[first * 4 + 3] == 0)
+            ++first;
+        int last = w - 1;
+        while (row[last * 4 + 3] == 0)
+            --last;
+        minX = std::min(minX, first);
+        maxX = std::max(maxX, last);
+    }
+    facts.opaque = all == 255;
+    if (maxY >= 0) facts.visible = {minX, minY, maxX - minX + 1, maxY - minY + 1};
+    return facts;
+}
+
+std::vector<Texture::CellAlpha> cellsOf(const Image& image)
+{
+    const int w = image.width(), h = image.height(), n = Texture::kCellSize;
+    std::vector<Texture::CellAlpha> cells;
+    if (w <= 0 || h <= 0) return cells;
+    const uint8_t* p = image.data();
+    for (int cy = 0; cy * n < h; ++cy)
+        for (int cx = 0; cx * n < w; ++cx) {
+            const int x0 = std::max(0, cx * n - 1), x1 = std::min(w, cx * n + n + 1);
+            const int y0 = std::max(0, cy * n - 1), y1 = std::min(h, cy * n + n + 1);
+            uint8_t all = 255, any = 0;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    const uint8_t a = p[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3];
+                    all &= a;
+                    any |= a;
+                }
+            cells.push_back(any == 0     ? Texture::CellAlpha::Clear
+                            : all == 255 ? Texture::CellAlpha::Opaque
+                                         : Texture::CellAlpha::Mixed);
+        }
+    return cells;
+}
+
 RefPtr<Image> copyOf(const Image& image)
 {
     RefPtr<Image> copy = Image::create(image.width(), image.height());
@@ -54,6 +119,11 @@ RefPtr<Texture> Texture::createFromImage(const Image& image, const std::string& 
     tex->m_height = image.height();
     if (SDL_Texture* handle = upload(image, name)) {
         tex->adoptHandle(handle, image.width(), image.height());
+        const AlphaFacts facts = alphaFacts(image);
+        tex->m_opaque = facts.opaque;
+        tex->m_visibleRect = facts.visible;
+        tex->m_hasVisibleRect = true;
+        tex->m_cells = cellsOf(image);
         if (sourceFile.empty())
             tex->m_sourceImage = copyOf(image);
         else

@@ -4,7 +4,9 @@
 #include "engine/base/Ref.hpp"
 #include "engine/math/Math.hpp"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 struct SDL_Texture;
 
@@ -39,12 +41,37 @@ class Texture : public Ref
 
     // Linear (true) or nearest-pixel sampling.
     void setLinearFilter(bool linear);
+    bool isLinearFilter() const { return m_linear; }
     bool isPlaceholder() const { return m_placeholder; }
     void setPlaceholder(bool p) { m_placeholder = p; }
     // Pixels hold premultiplied colours (render-texture targets); the renderer
     // blends them with a premultiplied blend mode.
     bool isPremultiplied() const { return m_premultiplied; }
     void setPremultiplied(bool p) { m_premultiplied = p; }
+    // Every pixel of the picture it was made from is fully opaque: drawn at
+    // full opacity it covers what lies beneath, so the renderer may skip
+    // blending. False for render targets and textures without pixels.
+    bool isOpaque() const { return m_opaque; }
+    // The smallest rectangle of pixels (x, y from the top-left, width, height)
+    // that holds every pixel that is not fully transparent: the renderer
+    // leaves out the clear margins around it. The whole picture for render
+    // targets and textures without pixels; empty for a clear picture.
+    struct PixelRect {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    PixelRect visibleRect() const
+    {
+        return m_hasVisibleRect ? m_visibleRect : PixelRect{0, 0, m_width, m_height};
+    }
+    // The picture in cells of kCellSize x kCellSize pixels (rows of cells from
+    // the top, the last ones cut short), each cell's pixels and the ring of
+    // one pixel around them all clear, all opaque or mixed: the renderer
+    // leaves clear cells out and draws opaque ones without blending. Empty
+    // for render targets and textures without pixels.
+    static constexpr int kCellSize = 64;
+    enum class CellAlpha : uint8_t { Mixed, Clear, Opaque };
+    const std::vector<CellAlpha>& cellAlpha() const { return m_cells; }
+    int cellColumns() const { return (m_width + kCellSize - 1) / kCellSize; }
 
     SDL_Texture* handle() const { return m_handle; }
     // Takes ownership of an SDL texture (render textures, renderer internals).
@@ -58,6 +85,10 @@ class Texture : public Ref
     // Makes every texture of the current renderer again from its source.
     // Returns how many were rebuilt.
     static int rebuildAll();
+    // Where the pixels come from: the file read (empty for others) or the
+    // kept copy of the image (null for files and render targets).
+    const std::string& sourceFile() const { return m_sourceFile; }
+    const Image* sourceImage() const { return m_sourceImage.get(); }
 
   private:
     Texture() = default;
@@ -67,6 +98,10 @@ class Texture : public Ref
     bool m_placeholder = false;
     bool m_premultiplied = false;
     bool m_linear = true;
+    bool m_opaque = false;
+    bool m_hasVisibleRect = false;
+    PixelRect m_visibleRect;
+    std::vector<CellAlpha> m_cells;
     std::string m_name;
     std::string m_sourceFile;
     RefPtr<Image> m_sourceImage;

@@ -21,7 +21,11 @@ void addFrontSteps(std::vector<Tour_Step>& steps)
 {
     steps.push_back(
         {"start_screen", "The garage start screen: the shutter is down, TOUCH TO OPEN blinks", {"wait 1.2"}});
-    steps.push_back({"shutter_rolling", "The shutter rolls up after a touch", {"tap 512 395", "wait 1.2"}});
+    steps.push_back({"shutter_rolling",
+                     "The shutter rolls up after a touch",
+                     {"tap 512 395", "wait 1.2"},
+                     {},
+                     "busy_start"});
     steps.push_back({"garage_open",
                      "The open garage: car, swinging lamps, shower, play and sound buttons",
                      {"wait 2.5"}});
@@ -30,8 +34,11 @@ void addFrontSteps(std::vector<Tour_Step>& steps)
     steps.push_back({"car_select_page_01",
                      "Car selection, page 1 (the previous arrow is dimmed)",
                      {"tap 521 164", "wait 0.6"}});
-    steps.push_back(
-        {"car_select_sliding", "Paging: the cars slide with a spring", {"tap 894 160", "wait 0.1"}});
+    steps.push_back({"car_select_sliding",
+                     "Paging: the cars slide with a spring",
+                     {"tap 894 160", "wait 0.1"},
+                     {},
+                     "busy_select"});
     steps.push_back({"car_select_page_02", "Car selection, page 2", {"wait 0.4"}});
     for (int page = 3; page <= 10; ++page) {
         char name[32];
@@ -70,7 +77,9 @@ void addCareSteps(std::vector<Tour_Step>& steps)
     steps.push_back({"wash_shower",
                      "The hand shower sprays; the foam and the dirt under it wash away",
                      {"down 20 105", "move 100 200", "move 200 300", "move 330 420", "move 400 380",
-                      "move 470 330", "move 520 300", "move 560 260", "wait 0.4"}});
+                      "move 470 330", "move 520 300", "move 560 260", "wait 0.4"},
+                     {},
+                     "busy_care"});
     // Rinsing starts at the shower button each time the finger comes down;
     // the finger sweeps the car in rows, the spray 110 to its right.
     std::vector<std::string> rinse{"up 560 260", "down 20 105"};
@@ -189,13 +198,18 @@ void addRaceSteps(std::vector<Tour_Step>& steps)
                      {"wait 1"}});
     steps.push_back({"race_driving",
                      "The accelerator held: off along the track, smoke behind",
-                     {"down 912 120", "wait 2.5"}});
+                     {"down 912 120", "wait 2.5"},
+                     {},
+                     "busy_race"});
     steps.push_back({"race_over_a_hill", "Still holding on: over the hills", {"wait 2.5"}});
     steps.push_back({"race_finished", "Past the finish line: the car stops and the buttons go", {"wait 9"}});
     steps.push_back(
         {"race_completed", "Two seconds later: the completed pop-up", {"up 912 120", "wait 2.2"}});
-    steps.push_back(
-        {"race_replay_turning", "Replay: the page turns to a new race", {"tap 677 470", "wait 0.25"}});
+    steps.push_back({"race_replay_turning",
+                     "Replay: the page turns to a new race",
+                     {"tap 677 470", "wait 0.25"},
+                     {},
+                     "busy_replay"});
     steps.push_back({"race_replayed", "The same car at the start again", {"wait 1"}});
     steps.push_back({"race_rolled_over",
                      "Reverse on the top of the bump after the start tips the car over: the failed pop-up",
@@ -203,6 +217,33 @@ void addRaceSteps(std::vector<Tour_Step>& steps)
                       "down 912 120", "wait 0.6", "up 912 120", "wait 1"}});
 }
 // ===== [end race] ===========================================================
+
+// ===== [dumps] after the last screenshot ====================================
+// The race's failed pop-up is up when these begin. Ten add-ons would change
+// the car the tour races, so they are placed on a second visit.
+void addAccessoriesDump(std::vector<Tour_Step>& steps)
+{
+    std::vector<std::string> lines{// home from the pop-up, then the way to the care screen and on
+                                   "tap 692 320", "wait 0.6", "tap 512 395", "wait 2.6", "tap 521 164",
+                                   "wait 0.4", "tap 512 320", "wait 1.5", "tap 953 280", "wait 7",
+                                   // the add-ons, their hint gone with a look at page 2
+                                   "tap 847 687", "wait 0.4", "tap 953 708", "wait 0.4", "tap 39 708",
+                                   "wait 0.4"};
+    // Three thumbnails a page: pages 1 to 3 and the first of page 4, each
+    // dropped on its own spot of the body.
+    const float spots[10][2] = {{330, 420}, {420, 300}, {520, 400}, {600, 300}, {700, 420},
+                                {380, 360}, {470, 440}, {560, 340}, {650, 380}, {740, 330}};
+    const float thumbs[3] = {246, 496, 746};
+    for (int k = 0; k < 10; ++k) {
+        if (k > 0 && k % 3 == 0) lines.insert(lines.end(), {"tap 953 708", "wait 0.4"});
+        lines.push_back("drag " + std::to_string(thumbs[k % 3]) + " 700 " + std::to_string(spots[k][0]) +
+                        " " + std::to_string(spots[k][1]) + " 0.4");
+    }
+    lines.push_back("wait 0.5");
+    steps.push_back(
+        {"", "The add-ons panel open, ten add-ons animating on the car", lines, {}, "busy_accessories"});
+}
+// ===== [end dumps] ==========================================================
 
 bool Copy_Tour_Picture(const std::string& name, const std::string& to, std::string* error)
 {
@@ -225,6 +266,13 @@ std::vector<Tour_Step> Tour_Steps()
     return steps;
 }
 
+std::vector<Tour_Step> Tour_Dump_Steps()
+{
+    std::vector<Tour_Step> steps;
+    addAccessoriesDump(steps);
+    return steps;
+}
+
 bool Run_Tour(engine::HeadlessDriver& driver, std::string* error)
 {
     std::ofstream index(driver.outDir() + "/tour.txt", std::ios::trunc);
@@ -241,6 +289,13 @@ bool Run_Tour(engine::HeadlessDriver& driver, std::string* error)
         }
         index << shot << ".png  " << step.caption << '\n';
         engine::logInfo("tour: %s.png", shot);
+        if (!step.dump.empty() && !driver.step("dump " + step.dump, error)) return false;
+    }
+    for (const Tour_Step& step : Tour_Dump_Steps()) {
+        for (const std::string& line : step.script)
+            if (!driver.step(line, error)) return false;
+        if (!driver.step("dump " + step.dump, error)) return false;
+        engine::logInfo("tour: %s.json", step.dump.c_str());
     }
     return driver.finishShots(error) && bool(index);
 }

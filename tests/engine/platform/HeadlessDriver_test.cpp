@@ -222,6 +222,45 @@ TEST_F(HeadlessDriverTest, ScriptGivesTheExpectedDumpScreenshotAndRecords)
     EXPECT_NE(readFile(out + "/log.txt").find("renderer"), std::string::npos);
 }
 
+// The draw list: what the renderer submitted for the frame, in output pixels
+// (y down), each picture once, in-memory pictures written beside the dump.
+TEST_F(HeadlessDriverTest, DumpsCarryTheFramesDrawList)
+{
+    const std::string out = play(kScript, "drawn");
+    auto dump = nlohmann::json::parse(readFile(out + "/after.json"));
+    EXPECT_EQ(dump["draw_size"], nlohmann::json({1024, 768}));
+    const auto& draw = dump["draw"];
+    // The clear, the background, two dots, the marker.
+    ASSERT_EQ(draw.size(), 5u);
+    EXPECT_EQ(draw[0]["clear"], nlohmann::json({0, 0, 0, 255}));
+    EXPECT_EQ(draw[1]["texture"], nullptr);
+    EXPECT_EQ(draw[1]["color"], nlohmann::json({0, 0, 255, 255}));
+    EXPECT_EQ(draw[1]["corners"], nlohmann::json({{0, 768}, {1024, 768}, {0, 0}, {1024, 0}}));
+    const auto& marker = draw[4];
+    EXPECT_EQ(marker["texture"], "marker.png");
+    EXPECT_EQ(marker["blend"], "alpha");
+    EXPECT_EQ(marker["corners"], nlohmann::json({{390, 478}, {410, 478}, {390, 458}, {410, 458}}));
+    EXPECT_EQ(marker["uv"], nlohmann::json({{0, 1}, {1, 1}, {0, 0}, {1, 0}}));
+    EXPECT_EQ(marker["region"], nlohmann::json({0, 0, 20, 20}));
+    EXPECT_EQ(marker["color"], nlohmann::json({255, 255, 255, 255}));
+    EXPECT_EQ(draw[2]["tex"], marker["tex"]); // the dots share the marker's picture
+
+    ASSERT_EQ(dump["draw_textures"].size(), 1u);
+    const auto& picture = dump["draw_textures"][0];
+    EXPECT_EQ(picture["name"], "marker.png");
+    EXPECT_EQ(picture["size"], nlohmann::json({20, 20}));
+    EXPECT_EQ(picture["kind"], "image"); // made by the screen, no file behind it
+    auto written = Image::createFromFile(out + "/" + picture["file"].get<std::string>());
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->width(), 20);
+    EXPECT_EQ(written->pixelRGBA(3, 4), 0xff0000ffu);
+
+    // A dump draws nothing the screenshot then shows differently.
+    auto shot = Image::createFromFile(out + "/after.png");
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->pixelRGBA(400, 767 - 300), 0xff0000ffu);
+}
+
 TEST_F(HeadlessDriverTest, SameScriptAndSeedGiveByteIdenticalDumps)
 {
     const std::string a = readFile(play(kScript, "a") + "/after.json");

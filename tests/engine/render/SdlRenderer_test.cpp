@@ -8,7 +8,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 using namespace engine;
 using testsupport::RendererKind;
@@ -246,6 +248,107 @@ TEST(SdlRendererFallbackTest, WithoutEglHeadlessDrawingUsesTheSoftwareRenderer)
     ASSERT_TRUE(img);
     EXPECT_EQ(img->pixelRGBA(10, 10), 0x00ff00ffu);
     EXPECT_EQ(img->pixelRGBA(50, 10), 0x000000ffu);
+}
+
+// A 64 x 64 picture with colour ramps (so a texel read off by one shows) and
+// `margin` clear texels all round; alpha 255 inside unless `alpha` says less.
+RefPtr<Texture> rampTexture(const std::string& name, int margin, uint8_t alpha = 255)
+{
+    auto img = Image::create(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const bool inside = x >= margin && x < 64 - margin && y >= margin && y < 64 - margin;
+            img->setPixelRGBA(x, y,
+                              uint32_t(x * 4) << 24 | uint32_t(y * 4) << 16 | 0x8000u | (inside ? alpha : 0));
+        }
+    return Texture::createFromImage(*img, name);
+}
+
+// A 256 x 256 opaque ramp with a clear 128 x 128 hole in the middle (a wall
+// around an open door).
+RefPtr<Texture> holeTexture(const std::string& name)
+{
+    auto img = Image::create(256, 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const bool hole = x >= 64 && x < 192 && y >= 64 && y < 192;
+            img->setPixelRGBA(x, y, uint32_t(x) << 24 | uint32_t(y) << 16 | 0x8000u | (hole ? 0 : 255));
+        }
+    return Texture::createFromImage(*img, name);
+}
+
+// Every shortcut the renderer takes for a quad (no blending for opaque
+// pictures, nearest sampling texel for texel, clear margins cut off or
+// clipped, wholly clear quads dropped) must give the pixels of the plain path.
+// The plain path: the same triangles with a fifth, unused vertex, which no
+// shortcut takes.
+TEST_P(SdlRendererTest, QuadShortcutsGiveThePixelsOfThePlainPath)
+{
+    auto r = testsupport::makeRenderer(GetParam(), 1024, 768);
+    ASSERT_TRUE(r);
+    auto opaque = rampTexture("opaque", 0);
+    auto framed = rampTexture("framed", 16);
+    auto clear = rampTexture("clear", 32);
+    auto faint = rampTexture("faint", 0, 200);
+    auto wall = holeTexture("wall");
+    struct Case {
+        const char* what;
+        Texture* texture;
+        Vec2 at;     // the picture's centre
+        float scale; // on both axes
+        float degrees;
+        uint8_t opacity;
+    };
+    const Case cases[] = {
+        {"opaque, texel for texel on whole pixels", opaque.get(), {132, 132}, 1, 0, 255},
+        {"opaque at half opacity", opaque.get(), {132, 132}, 1, 0, 128},
+        {"clear margins, texel for texel between pixels", framed.get(), {300.5f, 200.25f}, 1, 0, 255},
+        {"clear margins, large, scaled and turned", framed.get(), {500, 400}, 5.3f, 30, 230},
+        {"clear margins, large, mirrored", framed.get(), {500, 400}, -4.1f, 0, 255},
+        {"wholly clear", clear.get(), {600, 300}, 1, 0, 255},
+        {"translucent picture texel for texel", faint.get(), {700, 600}, 1, 0, 255},
+        {"a wall with a hole, texel for texel between pixels", wall.get(), {400.5f, 300.75f}, 4, 0, 255},
+        {"a wall with a hole at half opacity", wall.get(), {400, 300}, 4, 0, 128},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vertex v[5];
+        const float rad = c.degrees * 3.14159265f / 180, cs = std::cos(rad), sn = std::sin(rad);
+        const Vec2 corners[4] = {{-32, -32}, {32, -32}, {-32, 32}, {32, 32}};
+        const Vec2 uvs[4] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
+        for (int k = 0; k < 4; ++k) {
+            const Vec2 p = corners[k] * c.scale;
+            v[k] = {{c.at.x + p.x * cs + p.y * sn, c.at.y - p.x * sn + p.y * cs},
+                    {255, 255, 255, c.opacity},
+                    uvs[k]};
+        }
+        v[4] = v[0];
+        static const int kIdx[6] = {0, 1, 2, 2, 1, 3};
+        RefPtr<Image> pictures[2];
+        for (int plain = 0; plain < 2; ++plain) {
+            r->beginFrame({0, 0, 0, 255});
+            quad(*r, nullptr, Rect(0, 0, 1024, 768), {40, 90, 160, 255});
+            r->drawTriangles(c.texture, v, plain ? 5 : 4, kIdx, 6);
+            pictures[plain] = r->readScreen();
+            ASSERT_TRUE(pictures[plain]);
+        }
+        const size_t bytes = size_t(pictures[0]->width()) * size_t(pictures[0]->height()) * 4;
+        EXPECT_EQ(std::memcmp(pictures[0]->data(), pictures[1]->data(), bytes), 0);
+    }
+}
+
+TEST_P(SdlRendererTest, TexturesKnowTheirOpacityAndVisibleRectangle)
+{
+    auto r = testsupport::makeRenderer(GetParam(), 64, 48);
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(rampTexture("o", 0)->isOpaque());
+    EXPECT_FALSE(rampTexture("f", 0, 254)->isOpaque());
+    const Texture::PixelRect framed = rampTexture("m", 16)->visibleRect();
+    EXPECT_EQ(framed.x, 16);
+    EXPECT_EQ(framed.y, 16);
+    EXPECT_EQ(framed.width, 32);
+    EXPECT_EQ(framed.height, 32);
+    EXPECT_EQ(rampTexture("c", 32)->visibleRect().width, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, SdlRendererTest,
