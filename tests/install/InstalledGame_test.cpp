@@ -116,8 +116,14 @@ TEST(InstalledGame, TourFromAnotherFolderWritesEveryStepWithTheInstalledAssets)
         EXPECT_TRUE(isPng(tour / name)) << name << " was not written";
     }
     std::set<std::string> shots;
-    for (const auto& e : fs::directory_iterator(tour))
-        if (e.path().extension() == ".png") shots.insert(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(tour)) {
+        if (e.path().extension() != ".png") continue;
+        const std::string file = e.path().filename().string();
+        // A dump's in-memory pictures lie beside it as NAME.texN.png.
+        const size_t tex = file.find(".tex");
+        if (tex != std::string::npos && fs::exists(tour / (file.substr(0, tex) + ".json"))) continue;
+        shots.insert(file);
+    }
     EXPECT_EQ(shots, expected);
 }
 
