@@ -17,7 +17,14 @@
 namespace
 {
 std::atomic<long long> g_allocations{0};
+// Only the game thread's frame is measured: the picture decoders, the shot
+// writers and the GL driver's threads keep their own pace.
+thread_local bool t_counted = false;
+void countOne()
+{
+    if (t_counted) g_allocations.fetch_add(1, std::memory_order_relaxed);
 }
+} // namespace
 
 // GCC takes the free() in the sized deletes for a mismatch with the operator
 // new it does not see as ours.
@@ -25,7 +32,7 @@ std::atomic<long long> g_allocations{0};
 
 void* operator new(std::size_t size)
 {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    countOne();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
@@ -34,13 +41,13 @@ void* operator new[](std::size_t size) { return operator new(size); }
 // the default allocator gave it.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    countOne();
     return std::malloc(size ? size : 1);
 }
 void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
 void* operator new(std::size_t size, std::align_val_t align)
 {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    countOne();
     const std::size_t a = std::max(std::size_t(align), sizeof(void*));
     if (void* p = std::aligned_alloc(a, (std::max<std::size_t>(size, 1) + a - 1) / a * a)) return p;
     throw std::bad_alloc();
@@ -86,13 +93,18 @@ template <class Screen> void steadyFrames(benchmark::State& state, int car, cons
     if (input) game().step(input);
     for (int i = 0; i < bench::size(60, 2); ++i)
         gameFrame();
-    const long long before = g_allocations.load();
-    long long frames = 0;
+    // Counted around the frame alone: the benchmark library allocates in its
+    // own loop (its statistics after the last iteration).
+    long long allocations = 0, frames = 0;
     for (auto _ : state) {
+        t_counted = true;
+        const long long before = g_allocations.load();
         gameFrame();
+        allocations += g_allocations.load() - before;
+        t_counted = false;
         ++frames;
     }
-    bench::figure(state, "allocs", double(g_allocations.load() - before) / double(frames), 0);
+    bench::figure(state, "allocs", double(allocations) / double(frames), 0);
     machineCounters(state);
 }
 

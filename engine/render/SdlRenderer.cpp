@@ -690,14 +690,13 @@ bool SdlRenderer::drawInCells(Texture* texture, int blendMode, bool nearest, con
         // Runs of like cells along each row of cells go as one piece, and a
         // row whose runs match the row above extends that row's pieces: few
         // triangles (a CPU rasteriser sorts each one into its tiles alone).
-        struct Run {
-            int from, to; // cells
-            bool opaque;
-        };
-        std::vector<Run> runs, above;
+        // The renderer's own lists, kept from call to call: a frame allocates nothing.
+        std::vector<CellRun>& runs = m_cellRuns;
+        std::vector<CellRun>& above = m_cellRunsAbove;
+        above.clear();
         int bandTop = q.vt;
-        auto runsOf = [&](int cy) {
-            std::vector<Run> out;
+        auto runsOf = [&](int cy, std::vector<CellRun>& out) {
+            out.clear();
             for (int cx = q.u0 / n; cx * n < q.u1; ++cx) {
                 const Texture::CellAlpha a = cells[size_t(cy) * size_t(columns) + size_t(cx)];
                 if (a == Texture::CellAlpha::Clear) continue;
@@ -708,26 +707,25 @@ bool SdlRenderer::drawInCells(Texture* texture, int blendMode, bool nearest, con
                 else
                     out.push_back({cx, cx + 1, opaque});
             }
-            return out;
         };
-        auto emit = [&](const std::vector<Run>& band, int top, int bottom) {
-            for (const Run& r : band) {
+        auto emit = [&](const std::vector<CellRun>& band, int top, int bottom) {
+            for (const CellRun& r : band) {
                 SDL_Vertex piece[4];
                 texelPiece(q, std::max(q.u0, r.from * n), std::min(q.u1, r.to * n), top, bottom, w, h, piece);
                 appendQuad(texture, r.opaque ? SDL_BLENDMODE_NONE : mode, nearest, piece);
             }
         };
         for (int cy = q.vt / n; cy * n < q.vb; ++cy) {
-            runs = runsOf(cy);
+            runsOf(cy, runs);
             const int rowTop = std::max(q.vt, cy * n);
             const bool same =
                 runs.size() == above.size() &&
-                std::equal(runs.begin(), runs.end(), above.begin(), [](const Run& x, const Run& y) {
+                std::equal(runs.begin(), runs.end(), above.begin(), [](const CellRun& x, const CellRun& y) {
                     return x.from == y.from && x.to == y.to && x.opaque == y.opaque;
                 });
             if (!same) {
                 emit(above, bandTop, rowTop);
-                above = runs;
+                std::swap(above, runs);
                 bandTop = rowTop;
             }
         }

@@ -113,6 +113,12 @@ class SdlRenderer : public Renderer
     void setRecorder(std::vector<DrawRecord>* out) { m_recorder = out; }
 
   private:
+    // A run of like cells along a row of a picture's cells (drawInCells).
+    struct CellRun {
+        int from, to; // cells
+        bool opaque;
+    };
+    std::vector<CellRun> m_cellRuns, m_cellRunsAbove;
     bool outsideTarget(const Vertex* vertices, int vertexCount) const;
     // Quad shortcuts (SdlRenderer.cpp says when they apply); blendMode is an
     // SDL_BlendMode.
