@@ -18,10 +18,10 @@ void returnFreeHeapToSystem()
 #endif
 }
 
-void keepLargeBlocksOutOfTheHeap()
+void fixLargeBlockThresholds()
 {
 #if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
 #endif
 }
 

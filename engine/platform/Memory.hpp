@@ -12,11 +12,11 @@ namespace engine
 // every frame. Does nothing where the C library has no such call.
 void returnFreeHeapToSystem();
 
-// Large blocks (big pictures, read-backs; a megabyte and more) get pages of their own, given
-// back the moment they are freed. The C library would otherwise raise its
-// threshold after the first such block is freed and carve later pictures out
-// of the heaps (one per decoding thread), where freed ones stay resident.
-void keepLargeBlocksOutOfTheHeap();
+// Fixes the C library's thresholds for large blocks. Left to itself it
+// raises them after the first large block (a picture) is freed, and from
+// then on freed pictures, many decoded on the workers' own heaps, stay
+// resident: with preloading, 25-30 MiB more at the peak of a round.
+void fixLargeBlockThresholds();
 
 // Resident memory of this process in bytes (0 where unknown).
 size_t residentBytes();

@@ -15,7 +15,7 @@ using namespace engine;
 
 bool GameApplication::applicationDidFinishLaunching()
 {
-    keepLargeBlocksOutOfTheHeap();
+    fixLargeBlockThresholds();
     Director& director = Director::instance();
     director.setDesignResolutionSize(Size(Design_Width, Design_Height), ResolutionPolicy::ExactFit);
     Sounds::Play_Sound(0);
