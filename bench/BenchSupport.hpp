@@ -13,11 +13,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace bench
 {
@@ -34,6 +37,19 @@ inline bool tiny()
 
 // `normal` in a real run, `small` in a tiny one.
 template <class T> T size(T normal, T small) { return tiny() ? small : normal; }
+
+// The middle of a set of timings (0 for none).
+inline double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Milliseconds since `t0`.
+inline double msSince(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
 
 // A benchmark's least running time: `seconds`, or almost none in a tiny run
 // (a benchmark's own MinTime wins over --benchmark_min_time).

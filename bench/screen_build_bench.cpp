@@ -38,19 +38,6 @@ constexpr double kFrameMs = 1000.0 / 60;
 constexpr double kGoalMs = 16.7;
 constexpr int kPreloadFrames = 30; // the replay's page turn, the shortest lead-in
 
-bool tiny() { return std::getenv("GARAGE_BENCH_TINY") != nullptr; }
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double msSince(std::chrono::steady_clock::time_point t0)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
 // The game as a window runs it: preloaded pictures go up within each frame's
 // time budget, frames paced at 60 Hz.
 HeadlessDriver& windowGame()
@@ -97,7 +84,7 @@ void BM_ScreenBuild(benchmark::State& state, Screen_Name screen)
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         auto scene = Screen_Flow::Build(screen);
-        builds.push_back(msSince(t0));
+        builds.push_back(bench::msSince(t0));
         benchmark::DoNotOptimize(scene.get());
         state.PauseTiming();
         scene = nullptr;
@@ -105,7 +92,7 @@ void BM_ScreenBuild(benchmark::State& state, Screen_Name screen)
         state.ResumeTiming();
     }
     state.SetLabel(mode == 0 ? "cold, no preload" : mode == 1 ? "cold, preloaded" : "warm");
-    state.counters["ours_ms"] = median(builds);
+    state.counters["ours_ms"] = bench::median(builds);
     if (mode == 1) state.counters["goal_ms"] = kGoalMs;
     machineCounters(state);
 }
@@ -135,17 +122,17 @@ void BM_ReplayFirstFrame(benchmark::State& state)
         for (int i = 0; i < kPreloadFrames; ++i) {
             const auto t0 = std::chrono::steady_clock::now();
             gameFrame();
-            frames.push_back(msSince(t0));
+            frames.push_back(bench::msSince(t0));
         }
-        const double rest = median(std::vector<double>(frames.begin() + 1, frames.end()));
+        const double rest = bench::median(std::vector<double>(frames.begin() + 1, frames.end()));
         first.push_back(frames.front());
         turn.push_back(rest);
         hitch.push_back(std::max(0.0, frames.front() - rest));
     }
-    state.counters["ours_ms"] = median(hitch);
+    state.counters["ours_ms"] = bench::median(hitch);
     state.counters["goal_ms"] = kGoalMs;
-    state.counters["first_frame_ms"] = median(first);
-    state.counters["turn_frame_ms"] = median(turn);
+    state.counters["first_frame_ms"] = bench::median(first);
+    state.counters["turn_frame_ms"] = bench::median(turn);
     machineCounters(state);
 }
 
@@ -165,14 +152,14 @@ int main(int argc, char** argv)
         auto* b = benchmark::RegisterBenchmark(
             (std::string("BM_ScreenBuild/") + s.name).c_str(),
             [screen = s.screen](benchmark::State& st) { BM_ScreenBuild(st, screen); });
-        b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(tiny() ? 1 : 9);
-        if (tiny()) {
+        b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::tiny() ? 1 : 9);
+        if (bench::tiny()) {
             b->Arg(1);
             break;
         }
         b->Arg(0)->Arg(1)->Arg(2);
     }
-    if (!tiny())
+    if (!bench::tiny())
         benchmark::RegisterBenchmark("BM_ReplayFirstFrame", BM_ReplayFirstFrame)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()

@@ -37,13 +37,6 @@ struct StartRun {
     std::map<std::string, double> at; // trace marks, ms from the program's first mark
 };
 
-double median(std::vector<double> v)
-{
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // Spawns the program with the trace on and reads its standard error until the
 // program ends; false if it could not run or never showed a frame.
 bool runOnce(const std::vector<std::string>& args, StartRun& out)
@@ -112,11 +105,11 @@ void startBench(benchmark::State& state, const std::vector<std::string>& args, d
             draw.push_back(run.at["first frame"] - run.at["game launched"]);
         }
     }
-    state.counters["ours_ms"] = median(total);
+    state.counters["ours_ms"] = bench::median(total);
     state.counters["goal_ms"] = goalMs;
-    state.counters["renderer_ms"] = median(renderer);
-    state.counters["first_screen_ms"] = median(screen);
-    state.counters["draw_ms"] = median(draw);
+    state.counters["renderer_ms"] = bench::median(renderer);
+    state.counters["first_screen_ms"] = bench::median(screen);
+    state.counters["draw_ms"] = bench::median(draw);
     state.counters["runs"] = double(total.size());
     bench::machineCounters(state);
 }

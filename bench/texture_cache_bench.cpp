@@ -26,8 +26,7 @@ using namespace engine;
 namespace
 {
 
-bool tiny() { return std::getenv("GARAGE_BENCH_TINY") != nullptr; }
-int pictureCount() { return tiny() ? 10 : 200; }
+int pictureCount() { return bench::tiny() ? 10 : 200; }
 
 const std::vector<std::string>& pictureNames()
 {
@@ -39,7 +38,7 @@ const std::vector<std::string>& pictureNames()
             const std::string name = "picture_" + std::to_string(i) + ".png";
             // Sizes like the game's art: mostly small parts, some large panels.
             int w = i % 10 == 0 ? 512 : 96 + (i % 5) * 32, h = i % 10 == 0 ? 384 : 96 + (i % 3) * 32;
-            if (tiny()) w = h = 32;
+            if (bench::tiny()) w = h = 32;
             if (!bench::makePicture(w, h, uint32_t(i))->saveToFile((dir / name).string(), true))
                 std::abort(); // logged; timings of missing pictures would mean nothing
             n.push_back(name);
@@ -52,12 +51,6 @@ const std::vector<std::string>& pictureNames()
         return n;
     }();
     return names;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 void BM_CacheCold(benchmark::State& state)
@@ -73,12 +66,11 @@ void BM_CacheCold(benchmark::State& state)
         cache.preload(names);
         for (const auto& n : names)
             benchmark::DoNotOptimize(cache.addImage(n));
-        runs.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        runs.push_back(bench::msSince(t0));
     }
     cache.stopDecoding();
     cache.setDecodeWorkers(4);
-    state.counters["ours_ms"] = median(runs);
+    state.counters["ours_ms"] = bench::median(runs);
     if (state.range(0) == 4) state.counters["goal_ms"] = 30;
     state.counters["pictures"] = double(names.size());
     state.counters["workers"] = double(state.range(0));
@@ -102,10 +94,9 @@ void BM_CacheUpload(benchmark::State& state)
         const auto t0 = std::chrono::steady_clock::now();
         for (const auto& n : names)
             benchmark::DoNotOptimize(cache.addImage(n));
-        runs.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        runs.push_back(bench::msSince(t0));
     }
-    state.counters["ours_ms"] = median(runs);
+    state.counters["ours_ms"] = bench::median(runs);
     state.counters["pictures"] = double(names.size());
     bench::machineCounters(state);
 }
@@ -123,13 +114,12 @@ void BM_CacheDecode(benchmark::State& state)
         const auto t0 = std::chrono::steady_clock::now();
         cache.preload(names);
         cache.finishDecoding();
-        runs.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        runs.push_back(bench::msSince(t0));
     }
     cache.removeAllTextures();
     cache.stopDecoding();
     cache.setDecodeWorkers(4);
-    state.counters["ours_ms"] = median(runs);
+    state.counters["ours_ms"] = bench::median(runs);
     state.counters["pictures"] = double(names.size());
     state.counters["workers"] = double(state.range(0));
     bench::machineCounters(state);
@@ -154,7 +144,7 @@ int main(int argc, char** argv)
 {
     // Tiny: each once, to keep them building and running.
     const auto each = [](benchmark::internal::Benchmark* b) {
-        if (tiny()) b->Iterations(1);
+        if (bench::tiny()) b->Iterations(1);
         return b;
     };
     each(benchmark::RegisterBenchmark("BM_CacheCold", BM_CacheCold)->Arg(0)->Arg(4))

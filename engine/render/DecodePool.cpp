@@ -31,6 +31,16 @@ std::shared_ptr<DecodePool::Job> DecodePool::submit(const std::string& path)
 
 void DecodePool::decode(Job& job) { job.m_image = Image::decodeFile(job.m_path, job.m_error); }
 
+void DecodePool::decodeTaken(std::unique_lock<std::mutex>& hold, Job& job)
+{
+    job.m_state = Job::State::Decoding;
+    hold.unlock();
+    decode(job);
+    hold.lock();
+    job.m_state = Job::State::Done;
+    m_done.notify_all();
+}
+
 void DecodePool::wait(Job& job)
 {
     std::unique_lock<std::mutex> hold(m_lock);
@@ -38,11 +48,7 @@ void DecodePool::wait(Job& job)
         auto it = std::find_if(m_queue.begin(), m_queue.end(),
                                [&job](const std::shared_ptr<Job>& queued) { return queued.get() == &job; });
         if (it != m_queue.end()) m_queue.erase(it);
-        job.m_state = Job::State::Decoding;
-        hold.unlock();
-        decode(job);
-        hold.lock();
-        job.m_state = Job::State::Done;
+        decodeTaken(hold, job);
         return;
     }
     m_done.wait(hold, [&job] { return job.m_state == Job::State::Done; });
@@ -60,12 +66,7 @@ bool DecodePool::decodeOneQueued()
     if (m_queue.empty()) return false;
     std::shared_ptr<Job> job = std::move(m_queue.front());
     m_queue.pop_front();
-    job->m_state = Job::State::Decoding;
-    hold.unlock();
-    decode(*job);
-    hold.lock();
-    job->m_state = Job::State::Done;
-    m_done.notify_all();
+    decodeTaken(hold, *job);
     hold.unlock();
     job.reset(); // as a worker does: the last reference may go here
     return true;
@@ -91,12 +92,7 @@ void DecodePool::run()
         }
         std::shared_ptr<Job> job = std::move(m_queue.front());
         m_queue.pop_front();
-        job->m_state = Job::State::Decoding;
-        hold.unlock();
-        decode(*job);
-        hold.lock();
-        job->m_state = Job::State::Done;
-        m_done.notify_all();
+        decodeTaken(hold, *job);
         // When the cache forgot the job meanwhile, this was its last
         // reference and the image goes here; otherwise nothing is touched.
         job.reset();

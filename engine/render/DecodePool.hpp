@@ -68,6 +68,9 @@ class DecodePool
   private:
     void run();
     static void decode(Job& job);
+    // Decodes a job taken off the queue: the lock is let go for the decode
+    // and held again when the job is marked done (and waiters woken).
+    void decodeTaken(std::unique_lock<std::mutex>& hold, Job& job);
     mutable std::mutex m_lock;
     std::condition_variable m_work; // a job was queued, or stop
     std::condition_variable m_done; // a job was decoded
