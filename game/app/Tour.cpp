@@ -211,10 +211,11 @@ void addRaceSteps(std::vector<Tour_Step>& steps)
                      {},
                      "busy_replay"});
     steps.push_back({"race_replayed", "The same car at the start again", {"wait 1"}});
-    steps.push_back({"race_rolled_over",
-                     "Reverse on the top of the bump after the start tips the car over: the failed pop-up",
-                     {"down 912 120", "wait 1.45", "up 912 120", "down 112 120", "wait 1.6", "up 112 120",
-                      "down 912 120", "wait 0.6", "up 912 120", "wait 1"}});
+    steps.push_back(
+        {"race_rolled_over",
+         "Off over the first hill, then reverse held all the way back: the car crashes into "
+         "the buffer behind the start and tips over: the failed pop-up",
+         {"down 912 120", "wait 2.5", "up 912 120", "down 112 120", "wait 9.5", "up 112 120", "wait 1"}});
 }
 // ===== [end race] ===========================================================
 

@@ -183,6 +183,7 @@ bool Race_Box2d::init()
     if (!Init_Screen_Layer(*this, Win_Size, Scale_X, Scale_Y)) return false;
     First_Press = true;
     Race_State = State::Racing;
+    Headway_X = Finish_X;
 
     Race_World = std::make_shared<b2World>(b2Vec2(0, -30));
     Race_World->SetContinuousPhysics(true);
@@ -357,10 +358,15 @@ void Race_Box2d::Update2(float dt)
                       .get());
     }
 
+    Check_Car_Down(dt);
+}
+
+bool Race_Box2d::Check_Car_Down(float dt)
+{
     const float r = Car_Angle();
     if (r > 200 || (r > -200 && r < -170)) {
         Car_Down("the car rolled over");
-        return;
+        return true;
     }
     // Between the two windows a car can come to rest on its roof: it is down
     // once it has lain there a moment.
@@ -368,17 +374,48 @@ void Race_Box2d::Update2(float dt)
     Upside_Down_Time = std::abs(wrapped) > kUpsideDownAngle ? Upside_Down_Time + dt : 0;
     if (Upside_Down_Time >= kUpsideDownSeconds) {
         Car_Down("the car lies on its roof");
-        return;
+        return true;
     }
+    if (!Car.Car_Body) return false;
     // Out of the bottom of the view: there is no ground to come back to.
-    if (Car.Car_Body && Car.Car_Body->GetPosition().y * Race_Car::PTM < -Win_Size.height / 4)
+    if (Car.Car_Body->GetPosition().y * Race_Car::PTM < -Win_Size.height / 4) {
         Car_Down("the car fell below the track");
+        return true;
+    }
+    // Stood on its end (against the buffer, a hill, anything): neither pedal
+    // brings it back onto its wheels.
+    const bool slow = Car.Car_Body->GetLinearVelocity().Length() < Barely_Moving;
+    Tilted_Time = std::abs(wrapped) > Tilted_Angle && slow ? Tilted_Time + dt : 0;
+    if (Tilted_Time >= Tilted_Seconds) {
+        Car_Down("the car stands on its end");
+        return true;
+    }
+    // Headway is measured from where the car is after it went back, so a
+    // car that reversed does not have to make up the way first; pressing
+    // the accelerator anew does not start the count again.
+    const float cx = Car_X();
+    Headway_X = std::min(Headway_X, cx);
+    if (cx > Headway_X + Race_Car::PTM) {
+        Headway_X = cx;
+        Stalled_Time = 0;
+    } else if (Accelerator_Held) {
+        Stalled_Time += dt;
+    }
+    if (Stalled_Time >= Stalled_Seconds) {
+        Car_Down("the car is stuck");
+        return true;
+    }
+    return false;
 }
 
 void Race_Box2d::Stop_Driving()
 {
     stopAllActions();
     unscheduleAllCallbacks();
+    // A car frozen at the finish or down makes no engine noise; a finger
+    // still on the pedal must not keep the loop going.
+    Sounds::Stop_Looping_Effects();
+    Accelerator_Held = false;
 }
 
 void Race_Box2d::Hide_Head_Up()
@@ -435,15 +472,25 @@ void Race_Box2d::Press_Pedal(MenuItemImage* pedal, float speed, float maxTorque,
 void Race_Box2d::Accelerate_method(MenuItem*)
 {
     Press_Pedal(Accelerate_Item, -kFullThrottle, kDriveTorque, true);
+    Accelerator_Held = Race_State == State::Racing;
 }
 
-void Race_Box2d::Reverse_method(MenuItem*) { Press_Pedal(Reverse_Item, kFullThrottle, kDriveTorque, true); }
+void Race_Box2d::Reverse_method(MenuItem*)
+{
+    Press_Pedal(Reverse_Item, kFullThrottle, kDriveTorque, true);
+    Accelerator_Held = false;
+}
 
-void Race_Box2d::break_method(MenuItem*) { Press_Pedal(Brake_Item, 0, kBrakeTorque, false); }
+void Race_Box2d::break_method(MenuItem*)
+{
+    Press_Pedal(Brake_Item, 0, kBrakeTorque, false);
+    Accelerator_Held = false;
+}
 
 void Race_Box2d::Release_Pedals(bool stopEverySound)
 {
     Car.Set_Motors(0, kReleasedTorque);
+    Accelerator_Held = false;
     for (MenuItemImage* pedal : {Accelerate_Item, Reverse_Item, Brake_Item})
         if (pedal != nullptr) pedal->setScale((Scale_X + Scale_Y) / 2);
     // While racing a lifted finger silences the car; once the race is over

@@ -139,6 +139,23 @@ class Race_Box2d : public engine::Layer
 
     // How long the car has lain on its roof (seconds).
     float Upside_Down_Time = 0;
+    // How long the car has stood steeply tilted while barely moving (seconds).
+    float Tilted_Time = 0;
+    // The accelerator is held (pressed and no finger lifted since).
+    bool Accelerator_Held = false;
+    // Where the car was when it last made a metre of headway, and how long
+    // the accelerator has been held since without it (seconds).
+    float Headway_X = 0;
+    float Stalled_Time = 0;
+
+    // A car tilted past this (degrees either way) and slower than
+    // Barely_Moving for Tilted_Seconds is down: it stands on its end or
+    // leans on something and the pedals cannot right it.
+    static constexpr float Tilted_Angle = 60;
+    static constexpr float Barely_Moving = 2; // m/s
+    static constexpr float Tilted_Seconds = 3;
+    // The accelerator held this long without a metre of headway: stuck.
+    static constexpr float Stalled_Seconds = 6;
 
   private:
     void Create_Head_Up();
@@ -152,6 +169,8 @@ class Race_Box2d : public engine::Layer
     void Hide_Head_Up();
     void Show_Popup();
     void Car_Down(const char* why);
+    // The rules for a car that cannot go on, after the finish test; true when it is down.
+    bool Check_Car_Down(float dt);
     void Leave_Level();
 
     engine::NotificationCenter::Subscription m_paused;

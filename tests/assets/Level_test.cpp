@@ -23,7 +23,15 @@ struct Level {
     double mapHeight = 0;
     std::vector<b2Vec2> chain; // metres, in document order
     const json* boundaries = nullptr;
+    const json* buffer = nullptr;
 };
+
+double property(const json& obj, const std::string& name, double fallback)
+{
+    for (const json& p : obj.value("properties", json::array()))
+        if (p.at("name") == name) return p.at("value").get<double>();
+    return fallback;
+}
 
 Level loadLevel()
 {
@@ -42,6 +50,7 @@ Level loadLevel()
                                float((level.mapHeight - (oy + p.at("y").get<double>())) / kPtm)));
             }
             if (obj.value("type", "") == "boundaries") level.boundaries = &obj;
+            if (obj.value("type", "") == "buffer") level.buffer = &obj;
         }
     }
     return level;
@@ -119,6 +128,22 @@ TEST(Level, GroundLiesBelowTheWheelsAtTheStart)
             }
         }
     }
+}
+
+// A reversing car's spinning wheel climbs anything that grips; the buffer in
+// front of the left end wall does not grip, and no car gets over it.
+TEST(Level, ASmoothBufferStandsInFrontOfTheLeftWall)
+{
+    ASSERT_NE(level().buffer, nullptr);
+    const json& b = *level().buffer;
+    const double x = b.at("x"), w = b.at("width");
+    const double top = level().mapHeight - b.at("y").get<double>(),
+                 bottom = top - b.at("height").get<double>();
+    EXPECT_NEAR(x, 9.6, 1) << "against the wall's face";
+    EXPECT_LT(x + w, 424 - 90) << "clear of the car at the start";
+    EXPECT_LT(bottom, 200) << "into the ground";
+    EXPECT_GT(top, 560) << "above a car stood on its tail";
+    EXPECT_EQ(property(b, "friction", 1), 0);
 }
 
 TEST(Level, PicturesOfObjectsAreNamed)
@@ -200,6 +225,19 @@ struct Race {
                 b2EdgeShape e;
                 e.SetTwoSided(corners[i], corners[(i + 1) % 4]);
                 ground->CreateFixture(&e, 0);
+            }
+            if (lv.buffer) {
+                const json& o = *lv.buffer;
+                const double w = o.at("width"), h = o.at("height");
+                b2PolygonShape box;
+                box.SetAsBox(float(w / 2 / kPtm), float(h / 2 / kPtm),
+                             b2Vec2(float((o.at("x").get<double>() + w / 2) / kPtm),
+                                    float((lv.mapHeight - o.at("y").get<double>() - h / 2) / kPtm)),
+                             0);
+                b2FixtureDef smooth;
+                smooth.shape = &box;
+                smooth.friction = float(property(o, "friction", 0.2));
+                ground->CreateFixture(&smooth);
             }
             for (float wx : {0.0f, 1081.0f}) {
                 b2PolygonShape wall;

@@ -77,6 +77,7 @@ const PictureSize kPictures[] = {
     {"Ground_Tile.png", 128, 640},      {"Track_Start.png", 220, 300}, {"Track_Tree.png", 220, 320},
     {"Track_Tree2.png", 180, 360},      {"Track_Bush.png", 200, 110},  {"Track_Rock.png", 150, 90},
     {"Track_Sign_Arrow.png", 150, 190}, {"Track_Flag.png", 120, 260},  {"Track_Balloons.png", 160, 300},
+    {"Track_Buffer.png", 48, 450},
 };
 std::pair<int, int> pictureSize(const std::string& name)
 {
@@ -157,6 +158,17 @@ std::string levelDocument()
                    {sprop("bodyType", "static"), fprop("friction", 1.0), fprop("restitution", 0),
                     fprop("density", 0), iprop("category", 1), iprop("mask", 0xFFFF), iprop("group", 0),
                     sprop("chainOrder", "right to left: the solid side is up")}));
+    }
+    {
+        // The buffer in front of the left end wall: a smooth static box.
+        const double h = track::kBufferTop - track::kBufferBottom;
+        ground.push_back(object(
+            "\"name\": \"Buffer\", \"type\": \"buffer\", \"x\": " + num(track::kBufferX) +
+                ", \"y\": " + num(mapH - track::kBufferTop) + ", \"width\": " + num(track::kBufferWidth) +
+                ", \"height\": " + num(h) + ", \"rotation\": 0, \"visible\": true",
+            {sprop("picture", "Track_Buffer.png"), sprop("bodyType", "static"), fprop("friction", 0),
+             fprop("restitution", 0), fprop("density", 0), iprop("category", 1), iprop("mask", 0xFFFF),
+             iprop("group", 0), iprop("zOrder", 2)}));
     }
     // Layer 3: the world boundaries.
     std::vector<std::string> bounds;
@@ -391,6 +403,26 @@ void balloons(Canvas& c)
     paintShape(cr, palette::purple, line::normal);
 }
 
+// A column of old tyres, red and white padding between them, on a post.
+void buffer(Canvas& c)
+{
+    cairo_t* cr = c.cr();
+    const double w = c.width(), h = c.height();
+    roundedRect(cr, w / 2 - 6, 0, 12, h, 4);
+    paintShape(cr, palette::lightGrey, line::normal);
+    const int tyres = 7;
+    const double pitch = (h - 8) / tyres;
+    for (int i = 0; i < tyres; ++i) {
+        const double y = 4 + i * pitch;
+        roundedRect(cr, 3, y, w - 6, pitch - 4, 12);
+        paintShape(cr, palette::tyre, line::normal);
+        // The tread seen from the side, and a band of padding across it.
+        roundedRect(cr, 9, y + pitch * 0.34, w - 18, pitch * 0.28, 5);
+        paintShape(cr, i % 2 ? palette::white : palette::red, line::thin);
+    }
+    gloss(cr, 12, 10, 6, h * 0.4, 0.35);
+}
+
 void startBanner(Canvas& c)
 {
     cairo_t* cr = c.cr();
@@ -475,6 +507,11 @@ void registerLevelAssets(Studio& studio)
             Canvas c = sized("Track_Flag.png");
             flagPole(c);
             out.png("Track_Flag.png", c);
+        }
+        {
+            Canvas c = sized("Track_Buffer.png");
+            buffer(c);
+            out.png("Track_Buffer.png", c);
         }
         {
             Canvas c = sized("Track_Balloons.png");

@@ -19,26 +19,30 @@ constexpr double kPi = 3.14159265358979323846;
 // hold it this long". How fast a turn may be follows from the car: the race car
 // accelerates at about 13 m/s^2 up to Box2D's speed limit of 120 m/s, and over
 // a crest of radius R it stays on the ground only while v^2 / R < g (30 m/s^2).
-// In the air the held accelerator spins the wheels up and turns the body nose
-// up; a car that lands more than about 20 degrees nose up goes on into a
-// wheelie and over onto its back. So most crests are made wide enough for the
-// speed the car has there (with a margin), and the few that throw the car are
-// early ones, where it is slow enough that the crest's own turn, nose down,
-// makes up for the motor's in the short flight. Dips, which press the car into
-// the ground, may turn faster.
+// In the air the motors turn the body: the accelerator nose up, the brake (the
+// wheels stopped at once) nose down. A child may come to any point at any
+// speed up to the fastest, which is the accelerator held from right in front of
+// the buffer, so every crest is made wide enough for that speed, with a margin,
+// and every dip gentle enough not to throw the car off its wheels as it leaves.
+// A car braked hard at more than about 80 m/s topples over any swell, however
+// gentle, so the hills stand early, where no car is that fast yet, and the rest
+// of the track is flat.
 namespace
 {
 constexpr double kG = 30;            // m/s^2
 constexpr double kAccel = 13.2;      // the car's acceleration on the flat, m/s^2
 constexpr double kVmax = 120;        // Box2D's translation limit at 60 Hz, m/s
-constexpr double kCrestMargin = 2.2; // crest radius over the radius where the car would lift
-constexpr double kDipRadius = 900;   // points
+constexpr double kCrestMargin = 1.5; // crest radius over the radius where the car would lift
+constexpr double kDipMargin = 0.3;   // dip radius over the same radius (a dip presses the car down)
+constexpr double kDipRadius = 900;   // points, the sharpest dip at any speed
 constexpr double kStartY = 200;
-constexpr double kDx = 4; // integration step, points
+constexpr double kDx = 4;            // integration step, points
+constexpr double kFastestFrom = 150; // the car's centre against the buffer
 
+// The fastest a car can be at (x, y), squared, from rest against the buffer.
 double speedSquaredAt(double x, double y)
 {
-    const double v2 = 2 * kAccel * std::max(0.0, x - 512) / 32 + 2 * kG * (kStartY - y) / 32;
+    const double v2 = 2 * kAccel * std::max(0.0, x - kFastestFrom) / 32 + 2 * kG * (kStartY - y) / 32;
     return std::clamp(v2, 100.0, kVmax * kVmax);
 }
 
@@ -66,7 +70,8 @@ void integrate(std::vector<Knot>& k, const std::vector<Step>& steps, double cres
         const double turn = target - slope;
         if (std::fabs(turn) > 1e-9) {
             // Cosine-eased turn: its sharpest bend is turn * pi / (2 L).
-            const double radius = turn < 0 ? crestMargin * speedSquaredAt(x, y) / kG * 32 : kDipRadius;
+            const double lift = speedSquaredAt(x, y) / kG * 32; // points
+            const double radius = turn < 0 ? crestMargin * lift : std::max(kDipRadius, kDipMargin * lift);
             const double len = s.turn > 0 ? s.turn : std::max(160.0, std::fabs(turn) * kPi * radius / 2);
             const double a = slope, x0 = x;
             while (x < x0 + len - 1e-9) {
@@ -117,39 +122,20 @@ void addFeature(std::vector<Knot>& k, Feature f)
                      k.back().y, y0 + f.endRise, f.steps.back().hold);
 }
 
-Feature hill(double slope, double top, double crestMargin = kCrestMargin)
-{
-    return {{{slope, top}, {-slope, 0}}, 0, crestMargin};
-}
-Feature valley(double slope, double bottom) { return {{{-slope, bottom}, {slope, 0}}, 0}; }
-Feature rise(double slope, double height) { return {{{slope, 0}}, height}; }
-Feature fall(double slope, double height) { return {{{-slope, 0}}, -height}; }
+Feature hill(double slope, double top) { return {{{slope, top}, {-slope, 0}}, 0}; }
 
 const std::vector<Knot>& profile()
 {
     static const std::vector<Knot> knots = [] {
         std::vector<Knot> k = {{track::kStartX, kStartY, 0}};
         auto flat = [&](double len) { integrate(k, {{0, len}}); };
-        flat(650 - track::kStartX); // the start
-        // A steep little bump straight after the start. Held on, the car hops
-        // off its sharp top and lands on the far side; a child who reverses as
-        // the car goes over the top brakes it onto its nose, and down the steep
-        // side it stands on its front wheel and topples over.
-        integrate(k, {{10.4, 320, 96}, {-14.8, 256, 32}, {0, 0, 256}});
-        flat(200);
-        // Three hills whose tops throw the car for a moment.
-        addFeature(k, hill(5.4, 100, 0.6));
-        flat(200);
-        addFeature(k, hill(4.5, 250, 0.6));
-        flat(150);
-        addFeature(k, hill(3.8, 250, 0.4));
-        addFeature(k, valley(3.5, 200)); // a dip
-        addFeature(k, rise(3, 60));      // up onto a plateau
+        flat(700 - track::kStartX); // the start, from the buffer on
+        // Three hills, each gentler than the one before as the car gets faster.
+        addFeature(k, hill(6, 200));
         flat(300);
-        addFeature(k, fall(2.5, 60));         // and down again
-        addFeature(k, valley(3, 500));        // a valley
-        addFeature(k, hill(1.5, 400));        // a long swell
-        addFeature(k, valley(2, 200));        // and a soft dip before the finish
+        addFeature(k, hill(5, 300));
+        flat(200);
+        addFeature(k, hill(4, 300));
         flat(track::kEndX + 64 - k.back().x); // flat through the finish to the end wall
         return k;
     }();

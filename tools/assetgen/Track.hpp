@@ -20,6 +20,14 @@ inline constexpr double kWorldTop = 1536;  // boundaries rectangle: y 0 .. kWorl
 inline constexpr double kTileHeight = 640; // ground picture reaches this far below the surface
 inline constexpr double kTileOverlap = 6;  // ground pictures overlap their neighbours by this much
 
+// A padded buffer in front of the left end wall, smooth (friction 0): a
+// reversing car's spinning rear wheel would climb the wall itself and tip the
+// car over onto its roof; against the buffer it only spins.
+inline constexpr double kBufferX = 9.6; // the wall's face: the buffer's left edge
+inline constexpr double kBufferWidth = 48;
+inline constexpr double kBufferBottom = 150; // below the ground
+inline constexpr double kBufferTop = 600;    // above any car that can reach it
+
 // Surface height at x.
 double groundY(double x);
 

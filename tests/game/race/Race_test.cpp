@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -86,19 +87,20 @@ class Race : public ::testing::Test
         }
     }
 
-    bool headUpGone() const { return race->Accelerate_Menu->getPositionX() > 1e7f; }
-
-    // No part of the car touches anything.
-    bool airborne() const
+    // The engine's loop started after `mark` has been stopped since.
+    bool engineStopped(size_t mark) const
     {
-        for (b2Body* b = race->Race_World->GetBodyList(); b; b = b->GetNext()) {
-            if (b->GetFixtureList() == nullptr || b->GetFixtureList()->GetFilterData().groupIndex != -1)
-                continue;
-            for (b2ContactEdge* e = b->GetContactList(); e; e = e->next)
-                if (e->contact->IsTouching()) return false;
+        unsigned loop = 0;
+        for (const AudioCall& call : game.audioSince(mark)) {
+            if (call.call == "playEffect" && call.loop) loop = call.id;
+            if (loop != 0 &&
+                ((call.call == "stopEffect" && call.id == loop) || call.call == "stopAllEffects"))
+                loop = 0;
         }
-        return true;
+        return loop == 0;
     }
+
+    bool headUpGone() const { return race->Accelerate_Menu->getPositionX() > 1e7f; }
 
     static std::string picture(const MenuItemImage* item)
     {
@@ -398,34 +400,143 @@ TEST_F(Race, AfterARenderDeviceResetTheRaceLooksAsBefore)
     EXPECT_EQ(unlike, 0);
 }
 
-// A child who rocks the car on the bump after the start, reversing just as it
-// goes over the top, brakes it onto its nose; down the steep side it stands on
-// its front wheel and topples over.
-TEST_F(Race, RockingOverTheBumpAfterTheStartRollsTheCarOver)
+// Pinned to the world where it is, as if wedged on something: the wheels
+// spin and the car goes nowhere.
+TEST_F(Race, ACarThatCannotGoOnWithTheAcceleratorHeldIsDownWithinSeconds)
 {
-    open(3);
-    const Vec2 accelerator = at(race->Accelerate_Item), reverse = at(race->Reverse_Item);
     const struct {
-        Vec2 pedal;
-        double seconds;
-    } rhythm[] = {
-        {accelerator, 1.45}, {reverse, 1.6}, {accelerator, 0.6}, {reverse, 1.6}, {accelerator, 0.6}};
-    for (const auto& press : rhythm) {
-        game.down(press.pedal.x, press.pedal.y);
-        game.wait(press.seconds);
-        game.up(press.pedal.x, press.pedal.y);
-        if (race->Race_State != Race_Box2d::State::Racing) break;
+        float angle;
+        const char* why;
+        double within;
+    } cases[] = {{93, "the car stands on its end", 3.5},
+                 {-75, "the car stands on its end", 3.5},
+                 {0, "the car is stuck", 6.5},
+                 {40, "the car is stuck", 6.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        open(1, 0.3);
+        turn(c.angle);
+        b2BodyDef anchorDef;
+        b2Body* anchor = race->Race_World->CreateBody(&anchorDef);
+        b2WeldJointDef weld;
+        weld.Initialize(anchor, race->Car.Car_Body, race->Car.Car_Body->GetPosition());
+        race->Race_World->CreateJoint(&weld);
+        const Vec2 accelerator = at(race->Accelerate_Item);
+        game.down(accelerator.x, accelerator.y);
+        game.wait(c.within - 1);
+        EXPECT_EQ(race->Race_State, Race_Box2d::State::Racing) << "too soon";
+        game.wait(1);
+        EXPECT_EQ(race->Race_State, Race_Box2d::State::Failed);
+        EXPECT_TRUE(game.log().contains(c.why));
+        EXPECT_EQ(race->Popup_Title->textureFileName(), "POPUP_failed.png");
+        game.up(accelerator.x, accelerator.y);
     }
-    EXPECT_EQ(race->Race_State, Race_Box2d::State::Failed);
-    EXPECT_TRUE(game.log().contains("the car rolled over"));
-    EXPECT_EQ(race->Popup_Title->textureFileName(), "POPUP_failed.png");
-    // Down the bump's far side, not against the wall behind the start.
-    EXPECT_GT(race->Car_X(), 1300);
-    EXPECT_LT(race->Car_X(), 3000);
 }
 
+// Waiting is not being stuck, nor is holding reverse against the buffer
+// behind the start; the accelerator then drives off.
+TEST_F(Race, AnIdleCarOrOneReversedIntoTheBufferIsNotDown)
+{
+    open(5, 0.3);
+    game.wait(10);
+    EXPECT_EQ(race->Race_State, Race_Box2d::State::Racing);
+    const Vec2 reverse = at(race->Reverse_Item);
+    game.down(reverse.x, reverse.y);
+    game.wait(10);
+    EXPECT_EQ(race->Race_State, Race_Box2d::State::Racing);
+    EXPECT_LT(race->Car_X(), 300) << "against the buffer";
+    EXPECT_LT(std::fabs(race->Car_Angle()), 30) << "on its wheels";
+    game.up(reverse.x, reverse.y);
+}
+
+// The pedals a child presses, for every car: reversing from the start, the
+// brake at speed, rocking back and forth. Each run then holds the accelerator.
+class Pedal_Runs : public Race, public ::testing::WithParamInterface<int>
+{
+  protected:
+    Vec2 accelerator, reverse, brake;
+
+    void start()
+    {
+        open(GetParam(), 0.5);
+        accelerator = at(race->Accelerate_Item);
+        reverse = at(race->Reverse_Item);
+        brake = at(race->Brake_Item);
+    }
+    void hold(Vec2 pedal, double seconds)
+    {
+        game.down(pedal.x, pedal.y);
+        game.wait(seconds);
+        game.up(pedal.x, pedal.y);
+    }
+    // The accelerator held until the race ends or `seconds` of play pass.
+    Race_Box2d::State accelerateToTheEnd(double seconds)
+    {
+        game.down(accelerator.x, accelerator.y);
+        for (int frame = 0; frame < seconds * 60 && race->Race_State == Race_Box2d::State::Racing; ++frame)
+            game.frames(1);
+        const Race_Box2d::State state = race->Race_State;
+        game.up(accelerator.x, accelerator.y);
+        return state;
+    }
+    std::string where() const
+    {
+        return "at x " + std::to_string(int(race->Car_X())) + ", " + std::to_string(int(race->Car_Angle())) +
+               " degrees";
+    }
+};
+
+TEST_P(Pedal_Runs, ReversingFromTheStartThenTheAcceleratorFinishes)
+{
+    for (double seconds : {0.5, 1.0, 1.5, 2.0, 2.5}) {
+        SCOPED_TRACE(seconds);
+        start();
+        hold(reverse, seconds);
+        EXPECT_EQ(race->Race_State, Race_Box2d::State::Racing) << "reversing lost the race " << where();
+        EXPECT_EQ(accelerateToTheEnd(60), Race_Box2d::State::Finished_Waiting) << where();
+    }
+}
+
+TEST_P(Pedal_Runs, TheBrakeMidRaceThenTheAcceleratorFinishes)
+{
+    start();
+    game.down(accelerator.x, accelerator.y);
+    while (race->Car_X() < Race_Box2d::Finish_X / 2 && race->Race_State == Race_Box2d::State::Racing)
+        game.frames(1);
+    game.up(accelerator.x, accelerator.y);
+    hold(brake, 1.5);
+    EXPECT_EQ(race->Race_State, Race_Box2d::State::Racing) << where();
+    EXPECT_EQ(accelerateToTheEnd(60), Race_Box2d::State::Finished_Waiting) << where();
+}
+
+// Rocking over a crest may roll the car over; it never leaves the race
+// without an end.
+TEST_P(Pedal_Runs, RockingThenTheAcceleratorEndsWithAPopup)
+{
+    for (unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        start();
+        std::mt19937 random(seed * 100 + unsigned(GetParam()));
+        std::uniform_real_distribution<double> gap(0.15, 0.5);
+        bool forwards = false;
+        for (double played = 0; played < 5 && race->Race_State == Race_Box2d::State::Racing;
+             forwards = !forwards) {
+            const double seconds = gap(random);
+            hold(forwards ? accelerator : reverse, seconds);
+            played += seconds;
+        }
+        if (race->Race_State == Race_Box2d::State::Racing) accelerateToTheEnd(55);
+        game.wait(2.1); // the completed pop-up comes 2 s after the finish
+        EXPECT_TRUE(race->Race_State == Race_Box2d::State::Completed ||
+                    race->Race_State == Race_Box2d::State::Failed)
+            << "still racing " << where();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cars, Pedal_Runs, ::testing::Range(1, 11));
+
 // Holding the accelerator from the start reaches the finish for every car,
-// upright all the way, after a few short flights over the crests.
+// upright all the way; the engine falls silent when the car freezes there.
 TEST_F(Race, HoldingTheAcceleratorReachesTheFinishForEveryCar)
 {
     for (int car = 1; car <= 10; ++car) {
@@ -436,21 +547,19 @@ TEST_F(Race, HoldingTheAcceleratorReachesTheFinishForEveryCar)
         }
         open(car, 0.5);
         const Vec2 accelerator = at(race->Accelerate_Item);
+        const size_t engineMark = game.audioMark();
         game.down(accelerator.x, accelerator.y);
-        int frames = 0, airFrames = 0, flights = 0;
+        int frames = 0;
         float steepest = 0;
         while (race->Race_State == Race_Box2d::State::Racing && frames < 60 * 120) {
             game.frames(1);
             ++frames;
             steepest = std::max(steepest, std::fabs(race->Car_Angle()));
-            // A flight is a tenth of a second or more off the ground.
-            airFrames = airborne() ? airFrames + 1 : 0;
-            flights += airFrames == 6;
         }
         ASSERT_EQ(race->Race_State, Race_Box2d::State::Finished_Waiting) << "after " << frames / 60.0 << " s";
         EXPECT_LT(steepest, 45) << "the car reared up or nosed down";
-        EXPECT_GE(flights, 3);
         EXPECT_TRUE(headUpGone());
+        EXPECT_TRUE(engineStopped(engineMark)) << "the engine loop plays on over the finish";
         const float frozen = race->Car_X();
         const size_t mark = game.audioMark();
         game.wait(2.1);
