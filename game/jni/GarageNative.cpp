@@ -1,7 +1,8 @@
 // The bridge class com.Hollenby.Sprocketry.GarageNative: the natives a Java
 // host calls. The thread that first calls nativeInit becomes the game's
-// thread; every other entry point called from another thread is queued and
-// runs there before the next frame (the engine is single-threaded).
+// thread; every other entry point called from another thread is handed to
+// Host_Callbacks, which queues it (bounded) for the game's frames (the engine
+// is single-threaded).
 #include "engine/base/Log.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/platform/DesktopLoop.hpp"
@@ -19,9 +20,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,6 +44,22 @@ Bridge& bridge()
 {
     static Bridge b;
     return b;
+}
+
+// Only one nativeInit opens the game: two would share SDL's video and audio
+// (the mixer then fails at exit). One that comes while the game is opening
+// waits for it, then takes the surface's second-call path.
+struct Opening {
+    enum class State { Closed, Opening, Open };
+    std::mutex mutex;
+    std::condition_variable changed;
+    State state = State::Closed;
+    std::thread::id opener;
+};
+Opening& opening()
+{
+    static Opening o;
+    return o;
 }
 
 // Asked of the host when the player closes the game's window.
@@ -115,6 +134,28 @@ bool openGame(jint width, jint height)
     return true;
 }
 
+// True when this call opened the game (or failed to: then a later call tries again).
+bool openOnce(jint width, jint height)
+{
+    using State = Opening::State;
+    Opening& o = opening();
+    std::unique_lock lock(o.mutex);
+    // The opener itself never waits for its own opening.
+    if (o.state == State::Opening && o.opener == std::this_thread::get_id()) return false;
+    o.changed.wait(lock, [&] { return o.state != State::Opening; });
+    if (o.state == State::Open) return false;
+    o.state = State::Opening;
+    o.opener = std::this_thread::get_id();
+    lock.unlock();
+    const bool opened = openGame(width, height);
+    if (!opened) Host_Callbacks::Set_Game_Thread({});
+    lock.lock();
+    o.state = opened ? State::Open : State::Closed;
+    lock.unlock();
+    o.changed.notify_all();
+    return true;
+}
+
 } // namespace
 
 jint Jni_Bridge_Load_Version() { return bridge().loadVersion; }
@@ -136,18 +177,17 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*)
 JNIEXPORT void JNICALL Java_com_Hollenby_Sprocketry_GarageNative_nativeInit(JNIEnv*, jclass, jint width,
                                                                             jint height)
 {
-    if (!bridge().loop) {
-        openGame(width, height);
-        return;
-    }
+    if (openOnce(width, height)) return;
     // The surface was made again: the game's second-call path.
-    Host_Callbacks::Deliver([width, height] { Native_Renderer_Init(width, height); });
+    Host_Callbacks::Deliver(Host_Callbacks::Call_Kind::Surface_Init,
+                            [width, height] { Native_Renderer_Init(width, height); });
 }
 
 JNIEXPORT void JNICALL Java_com_Hollenby_Sprocketry_GarageNative_nativeRender(JNIEnv*, jclass)
 {
     Bridge& b = bridge();
-    if (!b.loop || !Host_Callbacks::On_Game_Thread()) return; // no game yet, or not its thread
+    // The thread first: only the game's thread writes the loop.
+    if (!Host_Callbacks::On_Game_Thread() || !b.loop) return; // not its thread, or no game yet
     Host_Callbacks::Run_Pending();
     // Fixed frames: the host paces them at the frame interval.
     const float dt = float(engine::Director::instance().getAnimationInterval());
@@ -160,7 +200,7 @@ JNIEXPORT void JNICALL Java_com_Hollenby_Sprocketry_GarageNative_nativeRender(JN
 JNIEXPORT void JNICALL Java_com_Hollenby_Sprocketry_GarageNative_nativeTouchesBegin(JNIEnv*, jclass, jint id,
                                                                                     jfloat x, jfloat y)
 {
-    Host_Callbacks::Deliver([p = onePoint(id, x, y)] {
+    Host_Callbacks::Deliver(Host_Callbacks::Call_Kind::Touch, [p = onePoint(id, x, y)] {
         if (!p.empty()) touches().handleTouchesBegan(p);
     });
 }
@@ -170,7 +210,7 @@ JNIEXPORT void JNICALL Java_com_Hollenby_Sprocketry_GarageNative_nativeTouchesMo
                                                                                    jfloatArray xs,
                                                                                    jfloatArray ys)
 {
-    Host_Callbacks::Deliver([p = readTouches(env, ids, xs, ys)] {
+    Host_Callbacks::Deliver(Host_Callbacks::Call_Kind::Touch, [p = readTouches(env, ids, xs, ys)] {
         if (!p.empty()) touches().handleTouchesMoved(p);
     });
 }
@@ -178,7 +218,7 @@ JNIEXPORT void JNICALL Java_com_Hollenby_Sprocketry_GarageNative_nativeTouchesMo
 JNIEXPORT void JNICALL Java_com_Hollenby_Sprocketry_GarageNative_nativeTouchesEnd(JNIEnv*, jclass, jint id,
                                                                                   jfloat x, jfloat y)
 {
-    Host_Callbacks::Deliver([p = onePoint(id, x, y)] {
+    Host_Callbacks::Deliver(Host_Callbacks::Call_Kind::Touch, [p = onePoint(id, x, y)] {
         if (!p.empty()) touches().handleTouchesEnded(p);
     });
 }
@@ -188,26 +228,26 @@ JNIEXPORT void JNICALL Java_com_Hollenby_Sprocketry_GarageNative_nativeTouchesCa
                                                                                      jfloatArray xs,
                                                                                      jfloatArray ys)
 {
-    Host_Callbacks::Deliver([p = readTouches(env, ids, xs, ys)] {
+    Host_Callbacks::Deliver(Host_Callbacks::Call_Kind::Touch, [p = readTouches(env, ids, xs, ys)] {
         if (!p.empty()) touches().handleTouchesCancelled(p);
     });
 }
 
 JNIEXPORT void JNICALL Java_com_Hollenby_Sprocketry_GarageNative_nativeKeyBack(JNIEnv*, jclass)
 {
-    Host_Callbacks::Deliver([] { touches().dispatchBackKey(); });
+    Host_Callbacks::Deliver(Host_Callbacks::Call_Kind::Back_Key, [] { touches().dispatchBackKey(); });
 }
 
 JNIEXPORT void JNICALL Java_com_Hollenby_Sprocketry_GarageNative_nativeOnPause(JNIEnv*, jclass)
 {
-    Host_Callbacks::Deliver([] {
+    Host_Callbacks::Deliver(Host_Callbacks::Call_Kind::Lifecycle, [] {
         if (engine::Application* app = engine::Application::instance()) app->applicationDidEnterBackground();
     });
 }
 
 JNIEXPORT void JNICALL Java_com_Hollenby_Sprocketry_GarageNative_nativeOnResume(JNIEnv*, jclass)
 {
-    Host_Callbacks::Deliver([] {
+    Host_Callbacks::Deliver(Host_Callbacks::Call_Kind::Lifecycle, [] {
         if (engine::Application* app = engine::Application::instance()) app->applicationWillEnterForeground();
     });
 }
@@ -222,22 +262,23 @@ JNIEXPORT void JNICALL Java_com_Hollenby_Sprocketry_GarageNative_ScaleMyView(JNI
         n = Host_Callbacks::Parse_View_Scale(chars);
         env->ReleaseStringUTFChars(text, chars);
     }
-    Host_Callbacks::Deliver([n] { Host_Callbacks::ScaleMyView(n); });
+    Host_Callbacks::Deliver(Host_Callbacks::Call_Kind::View_Scale, [n] { Host_Callbacks::ScaleMyView(n); });
 }
 
 JNIEXPORT void JNICALL Java_com_Hollenby_Sprocketry_GarageNative_saveShareCallback(JNIEnv*, jobject)
 {
-    Host_Callbacks::Deliver(Host_Callbacks::saveShareCallback);
+    Host_Callbacks::Deliver(Host_Callbacks::Call_Kind::Share_Done, Host_Callbacks::saveShareCallback);
 }
 
 JNIEXPORT void JNICALL Java_com_Hollenby_Sprocketry_GarageNative_isAdColonyAdAvailable(JNIEnv*, jobject)
 {
-    Host_Callbacks::Deliver(Host_Callbacks::isAdColonyAdAvailable);
+    Host_Callbacks::Deliver(Host_Callbacks::Call_Kind::Ad_Availability,
+                            Host_Callbacks::isAdColonyAdAvailable);
 }
 
 JNIEXPORT void JNICALL Java_com_Hollenby_Sprocketry_GarageNative_AdColonyVideoShown(JNIEnv*, jobject)
 {
-    Host_Callbacks::Deliver(Host_Callbacks::AdColonyVideoShown);
+    Host_Callbacks::Deliver(Host_Callbacks::Call_Kind::Ad_Availability, Host_Callbacks::AdColonyVideoShown);
 }
 
 } // extern "C"

@@ -1,6 +1,6 @@
 // Test-only natives of garagetests.GarageProbe: what the JVM tests read of the
 // game living in libgarage_jni (this library links it and shares its state).
-// All of them run on the game's thread.
+// All of them but onGameThread run on the game's thread.
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/base/NotificationCenter.hpp"
@@ -74,6 +74,11 @@ extern "C" {
 JNIEXPORT jint JNICALL Java_garagetests_GarageProbe_libraryLoadVersion(JNIEnv*, jclass)
 {
     return Jni_Bridge_Load_Version();
+}
+
+JNIEXPORT jboolean JNICALL Java_garagetests_GarageProbe_onGameThread(JNIEnv*, jclass)
+{
+    return Host_Callbacks::On_Game_Thread();
 }
 
 JNIEXPORT void JNICALL Java_garagetests_GarageProbe_startLog(JNIEnv*, jclass)

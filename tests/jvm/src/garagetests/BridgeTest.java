@@ -63,10 +63,10 @@ public final class BridgeTest {
         Check.frames(1);
         List<String> lines = Check.newLog();
         Check.that(lines.contains("77 View Scale") && lines.contains("Sharing Done"), "their log lines, next frame");
-        Check.equal(String.join(",", GarageProbe.takeMessageBoxes()),
-                "AdColony ad Available|AdColony ad Available,AdColony Video Compelte|AdColony Video Compelte",
-                "their message boxes, in order");
-        Check.equal(HostCalls.count("showMessageBox") - boxes, 2, "the boxes reach GarageActivity.showMessageBox");
+        // Both report the ad's availability: only the latest waits for the frame.
+        Check.equal(String.join(",", GarageProbe.takeMessageBoxes()), "AdColony Video Compelte|AdColony Video Compelte",
+                "the latest report's message box");
+        Check.equal(HostCalls.count("showMessageBox") - boxes, 1, "the box reaches GarageActivity.showMessageBox");
         Check.equal(GarageProbe.storedAdAvailable(), 0, "the stored key after the video");
     }
 

@@ -7,6 +7,7 @@ final class GarageProbe {
     }
 
     static native int libraryLoadVersion();
+    static native boolean onGameThread(); // whether the calling thread is the game's
     static native void startLog();
     static native String[] takeLog();
     static native String[] takeMessageBoxes(); // "title|text"
