@@ -240,10 +240,13 @@ std::string FileUtils::writeTarget(const std::string& pathOrName) const
 bool FileUtils::createDirectories(const std::string& dir) const
 {
     if (dir.empty()) return true;
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (fs::is_directory(dir, ec)) return true;
-    logError("cannot create directory '%s'%s%s", dir.c_str(), ec ? ": " : "", ec ? ec.message().c_str() : "");
+    // The reason is create_directories' own: asking is_directory afterwards
+    // with the same code would replace it with "No such file or directory".
+    std::error_code made, probed;
+    fs::create_directories(dir, made);
+    if (fs::is_directory(dir, probed)) return true;
+    logError("cannot create directory '%s'%s%s", dir.c_str(), made ? ": " : "",
+             made ? made.message().c_str() : "");
     return false;
 }
 
@@ -264,10 +267,10 @@ WriteResult FileUtils::writeChecked(const std::string& path, const void* data, s
     const fs::path target(path);
     const std::string dir = target.parent_path().string();
     if (folders == MissingFolders::Create && !dir.empty()) {
-        std::error_code ec;
-        fs::create_directories(dir, ec);
-        if (!fs::is_directory(dir, ec))
-            return {false, "cannot create the folder '" + dir + "'" + (ec ? ": " + ec.message() : "")};
+        std::error_code made, probed;
+        fs::create_directories(dir, made);
+        if (!fs::is_directory(dir, probed))
+            return {false, "cannot create the folder '" + dir + "'" + (made ? ": " + made.message() : "")};
     }
     const WriteFault* fault = nullptr;
     if (m_writeFault && (m_writeFault->folder.empty() || stripSlash(m_writeFault->folder) == stripSlash(dir)))

@@ -91,6 +91,25 @@ TEST(FileUtilsTest, AFailedWriteKeepsTheOldFileWholeAndSaysWhy)
     }
 }
 
+// A folder that cannot be made is reported with the reason it could not be
+// made, not with what a later look at the missing folder says. Root may make
+// folders anywhere permissions allow, so the refusal is the kernel's: sysfs
+// takes no new folders.
+TEST(FileUtilsTest, AFolderThatCannotBeMadeSaysWhy)
+{
+    if (!std::filesystem::is_directory("/sys/kernel")) GTEST_SKIP() << "no sysfs";
+    testsupport::TempDir dir;
+    testsupport::FileRootsGuard roots(dir.path(), dir.path());
+    FileUtils& fu = FileUtils::instance();
+    LogCapture log;
+    const WriteResult result = fu.writeString("/sys/garage-test-folder/note.txt", "x");
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.error.find("Operation not permitted"), std::string::npos) << result.error;
+    EXPECT_FALSE(fu.createDirectories("/sys/garage-test-folder/inside"));
+    EXPECT_EQ(log.count(LogLevel::Error, "Operation not permitted"), 2);
+    EXPECT_EQ(log.count(LogLevel::Error, "No such file"), 0);
+}
+
 // write() may take fewer bytes than asked for (signals, pipes, quotas): the
 // rest still goes in.
 TEST(FileUtilsTest, ShortWritesCarryOnUntilEveryByteIsIn)
