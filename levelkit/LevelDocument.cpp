@@ -3,6 +3,7 @@
 #include "engine/base/Log.hpp"
 #include "engine/platform/FileUtils.hpp"
 
+#include <box2d/b2_dynamic_tree.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
@@ -352,6 +354,101 @@ void levelError(const char* fmt, ...)
         engine::logError("%s", line);
 }
 
+// The pairs of shapes whose broad-phase boxes overlap, counted as Box2D's
+// own tree finds them: the first world step meets every such pair, and a
+// moving body on a crowd touches all of it. A chain's neighbouring edges
+// always overlap; they grow with its points alone (maxChainBodyPoints), so
+// they are not counted.
+class Crowding
+{
+  public:
+    // Adds one body's shapes unless they would take the count past the
+    // bound; then none of them stays.
+    bool add(const std::vector<b2AABB>& shapes, bool chain)
+    {
+        std::vector<int32> added;
+        size_t pairs = m_pairs;
+        int32 previous = b2_nullNode;
+        for (const b2AABB& shape : shapes) {
+            Counter counter{m_tree, previous, Limits::maxShapePairs - pairs};
+            m_tree.Query(&counter, fattened(shape));
+            pairs += counter.found;
+            if (pairs > Limits::maxShapePairs) {
+                for (int32 id : added)
+                    m_tree.DestroyProxy(id);
+                return false;
+            }
+            added.push_back(m_tree.CreateProxy(shape, nullptr));
+            previous = chain ? added.back() : b2_nullNode;
+        }
+        m_pairs = pairs;
+        return true;
+    }
+    size_t pairs() const { return m_pairs; }
+
+  private:
+    struct Counter {
+        const b2DynamicTree& tree;
+        int32 skip; // the chain's previous edge
+        size_t room;
+        size_t found = 0;
+        bool QueryCallback(int32 id)
+        {
+            if (id != skip) ++found;
+            return found <= room; // past the bound: no need to count on
+        }
+    };
+    // The tree keeps fattened boxes; a new shape's is fattened the same way.
+    static b2AABB fattened(const b2AABB& box)
+    {
+        const b2Vec2 r(b2_aabbExtension, b2_aabbExtension);
+        return {box.lowerBound - r, box.upperBound + r};
+    }
+
+    b2DynamicTree m_tree;
+    size_t m_pairs = 0;
+};
+
+// The broad-phase boxes of the shapes Box2D makes of a body: one for each chain edge.
+std::vector<b2AABB> shapeBoxes(const BodyPlan& body)
+{
+    const b2Transform at(body.position, b2Rot(body.angle));
+    std::vector<b2AABB> boxes;
+    auto add = [&](const b2Shape& shape, int32 child) {
+        b2AABB box;
+        shape.ComputeAABB(&box, at, child);
+        boxes.push_back(box);
+    };
+    switch (body.shape) {
+    case ShapeKind::Box: {
+        b2PolygonShape box;
+        box.SetAsBox(body.halfSize.x, body.halfSize.y);
+        add(box, 0);
+        break;
+    }
+    case ShapeKind::Circle: {
+        b2CircleShape circle;
+        circle.m_radius = body.radius;
+        add(circle, 0);
+        break;
+    }
+    case ShapeKind::Polygon: {
+        b2PolygonShape polygon;
+        polygon.Set(body.points.data(), int32(body.points.size()));
+        add(polygon, 0);
+        break;
+    }
+    case ShapeKind::Chain: {
+        b2ChainShape chain;
+        chain.CreateChain(body.points.data(), int32(body.points.size()), body.chainBefore, body.chainAfter);
+        for (int32 i = 0; i < chain.GetChildCount(); ++i)
+            add(chain, i);
+        break;
+    }
+    }
+    return boxes;
+}
+
 class Reader
 {
   public:
@@ -402,14 +499,54 @@ class Reader
                 return;
             }
             try {
-                if (std::optional<ObjectPlan> plan = readObject(o, ctx))
-                    m_doc.objects.push_back(std::move(*plan));
+                std::optional<ObjectPlan> plan = readObject(o, ctx);
+                if (plan && moves(*plan) && ++m_movingCount > Limits::maxMovingBodies) {
+                    // One line for them all: a pile of thousands would otherwise flood the log.
+                    if (m_movingCount == Limits::maxMovingBodies + 1)
+                        levelError("%s: it holds more than %zu dynamic or kinematic bodies; the rest of them "
+                                   "are left out",
+                                   m_label.c_str(), Limits::maxMovingBodies);
+                    continue;
+                }
+                if (plan && plan->body && !shapesFit(*plan->body)) continue;
+                if (plan) m_doc.objects.push_back(std::move(*plan));
             } catch (const Refusal& r) {
                 levelError("%s: %s: %s; it is left out", m_label.c_str(), labelOf(o, "object").c_str(),
                            r.why.c_str());
             }
         }
     }
+
+    // Shapes cost the first world step as they crowd and a moving pile on
+    // them as it touches them; chains also as they have points. One line for
+    // each limit, however many objects it leaves out.
+    bool shapesFit(const BodyPlan& body)
+    {
+        const bool chain = body.shape == ShapeKind::Chain;
+        if (chain && m_chainPoints + body.points.size() > Limits::maxChainBodyPoints) {
+            if (!m_chainsFull)
+                levelError("%s: its chains would hold more than %zu points; the chains beyond are left out",
+                           m_label.c_str(), Limits::maxChainBodyPoints);
+            m_chainsFull = true;
+            return false;
+        }
+        if (!m_crowding.add(shapeBoxes(body), chain)) {
+            if (!m_crowded)
+                levelError("%s: its shapes would overlap in more than %zu pairs; the objects that would add "
+                           "more are left out",
+                           m_label.c_str(), Limits::maxShapePairs);
+            m_crowded = true;
+            return false;
+        }
+        if (chain) m_chainPoints += body.points.size();
+        return true;
+    }
+
+  public:
+    size_t shapePairs() const { return m_crowding.pairs(); }
+
+  private:
+    static bool moves(const ObjectPlan& plan) { return plan.body && plan.body->type != b2_staticBody; }
 
     struct Placement {
         P origin;        // the object's x, y in game points
@@ -592,6 +729,11 @@ class Reader
     const std::string& m_label;
     LevelDocument& m_doc;
     size_t m_objectCount = 0;
+    size_t m_movingCount = 0; // dynamic and kinematic bodies, the left-out ones too
+    size_t m_chainPoints = 0; // of the chains kept
+    bool m_chainsFull = false;
+    Crowding m_crowding;
+    bool m_crowded = false;
     bool m_full = false;
 };
 
@@ -653,7 +795,9 @@ std::optional<LevelDocument> LevelDocument::parse(const std::string& text, const
         const json* layers = field(map, "layers");
         if (!layers || !layers->is_array()) refuse("it has no list of layers");
         doc.mapHeight = mapHeightOf(map, Properties(map));
-        Reader(label, doc).layers(*layers, LayerContext{}, 0);
+        Reader reader(label, doc);
+        reader.layers(*layers, LayerContext{}, 0);
+        doc.shapePairs = reader.shapePairs();
     } catch (const Refusal& r) {
         levelError("%s: not a Tiled JSON map: %s", label.c_str(), r.why.c_str());
         return std::nullopt;

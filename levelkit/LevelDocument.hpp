@@ -19,6 +19,11 @@
 //   its sprite's position, else the centre of its box or circle, the middle
 //   of a polygon's points, or a polyline's own origin;
 // - a rectangle with "worldBoundaries" = true is the world-boundaries rectangle;
+// - beyond DocumentLimits::maxMovingBodies dynamic or kinematic bodies, the
+//   further objects with one are left out (one logged error for them all);
+// - so are the objects whose shapes would crowd past DocumentLimits::maxShapePairs
+//   overlapping pairs, and the chains beyond maxChainBodyPoints (one logged
+//   error for each limit);
 // - sprites take "zOrder" (default 0), and the visibility and opacity of their
 //   object and layers (bodies ignore both); group layers are walked into
 //   (their offsets added), other layer kinds ignored.
@@ -42,6 +47,21 @@ inline constexpr float kPointsPerMetre = 32;
 struct DocumentLimits {
     static constexpr double maxCoordinate = 1e6; // points, any position or size
     static constexpr size_t maxObjects = 20000;  // per document
+    // Dynamic and kinematic bodies together. Piled in one place every pair of
+    // them touches, so a world step costs as their count squared (a kinematic
+    // body collides with dynamic ones like one more of them); at this many the
+    // race's longest frame of steps takes about an eighth of its 16 ms
+    // (bench/level_bench).
+    static constexpr size_t maxMovingBodies = 32;
+    // Pairs of shapes whose broad-phase boxes overlap where the document puts
+    // them (a chain's neighbouring edges not counted). At the bound, a crowd
+    // of static boxes on one spot with the moving pile dropped on it keeps the
+    // race's longest frame of steps within its 16 ms (bench/level_bench); the
+    // race's own track has a handful.
+    static constexpr size_t maxShapePairs = 2000;
+    // All chain bodies together: the first world step meets every edge.
+    static constexpr size_t maxChainBodyPoints = 10000;
+    // Any one polyline, with a body or not.
     static constexpr size_t maxChainPoints = 100000;
     static constexpr double maxPolygonReach = 1e4; // points from the body's origin
     static constexpr int maxLayerDepth = 32;       // group layers inside group layers
@@ -108,6 +128,7 @@ struct LevelDocument {
     double mapHeight = 0; // points
     std::vector<ObjectPlan> objects;
     std::optional<BoundariesPlan> boundaries;
+    size_t shapePairs = 0; // as DocumentLimits::maxShapePairs counts them, of the bodies kept
 };
 
 } // namespace levelkit

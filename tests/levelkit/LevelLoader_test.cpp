@@ -377,11 +377,48 @@ std::string pictured(const std::string& name)
     return props({{"picture", "\"" + name + "\""}, {"bodyType", R"("none")"}});
 }
 
+// `n` pictured boxes of `type` piled on one another at the car's start (512, 384).
+std::vector<std::string> pile(size_t n, const char* type, int firstId = 100)
+{
+    std::vector<std::string> boxes;
+    for (size_t i = 0; i < n; ++i)
+        boxes.push_back(object(firstId + int(i), "Crate", R"("x":492,"y":236,"width":40,"height":40)",
+                               props({{"picture", R"("crate.png")"}, {"bodyType", type}})));
+    return boxes;
+}
+
 std::vector<Damage> damages()
 {
     std::string markers;
     for (int i = 0; i < 20001; ++i)
         markers += R"(,{"id":100,"x":0,"y":0})";
+    // One kinematic body over the bound, then more dynamic ones: kinematic
+    // bodies count with them, and the good object after them is still built.
+    const size_t bound = levelkit::DocumentLimits::maxMovingBodies;
+    std::vector<std::string> crowd = pile(bound, R"("dynamic")");
+    for (const std::string& extra : pile(1, R"("kinematic")", 500))
+        crowd.push_back(extra);
+    for (const std::string& extra : pile(40, R"("dynamic")", 600))
+        crowd.push_back(extra);
+    crowd.push_back(kGood);
+    crowd.push_back(kWorld);
+    // Coincident static boxes: the good object (far from them) and as many
+    // as the bound allows are built, and the boundaries.
+    const size_t pairBound = levelkit::DocumentLimits::maxShapePairs;
+    size_t fit = 1;
+    while ((fit + 1) * fit / 2 <= pairBound)
+        ++fit;
+    std::vector<std::string> heap = {kGood};
+    for (const std::string& box : pile(3000, R"("static")"))
+        heap.push_back(box);
+    heap.push_back(kWorld);
+    // One chain running back and forth over the same 100 points: every edge overlaps every other.
+    std::string folded;
+    for (int i = 0; i < 400; ++i)
+        folded += std::string(i ? "," : "") + R"({"x":)" + (i % 2 ? "100" : "0") + R"(,"y":)" +
+                  std::to_string(i % 4 < 2 ? 0 : 1) + "}";
+    const std::string pairsLine = "overlap in more than " + std::to_string(pairBound) + " pairs";
+    const size_t chainPoints = levelkit::DocumentLimits::maxChainBodyPoints;
     return {
         badDocument("NoFile", std::nullopt, "cannot read it"),
         badDocument("NotJson", "{ \"type\": \"map\", nope", "not a Tiled JSON map: parse error"),
@@ -448,6 +485,20 @@ std::vector<Damage> damages()
         {"TooManyObjects",
          mapOf({R"({"type":"objectgroup","objects":[)" + kGood + "," + kWorld + markers + "]}"}),
          {"more than 20000 objects; the rest are left out"}},
+        {"TooManyMovingBodies",
+         mapOf({objectLayer(crowd)}),
+         {"more than " + std::to_string(bound) +
+          " dynamic or kinematic bodies; the rest of them are left out"},
+         true,
+         bound + 1,
+         bound + 2},
+        {"CrowdedStaticBoxes", mapOf({objectLayer(heap)}), {pairsLine}, true, fit + 1, fit + 2},
+        {"ChainFoldedOntoItself",
+         withBad(object(30, "Folded", polyline("[" + folded + "]"), kStatic)),
+         {pairsLine, "are left out"}},
+        {"ChainsOverThePointBudget",
+         withBad(object(30, "Ground", polyline(pointList(chainPoints + 1)), kStatic)),
+         {"more than " + std::to_string(chainPoints) + " points; the chains beyond are left out"}},
         {"NoBoundaries",
          mapOf({objectLayer({kGood})}),
          {"no world-boundaries rectangle"},
@@ -510,6 +561,39 @@ TEST_P(DamagedLevel, ParsedAheadGivesTheSameLinesUnlogged)
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedLevel, ::testing::ValuesIn(damages()),
                          [](const ::testing::TestParamInfo<Damage>& info) { return info.param.label; });
 
+TEST_F(LevelLoaderTest, APileOfMovingBodiesAtTheBoundIsBuiltWhole)
+{
+    const size_t bound = levelkit::DocumentLimits::maxMovingBodies;
+    std::vector<std::string> objects = pile(bound - 1, R"("dynamic")");
+    objects.push_back(pile(1, R"("kinematic")", 500)[0]);
+    objects.push_back(kWorld);
+    write("level.json", mapOf({objectLayer(objects)}));
+    LevelLoader loader("level.json");
+    loader.addObjectsToWorld(m_world, m_layer.get());
+    EXPECT_TRUE(complaints().empty()) << complaints().front()->text;
+    EXPECT_EQ(loader.spriteCount(), bound);
+    EXPECT_EQ(loader.bodyCount(), bound);
+}
+
+// A ground of all the points chains may hold is read whole.
+TEST_F(LevelLoaderTest, ALongStraightGroundIsReadWhole)
+{
+    const size_t n = levelkit::DocumentLimits::maxChainBodyPoints;
+    std::string points;
+    for (size_t i = 0; i < n; ++i) // 9 points apart: more than two fattened margins
+        points += (i ? "," : "") + std::string(R"({"x":)") + std::to_string(9 * (n - 1 - i)) + R"(,"y":0})";
+    const std::string text = mapOf({objectLayer(
+        {object(30, "Ground", polyline("[" + points + "]"), props({{"bodyType", R"("static")"}})), kWorld})});
+    std::vector<std::string> errors;
+    const auto doc = levelkit::LevelDocument::parse(text, "level.json", errors);
+    ASSERT_TRUE(doc);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    ASSERT_EQ(doc->objects.size(), 1u);
+    EXPECT_EQ(doc->objects[0].body->points.size(), n);
+    EXPECT_TRUE(doc->boundaries);
+    EXPECT_LT(doc->shapePairs, 20u);
+}
+
 // ------------------------------------------------------------ the generated level
 
 TEST(GeneratedLevel, LoadsWithoutComplaintWithBoundariesAndGroundAcrossTheTrack)
@@ -525,6 +609,9 @@ TEST(GeneratedLevel, LoadsWithoutComplaintWithBoundariesAndGroundAcrossTheTrack)
 
         EXPECT_TRUE(loader.isLoaded());
         EXPECT_EQ(log.count(LogLevel::Warning) + log.count(LogLevel::Error), 0);
+        const auto doc = levelkit::LevelDocument::read("Brashwheel_Level.plhs");
+        ASSERT_TRUE(doc);
+        EXPECT_LT(doc->shapePairs, levelkit::DocumentLimits::maxShapePairs / 20) << doc->shapePairs;
         const std::optional<Rect> bounds = loader.boundaries();
         ASSERT_TRUE(bounds);
         EXPECT_LE(bounds->minX(), 0);
