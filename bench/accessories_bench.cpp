@@ -2,12 +2,15 @@
 // the spray running under a moving finger, ten add-ons animating on the car)
 // against a raw SDL loop drawing the same quads; the time to build the screen
 // with a cold texture cache (every picture loaded from its file) and a warm
-// one; and the hand-off on GO (two render textures, their read-backs and
-// "My_Car.png" with alpha through the checked write).
+// one; the hand-off on GO (two render textures, their read-backs and
+// "My_Car.png" with alpha through the checked write); and one touch with
+// thousands of add-ons placed (every touch looks for a placed one under it).
 #include "ScreenBench.hpp"
 
 #include "game/app/GameState.hpp"
 #include "game/screens/accessories/Car_Accessories.hpp"
+
+#include "engine/input/TouchDispatcher.hpp"
 
 #include <chrono>
 #include <cmath>
@@ -20,6 +23,8 @@ namespace
 
 // GO to the race start: the hand-off must not hold the screen up for longer.
 constexpr double kHandOffGoalMs = 40;
+// A touch among 10,000 add-ons: well inside one frame of 1/60 s.
+constexpr double kTouchGoalMs = 2;
 
 Car_Accessories* accessories() { return runningScreen<Car_Accessories>(); }
 
@@ -88,6 +93,33 @@ void BM_HandOff(benchmark::State& state)
     machineCounters(state);
 }
 BENCHMARK(BM_HandOff)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::minTime(1.0));
+
+// One tap on the floor with state.range(0) add-ons on the car: the tap's
+// began and end, without drawing a frame.
+void BM_TouchAmongAddOns(benchmark::State& state)
+{
+    Car_Accessories& av = *showAccessories(3);
+    const int count = int(bench::size<int64_t>(state.range(0), 100));
+    for (int k = 0; k < count; ++k) {
+        av.Objects.AV_Selected_Object = 1 + k % 15;
+        av.Objects.AV_Animated_object_Create(
+            av.Design(1250 + float(k % 40) * 15, 250 + float(k / 40 % 10) * 25));
+    }
+    av.Objects.AV_Selected_Object = 0;
+    TouchDispatcher& touches = Director::instance().getTouchDispatcher();
+    const std::vector<TouchPoint> floor{{0, Director::instance().convertToUI(Vec2(500, 40))}};
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        touches.handleTouchesBegan(floor);
+        touches.handleTouchesEnded(floor);
+        ms.push_back(bench::msSince(t0));
+    }
+    if (av.Objects.AV_Object_Count != count) std::abort();
+    bench::figure(state, "ms", bench::median(ms), kTouchGoalMs);
+    machineCounters(state);
+}
+BENCHMARK(BM_TouchAmongAddOns)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -87,6 +87,7 @@ void Acce_Category::Hide()
             layer->setPosition(park.x + Thumb_Park_Shift, park.y);
         }
     }
+    Thumbs_Stopped();
 }
 
 void Acce_Category::Show_Page(int page)
@@ -131,12 +132,13 @@ void Acce_Category::Paging(Vec2 p)
     }
     if (!paged) return;
     // Every thumbnail, on the page or not, gives a little shake.
-    for (const auto& item : Items) {
-        for (Sprite* layer : item) {
+    for (const auto& item : Items)
+        for (Sprite* layer : item)
             layer->stopAllActions();
+    Thumbs_Stopped();
+    for (const auto& item : Items)
+        for (Sprite* layer : item)
             Entry_Action::EntryAction(layer, 0.0f, 0.0f, 5);
-        }
-    }
 }
 
 void Acce_Category::Dismiss_Hint()

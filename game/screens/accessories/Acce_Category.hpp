@@ -50,6 +50,12 @@ class Acce_Category : public Acce_Part
     std::vector<std::vector<engine::Sprite*>> Items;
 
   protected:
+    ~Acce_Category() = default;
+
+    // Every thumbnail's actions were just stopped (the panel hid or paged):
+    // a category whose thumbnails change their scale puts them back at rest.
+    virtual void Thumbs_Stopped() {}
+
     // A thumbnail sprite of the newest item (z 15, parked).
     engine::Sprite* Add_Thumb_Layer(const std::string& file);
     void Begin_Item() { Items.emplace_back(); }

@@ -78,7 +78,8 @@ void Acce_Objects::Create(const Acce_Stage& stage, Acce_Car& car)
 
 Sprite* Acce_Objects::Placed(int index) const
 {
-    return dynamic_cast<Sprite*>(Stage().layer->getChildByTag(First_Tag + index));
+    if (index < 0 || size_t(index) >= m_placed.size()) return nullptr;
+    return m_placed[size_t(index)];
 }
 
 void Acce_Objects::Touch_Began_On_Thumbs(Vec2 p)
@@ -90,8 +91,8 @@ void Acce_Objects::Touch_Began_On_Thumbs(Vec2 p)
 void Acce_Objects::Touch_Began_On_Placed(Vec2 p)
 {
     // Of overlapping add-ons the one placed last wins.
-    for (int k = 0; k < AV_Object_Count; ++k)
-        if (Stage_Hit(Placed(k), p)) AV_Picked_Object_Tag = First_Tag + k;
+    for (size_t k = 0; k < m_placed.size(); ++k)
+        if (Stage_Hit(m_placed[k], p)) AV_Picked_Object_Tag = First_Tag + int(k);
 }
 
 void Acce_Objects::Touch_Moved(Vec2 p)
@@ -103,7 +104,7 @@ void Acce_Objects::Touch_Moved(Vec2 p)
         AV_Object_Thumb[i]->setVisible(false);
     }
     if (AV_Picked_Object_Tag == 0) return;
-    Sprite* addOn = Placed(AV_Picked_Object_Tag - First_Tag);
+    Sprite* addOn = Placed_By_Tag(AV_Picked_Object_Tag);
     if (addOn == nullptr) {
         AV_Picked_Object_Tag = 0;
         return;
@@ -115,6 +116,8 @@ void Acce_Objects::Touch_Moved(Vec2 p)
     }
     // Off the car it can never be picked again: it leaves the layer rather
     // than animating out of view for the rest of the visit.
+    m_placed[size_t(AV_Picked_Object_Tag - First_Tag)] = nullptr;
+    if (AV_Last_Object == addOn) AV_Last_Object = nullptr;
     addOn->removeFromParent();
     AV_Picked_Object_Tag = 0;
 }
@@ -153,6 +156,7 @@ void Acce_Objects::AV_Animated_object_Create(Vec2 at)
     addOn->setPosition(at);
     addOn->setTag(First_Tag + AV_Object_Count);
     AV_Last_Object = addOn;
+    m_placed.push_back(addOn);
     Run(addOn,
         RepeatForever::create(Animate::create(Animation::create(frames.frames, frames.seconds).get()).get()));
     ++AV_Object_Count;

@@ -8,6 +8,7 @@
 #include "game/screens/accessories/Acce_Category.hpp"
 
 #include <array>
+#include <vector>
 
 class Acce_Car;
 
@@ -31,9 +32,10 @@ class Acce_Objects : public Acce_Category
     void Touch_Ended(engine::Vec2 p);
     void AV_Animated_object_Create(engine::Vec2 at);
 
-    // The placed add-on with this index (0-based), or null once it was
-    // dragged off the car.
+    // The placed add-on with this index (0-based) or this tag, or null once
+    // it was dragged off the car (or for one never placed).
     engine::Sprite* Placed(int index) const;
+    engine::Sprite* Placed_By_Tag(int tag) const { return Placed(tag - First_Tag); }
 
     std::array<engine::Sprite*, Count> AV_Object_Thumb{}, AV_Object_Hidden_Thumb{};
     int AV_Selected_Object = 0;   // 0 none, else 1..15; cleared at every touch end
@@ -43,4 +45,8 @@ class Acce_Objects : public Acce_Category
 
   private:
     Acce_Car* m_car = nullptr;
+    // Every add-on placed in the visit at its index (tag - First_Tag); null
+    // once dragged off. A touch finds one at once instead of searching the
+    // layer's children for each tag.
+    std::vector<engine::Sprite*> m_placed;
 };

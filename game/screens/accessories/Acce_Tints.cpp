@@ -40,10 +40,21 @@ void Acce_Tints::Touch_Ended(Vec2 began)
         // A squeeze still running starts again from the full size.
         Thumb[i]->setScale(avg);
         Gray[i]->setScale(avg);
+        m_squeezed[size_t(i)] = true;
         *m_lastColor = Acce_Color(tables::Light_Palette[i]);
         for (Sprite* layer : {Thumb[i], Gray[i]})
             Entry_Action::EntryAction(layer, 0.05f, 0.0f, 4);
         Sounds::Play_Sound(11);
         m_target->setColor(*m_lastColor);
+    }
+}
+
+void Acce_Tints::Thumbs_Stopped()
+{
+    const float avg = Stage().Avg_Scale();
+    for (int i = 0; i < Count; ++i) {
+        if (!m_squeezed[size_t(i)]) continue;
+        Thumb[i]->setScale(avg);
+        Gray[i]->setScale(avg);
     }
 }

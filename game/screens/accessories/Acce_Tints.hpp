@@ -27,7 +27,13 @@ class Acce_Tints : public Acce_Category
     // Item i at [i - 1]: AV_Backlight_Thumb / AV_Window_Thumb and their grey layers.
     std::array<engine::Sprite*, Count> Thumb{}, Gray{};
 
+  protected:
+    // A squeeze cut short leaves its thumbnail at the scale the squeeze ends on.
+    void Thumbs_Stopped() override;
+
   private:
     engine::Sprite* m_target = nullptr;
+    // Tapped in this visit: its rest scale is then the squeeze's uniform one.
+    std::array<bool, Count> m_squeezed{};
     engine::Color3B* m_lastColor = nullptr;
 };

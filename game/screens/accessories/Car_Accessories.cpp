@@ -270,31 +270,46 @@ void Car_Accessories::AV_Close_Panel()
 // ---------------------------------------------------------------------------
 // Dispatch
 
-Vec2 Car_Accessories::Touch_Point(const std::vector<Touch*>& touches) const
+bool Car_Accessories::Picked_Anything() const
 {
-    assert(!touches.empty() && "the dispatcher never sends an empty set");
-    return convertToNodeSpace(touches.front()->getLocation());
+    return Tyres.AV_Selected_Tyre != 0 || Paint.AV_Selected_Color != 0 || Objects.AV_Selected_Object != 0 ||
+           Objects.AV_Picked_Object_Tag != 0;
 }
 
 void Car_Accessories::touchesBegan(const std::vector<Touch*>& touches)
 {
-    AV_Touch_Began(Touch_Point(touches));
+    RefPtr<Car_Accessories> self(this);
+    for (Touch* touch : touches) {
+        if (!isTouchEnabled()) return; // GO is leaving the screen
+        const Vec2 p = Layer_Point(touch->getLocation());
+        if (!Fingers.Began(touch->getId())) {
+            // Another finger carries something; GO still starts the race.
+            if (Stage_Hit(AV_Button_Go, p)) Go_To_Race();
+            continue;
+        }
+        AV_Touch_Began(p);
+        if (Picked_Anything()) Fingers.Carry(touch->getId());
+    }
 }
 
 void Car_Accessories::touchesMoved(const std::vector<Touch*>& touches)
 {
-    AV_Touch_Moved(Touch_Point(touches));
+    RefPtr<Car_Accessories> self(this);
+    for (Touch* touch : touches)
+        if (Fingers.Sees(touch->getId())) AV_Touch_Moved(Layer_Point(touch->getLocation()));
 }
 
 void Car_Accessories::touchesEnded(const std::vector<Touch*>& touches)
 {
-    AV_Touch_Ended(Touch_Point(touches));
+    RefPtr<Car_Accessories> self(this);
+    for (Touch* touch : touches) {
+        if (!Fingers.Ended(touch->getId())) continue;
+        Began_Location = Layer_Point(touch->getStartLocation());
+        AV_Touch_Ended(Layer_Point(touch->getLocation()));
+    }
 }
 
-void Car_Accessories::touchesCancelled(const std::vector<Touch*>& touches)
-{
-    AV_Touch_Ended(Touch_Point(touches));
-}
+void Car_Accessories::touchesCancelled(const std::vector<Touch*>& touches) { touchesEnded(touches); }
 
 void Car_Accessories::Go_To_Race()
 {
@@ -302,9 +317,11 @@ void Car_Accessories::Go_To_Race()
     Pass_Data();
     if (Screen_Flow::Go(Screen_Name::Accessories, Screen_Name::Race)) return;
     // No race in this program: the child goes on decorating, without the
-    // half-size copy the race would have covered.
+    // half-size copy the race would have covered. The fingers down now were
+    // seen by the switched-off touches: their ends never come.
     if (m_Hand_Off_Sprite != nullptr) m_Hand_Off_Sprite->removeFromParent();
     m_Hand_Off_Sprite = nullptr;
+    Fingers.Forget_All();
     setTouchEnabled(true);
 }
 
@@ -390,7 +407,9 @@ void Car_Accessories::AV_Touch_Ended(Vec2 p)
             opened = true;
         }
     }
-    if (Stage_Hit(AV_Panel_Close, Began_Location)) AV_Close_Panel();
+    // The close button opens over the tyres button's lower left: the touch
+    // that opened the panel is not also its close.
+    if (!opened && Stage_Hit(AV_Panel_Close, Began_Location)) AV_Close_Panel();
 
     Tyres.AV_Selected_Tyre = 0;
     Paint.AV_Selected_Color = 0;

@@ -25,6 +25,7 @@
 #include "game/screens/accessories/Acce_Paint.hpp"
 #include "game/screens/accessories/Acce_Tints.hpp"
 #include "game/screens/accessories/Acce_Tyres.hpp"
+#include "game/ui/Carrying_Finger.hpp"
 #include "game/ui/Screen_Stage.hpp"
 #include "game/ui/Top_Menu.hpp"
 
@@ -71,7 +72,8 @@ class Car_Accessories : public engine::Layer, public Top_Menu_Parts
     virtual Entry_Action* getEntry_Action() const { return m_Entry_Action; }
     virtual void setEntry_Action(Entry_Action* e) { m_Entry_Action = e; }
 
-    // [Engine hooks] one touch of the set, in layer coordinates.
+    // [Engine hooks] each touch of the set in turn, in layer coordinates; what
+    // a finger picks up follows that finger only (Fingers).
     void touchesBegan(const std::vector<engine::Touch*>& touches) override;
     void touchesMoved(const std::vector<engine::Touch*>& touches) override;
     void touchesEnded(const std::vector<engine::Touch*>& touches) override;
@@ -80,7 +82,9 @@ class Car_Accessories : public engine::Layer, public Top_Menu_Parts
     void touchesCancelled(const std::vector<engine::Touch*>& touches) override;
     void backKeyPressed() override;
 
-    // [Dispatchers] points in layer coordinates.
+    // [Dispatchers] points in layer coordinates. The end judges the buttons
+    // and colours where the touch began: Began_Location, which the engine
+    // hook sets to the lifted finger's own start.
     void AV_Touch_Began(engine::Vec2 p);
     void AV_Touch_Moved(engine::Vec2 p);
     void AV_Touch_Ended(engine::Vec2 p);
@@ -117,6 +121,7 @@ class Car_Accessories : public engine::Layer, public Top_Menu_Parts
     Panel Panel_State = Panel::Closed;
     bool Can_Play_Drag_Sound = true;
     engine::Color3B AV_Last_Color; // the colour last picked or tapped
+    Carrying_Finger Fingers;       // which finger carries what a touch picked
 
     engine::Sprite* AV_Chain = nullptr;
     engine::Sprite* AV_Thumbs_Panel = nullptr;
@@ -144,7 +149,9 @@ class Car_Accessories : public engine::Layer, public Top_Menu_Parts
     void Buttons_To(bool raised);
     void Park_Panel();
     void Go_To_Race();
-    engine::Vec2 Touch_Point(const std::vector<engine::Touch*>& touches) const;
+    // Whether the touch began just now picked a tyre, a colour or an add-on.
+    bool Picked_Anything() const;
+    engine::Vec2 Layer_Point(engine::Vec2 design) const { return convertToNodeSpace(design); }
 
     Sounds* m_Sounds = nullptr;
     Entry_Action* m_Entry_Action = nullptr;

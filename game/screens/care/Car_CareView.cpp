@@ -21,6 +21,7 @@
 
 #include "engine/actions/ActionInterval.hpp"
 #include "engine/input/Touch.hpp"
+#include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/ui/MenuItem.hpp"
@@ -220,22 +221,57 @@ void Car_CareView::CV_Close_FualChange_View()
 // ---------------------------------------------------------------------------
 // Touch dispatch
 
-Vec2 Car_CareView::Touch_Point(const std::vector<Touch*>& touches) const
+bool Car_CareView::Took_Tool(bool onPipe) const
 {
-    assert(!touches.empty() && "the dispatcher never sends an empty set");
-    return touches.front()->getLocation();
+    const bool dentTool =
+        Current_Activity == Activity::Dent_Removal && Dents.Bolt_State == Care_Dents::Bolt::Follows_Finger;
+    return onPipe || dentTool || Washing.Is_Shower_From_Button || Washing.Is_Shower_Touched ||
+           Washing.Is_Brush_Touched;
 }
 
-void Car_CareView::touchesBegan(const std::vector<Touch*>& touches) { CV_Touch_Began(Touch_Point(touches)); }
-
-void Car_CareView::touchesMoved(const std::vector<Touch*>& touches) { CV_Touch_Moved(Touch_Point(touches)); }
-
-void Car_CareView::touchesEnded(const std::vector<Touch*>& touches) { CV_Touch_Ended(Touch_Point(touches)); }
-
-void Car_CareView::touchesCancelled(const std::vector<Touch*>& touches)
+void Car_CareView::touchesBegan(const std::vector<Touch*>& touches)
 {
-    CV_Touch_Cancelled(Touch_Point(touches));
+    RefPtr<Car_CareView> self(this);
+    for (Touch* touch : touches) {
+        if (Director::instance().getNextScene() != nullptr) return; // NEXT leads off
+        const Vec2 p = touch->getLocation();
+        if (!Fingers.Began(touch->getId())) {
+            // Another finger holds a tool; NEXT still leads on.
+            if (Stage_Hit(Next_Button, p) && Panel_State == Panel::Live) {
+                Sounds::Play_Sound(2);
+                Screen_Flow::Go(Screen_Name::Care, Screen_Name::Accessories);
+            }
+            continue;
+        }
+        const bool onPipe = Current_Activity == Activity::Interior && Stage_Hit(Interior.Cleaner_Pipe, p);
+        CV_Touch_Began(p);
+        if (Took_Tool(onPipe)) Fingers.Carry(touch->getId());
+    }
 }
+
+void Car_CareView::touchesMoved(const std::vector<Touch*>& touches)
+{
+    RefPtr<Car_CareView> self(this);
+    for (Touch* touch : touches)
+        if (Fingers.Sees(touch->getId())) CV_Touch_Moved(touch->getLocation());
+}
+
+void Car_CareView::Finger_Lifted(const std::vector<Touch*>& touches, bool cancelled)
+{
+    RefPtr<Car_CareView> self(this);
+    for (Touch* touch : touches) {
+        if (!Fingers.Ended(touch->getId())) continue;
+        Began_Location = touch->getStartLocation();
+        if (cancelled)
+            CV_Touch_Cancelled(touch->getLocation());
+        else
+            CV_Touch_Ended(touch->getLocation());
+    }
+}
+
+void Car_CareView::touchesEnded(const std::vector<Touch*>& touches) { Finger_Lifted(touches, false); }
+
+void Car_CareView::touchesCancelled(const std::vector<Touch*>& touches) { Finger_Lifted(touches, true); }
 
 void Car_CareView::CV_Touch_Began(Vec2 p)
 {

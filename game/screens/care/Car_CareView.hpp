@@ -33,6 +33,7 @@
 #include "game/screens/care/Care_Sparkles.hpp"
 #include "game/screens/care/Care_Tyre.hpp"
 #include "game/screens/care/Care_Washing.hpp"
+#include "game/ui/Carrying_Finger.hpp"
 #include "game/ui/Top_Menu.hpp"
 
 #include "engine/math/Math.hpp"
@@ -77,14 +78,18 @@ class Car_CareView : public engine::Layer, public Top_Menu_Parts
     virtual Entry_Action* getEntry_Action() const { return m_Entry_Action; }
     virtual void setEntry_Action(Entry_Action* e) { m_Entry_Action = e; }
 
-    // [Engine hooks] one touch of the set is used.
+    // [Engine hooks] each touch of the set in turn; a tool a finger takes
+    // (brush, shower, dent remover, vacuum pipe) follows that finger only
+    // (Fingers).
     void touchesBegan(const std::vector<engine::Touch*>& touches) override;
     void touchesMoved(const std::vector<engine::Touch*>& touches) override;
     void touchesEnded(const std::vector<engine::Touch*>& touches) override;
     void touchesCancelled(const std::vector<engine::Touch*>& touches) override;
     void backKeyPressed() override;
 
-    // [Dispatchers] in design points; the engine hooks call these, tests may too.
+    // [Dispatchers] in design points; the engine hooks call these, tests may
+    // too. The end judges the interior's back button where the touch began:
+    // Began_Location, which the engine hook sets to the finger's own start.
     void CV_Touch_Began(engine::Vec2 p);
     void CV_Touch_Moved(engine::Vec2 p);
     void CV_Touch_Ended(engine::Vec2 p);
@@ -138,6 +143,7 @@ class Car_CareView : public engine::Layer, public Top_Menu_Parts
     bool Can_Play_Drag_Sound = true;
     Panel Panel_State = Panel::Live;
     Activity Current_Activity = Activity::None;
+    Carrying_Finger Fingers; // which finger holds the tool a touch took
 
     // Button panel
     engine::Sprite* Chain_Sprite = nullptr;
@@ -166,7 +172,11 @@ class Car_CareView : public engine::Layer, public Top_Menu_Parts
     // Every tool of every activity but `keep` leaves (the shower always stays).
     void Park_Tools_Except(Activity keep);
     void Touch_Finished();
-    engine::Vec2 Touch_Point(const std::vector<engine::Touch*>& touches) const;
+    // Whether the touch just begun took a tool; `onPipe`: it began on
+    // the vacuum pipe with the interior open.
+    bool Took_Tool(bool onPipe) const;
+    // The touch's end or cancel, for the fingers the screen sees.
+    void Finger_Lifted(const std::vector<engine::Touch*>& touches, bool cancelled);
 
     Sounds* m_Sounds = nullptr;
     Entry_Action* m_Entry_Action = nullptr;

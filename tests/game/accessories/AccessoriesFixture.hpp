@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 class AccessoriesFixture : public ::testing::Test
@@ -51,6 +52,15 @@ class AccessoriesFixture : public ::testing::Test
         for (int i = 1; i <= 4; ++i)
             game.move(from.x + (to.x - from.x) * float(i) / 4, from.y + (to.y - from.y) * float(i) / 4);
         game.up(to.x, to.y);
+    }
+
+    // Another finger than the harness's own (finger 0): `phase` is "down",
+    // "move", "up" or "cancel", as in the headless script.
+    void finger(int id, const char* phase, engine::Vec2 p)
+    {
+        char line[96];
+        std::snprintf(line, sizeof line, "%s %d %.4f %.4f", phase, id, p.x, p.y);
+        game.run(line);
     }
 
     // The finger point that puts the paint's spray point (50 up and right of

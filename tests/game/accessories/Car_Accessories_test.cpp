@@ -274,6 +274,106 @@ TEST_F(Accessories, ATintIsATapOnItsColour)
     EXPECT_EQ(av->Car.Car_Window->getColor(), light(1));
 }
 
+TEST_F(Accessories, ATouchThatOpensACategoryDoesNotAlsoCloseIt)
+{
+    open(1);
+    // Back at rest after a close, the tyres button's lower left lies under
+    // where the close button shows.
+    openCategory(av->AV_Button_Back_Light);
+    closePanel();
+    Rect close = GameHarness::worldBox(av->AV_Panel_Close);
+    close.origin.x -= Panel_Park_Shift; // where it shows when open
+    const Rect tyres = GameHarness::worldBox(av->AV_Button_Tyres);
+    const Vec2 both((std::max(close.minX(), tyres.minX()) + std::min(close.maxX(), tyres.maxX())) / 2,
+                    (std::max(close.minY(), tyres.minY()) + std::min(close.maxY(), tyres.maxY())) / 2);
+    ASSERT_TRUE(close.containsPoint(both) && tyres.containsPoint(both));
+
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "first opening" : "opened again");
+        const size_t mark = game.audioMark();
+        game.tap(both);
+        EXPECT_EQ(av->Panel_State, Car_Accessories::Panel::Open);
+        EXPECT_EQ(av->AV_Current_Category, Car_Accessories::Category::Tyres);
+        EXPECT_TRUE(onScreen(av->Tyres.AV_Tyre_Thumb[0]));
+        EXPECT_EQ(onScreen(av->Tyres.Hint_Sprite), first) << "the hint over the open panel, once";
+        EXPECT_EQ(game.effectsSince(mark), std::vector<std::string>{"Button_LevelSelect.mp3"}) << "one click";
+        game.tap(500, 80);
+        closePanel();
+    }
+}
+
+TEST_F(Accessories, AStoppedSqueezeLeavesATintThumbnailAtRest)
+{
+    const struct {
+        const char* name;
+        Acce_Tints Car_Accessories::*tints;
+        Sprite* Car_Accessories::*button;
+    } categories[] = {
+        {"back light", &Car_Accessories::Back_Light, &Car_Accessories::AV_Button_Back_Light},
+        {"window glass", &Car_Accessories::Window_Glass, &Car_Accessories::AV_Button_Window_Glass}};
+    enum class Stop { Close, Next_Page, Previous_Page };
+    const struct {
+        const char* name;
+        Stop stop;
+    } stops[] = {{"closed", Stop::Close}, {"paged on", Stop::Next_Page}, {"paged back", Stop::Previous_Page}};
+    for (const auto& c : categories) {
+        for (const auto& s : stops) {
+            SCOPED_TRACE(std::string(c.name) + ", " + s.name);
+            open(2);
+            openCategory(av->*c.button);
+            Acce_Tints& tints = av->*c.tints;
+            int item = 0;
+            if (s.stop == Stop::Previous_Page) {
+                game.tap(tints.Page_Right);
+                item = 3; // the first colour of page 2
+            }
+            game.tap(tints.Thumb[size_t(item)]);
+            ASSERT_LT(tints.Thumb[size_t(item)]->getScaleX(), 1.0f) << "squeezing";
+            if (s.stop == Stop::Close) closePanel();
+            if (s.stop == Stop::Next_Page) game.tap(tints.Page_Right);
+            if (s.stop == Stop::Previous_Page) game.tap(tints.Page_Left);
+            game.wait(0.6); // any squeeze and shake would be over
+            for (const Sprite* layer : {tints.Thumb[size_t(item)], tints.Gray[size_t(item)]}) {
+                EXPECT_FLOAT_EQ(layer->getScaleX(), 1.0f);
+                EXPECT_FLOAT_EQ(layer->getScaleY(), 1.0f);
+            }
+        }
+    }
+}
+
+TEST_F(Accessories, PlacedAddOnsAreFoundByTheirTags)
+{
+    open(7);
+    openCategory(av->AV_Button_Object_Anim);
+    Acce_Objects& objects = av->Objects;
+    const Vec2 body = at(av->Car.Car_Center);
+    // Three on one spot: a touch there takes the one placed last.
+    for (int k = 0; k < 3; ++k)
+        drag(at(objects.AV_Object_Thumb[size_t(k)]), body);
+    ASSERT_EQ(objects.AV_Object_Count, 3);
+    for (int k = 0; k < 3; ++k) {
+        Sprite* addOn = objects.Placed_By_Tag(Acce_Objects::First_Tag + k);
+        ASSERT_NE(addOn, nullptr) << k;
+        EXPECT_EQ(addOn->getTag(), Acce_Objects::First_Tag + k);
+        EXPECT_EQ(addOn->getParent(), av);
+        EXPECT_EQ(objects.Placed(k), addOn);
+    }
+    EXPECT_EQ(objects.Placed_By_Tag(Acce_Objects::First_Tag - 1), nullptr);
+    EXPECT_EQ(objects.Placed_By_Tag(Acce_Objects::First_Tag + 3), nullptr) << "not placed yet";
+
+    drag(body, Vec2(30, 740));
+    EXPECT_EQ(objects.Placed_By_Tag(Acce_Objects::First_Tag + 2), nullptr) << "dragged off";
+    EXPECT_EQ(av->getChildByTag(Acce_Objects::First_Tag + 2), nullptr);
+    game.down(body.x, body.y);
+    EXPECT_EQ(objects.AV_Picked_Object_Tag, Acce_Objects::First_Tag + 1) << "the next one down";
+    game.up(body.x, body.y);
+
+    drag(at(objects.AV_Object_Thumb[3]), body);
+    EXPECT_EQ(objects.AV_Object_Count, 4);
+    ASSERT_NE(objects.Placed_By_Tag(Acce_Objects::First_Tag + 3), nullptr) << "the next tag";
+    EXPECT_EQ(objects.Placed_By_Tag(Acce_Objects::First_Tag + 3)->getTag(), Acce_Objects::First_Tag + 3);
+}
+
 TEST_F(Accessories, ACategoryOpenedWhileTheButtonsDropInKeepsThemRaised)
 {
     open(2, false);
