@@ -8,8 +8,17 @@
 //                  round 10 (the first ten rounds settle the heap), goal_mib 0.
 // Counters also: rss_first, rss_last (MiB after the first and the last round),
 // heap_mib (malloc's bytes in use at the end), textures_mib (the cache's pixels).
+// A third row, after the road: the accessories screen left idle with every
+// frame drawn and counted, as `garage --headless --frame-stats` runs it
+// (20 s of wall-clock frames; 0.2 s under GARAGE_BENCH_TINY=1), the resident
+// memory every second on standard error:
+//   BM_IdleFrameStats: ours_mib = resident memory at the end minus after the
+//                      first second, goal_mib 1 (the frame figures themselves,
+//                      24 bytes a frame, are kept for the medians); rss_1s,
+//                      rss_end (MiB), frames (drawn in all).
 #include "ScreenBench.hpp"
 
+#include "engine/platform/FrameStats.hpp"
 #include "engine/platform/Memory.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "game/app/GameState.hpp"
@@ -20,8 +29,10 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 using namespace engine;
@@ -125,6 +136,51 @@ void BM_RoadGrowth(benchmark::State& state)
     common(state, r);
 }
 BENCHMARK(BM_RoadGrowth)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_IdleFrameStats(benchmark::State& state)
+{
+    const bool tiny = std::getenv("GARAGE_BENCH_TINY") != nullptr;
+    const double seconds = tiny ? 0.2 : 20, firstSample = tiny ? 0.1 : 1;
+    double rss1 = 0, rssEnd = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        game("garage-memory-bench");
+        Which_Car = 3;
+        Director::instance().replaceScene(Screen_Flow::Build(Screen_Name::Accessories).get());
+        auto stats = std::make_unique<FrameStats>();
+        Director::instance().setDrawEnabled(true); // every frame, as --frame-stats asks
+        const int64_t before = game().frame();
+        const auto start = std::chrono::steady_clock::now();
+        double nextReport = 1;
+        bool sampled = false;
+        for (;;) {
+            game().advanceFrames(1);
+            const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (!sampled && t >= firstSample) {
+                rss1 = residentMiB();
+                sampled = true;
+            }
+            if (t >= nextReport) {
+                std::fprintf(stderr, "idle %4.0f s: resident %.1f MiB, %lld frames\n", t, residentMiB(),
+                             static_cast<long long>(game().frame() - before));
+                while (nextReport <= t) // a slow frame may span several seconds
+                    nextReport += 1;
+            }
+            if (t >= seconds) break;
+        }
+        rssEnd = residentMiB();
+        frames = game().frame() - before;
+        Director::instance().setDrawEnabled(false);
+        stats.reset();
+    }
+    state.counters["ours_mib"] = rssEnd - rss1;
+    state.counters["goal_mib"] = 1;
+    state.counters["rss_1s"] = rss1;
+    state.counters["rss_end"] = rssEnd;
+    state.counters["frames"] = double(frames);
+    machineCounters(state);
+}
+BENCHMARK(BM_IdleFrameStats)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
 

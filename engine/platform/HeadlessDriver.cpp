@@ -234,12 +234,21 @@ bool HeadlessDriver::start(std::function<void(int, int)> surfaceCreated)
 
 void HeadlessDriver::tickFrame()
 {
-    if (Director::instance().isDrawEnabled()) collectShot(); // the frame draws over the screen
+    // A frame drawn as the window draws it: cleared first, handed to the driver
+    // after. Nothing shows a headless frame, and a GL driver keeps every command
+    // it was given until told to start on them: without the hand-off each
+    // frame's work would pile up for the whole run.
+    const bool drawing = m_renderer && Director::instance().isDrawEnabled();
+    if (drawing) {
+        collectShot(); // the frame draws over the screen
+        m_renderer->beginFrame({0, 0, 0, 255});
+    }
     const auto begin = std::chrono::steady_clock::now();
     AudioEngine::instance().update(float(kFrameTime));
     Director::instance().tick(float(kFrameTime));
     const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     m_longestFrame = std::max(m_longestFrame, spent);
+    if (drawing) m_renderer->submit();
 }
 
 void HeadlessDriver::advanceFrames(int frames)

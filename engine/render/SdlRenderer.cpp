@@ -290,7 +290,10 @@ void SdlRenderer::clear(Color4B c)
 void SdlRenderer::present()
 {
     flush();
-    if (m_window && !m_ownsWindow) SDL_RenderPresent(m_renderer);
+    if (m_window && !m_ownsWindow) {
+        SDL_RenderPresent(m_renderer);
+        m_unsubmitted = 0;
+    }
 }
 
 bool SdlRenderer::pushTarget(Texture* target)
@@ -346,6 +349,7 @@ RefPtr<Image> SdlRenderer::readTarget()
         logError("cannot read back the frame: %s", SDL_GetError());
         return nullptr;
     }
+    m_unsubmitted = 0; // a read-back waits for everything drawn
     return img;
 }
 
@@ -392,6 +396,7 @@ RefPtr<Image> SdlRenderer::readScreenRaw(bool& bottomUp)
     pixelStore(GL_PACK_ROW_LENGTH, 0);
     readPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, img->data());
     if (getError() != GL_NO_ERROR) return readScreen();
+    m_unsubmitted = 0;
     bottomUp = true;
     return img;
 }
@@ -657,6 +662,7 @@ void SdlRenderer::submit()
 {
     flush();
     SDL_RenderFlush(m_renderer);
+    m_unsubmitted = 0;
     if (m_software) return;
     // SDL has no call of its own for this; the GL renderer's context is current.
     using FlushFn = void (*)();
@@ -830,6 +836,7 @@ void SdlRenderer::flush()
         (SDL_RenderFlush(m_renderer) != 0 || SDL_SetTextureScaleMode(handle, SDL_ScaleModeLinear) != 0))
         logError("cannot sample '%s' linearly again: %s", b.texture->name().c_str(), SDL_GetError());
     ++m_drawCalls;
+    ++m_unsubmitted;
     m_triangles += int(b.indices.size()) / 3;
     b.vertices.clear();
     b.indices.clear();

@@ -106,6 +106,10 @@ class SdlRenderer : public Renderer
     int drawCalls() const { return m_drawCalls; }
     int drawCallCount() const override { return m_drawCalls; }
     int triangleCount() const { return m_triangles; }
+    // SDL_RenderGeometry calls since the driver was last handed the work
+    // (submit(), a window's present(), a read-back): a GL driver holds all of
+    // them, and their memory, until then.
+    int unsubmittedDrawCalls() const { return m_unsubmitted; }
 
     // While set, every submission, clear and target change is also appended
     // to `out` as sent (see DrawRecord.hpp); null stops recording. The caller
@@ -158,6 +162,7 @@ class SdlRenderer : public Renderer
     std::unique_ptr<Batch> m_batch;
     int m_drawCalls = 0;
     int m_triangles = 0;
+    int m_unsubmitted = 0;
     std::vector<DrawRecord>* m_recorder = nullptr;
 };
 

@@ -6,8 +6,10 @@
 #include "engine/base/Random.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/platform/FileUtils.hpp"
+#include "engine/platform/FrameStats.hpp"
 #include "engine/platform/HostCalls.hpp"
 #include "engine/render/Image.hpp"
+#include "engine/render/SdlRenderer.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Layer.hpp"
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -579,6 +582,41 @@ TEST_F(HeadlessDriverTest, NamesThatAreNotUtf8AreWrittenNotThrown)
     EXPECT_NE(readFile(opt.outDir + "/names.json").find("caf\xef\xbf\xbd.png"), std::string::npos);
     EXPECT_TRUE(driver.step("wait 0", &error)) << error;
     EXPECT_NE(readFile(opt.outDir + "/audio.jsonl").find("b\xef\xbf\xbdl.wav"), std::string::npos);
+}
+
+// With every frame drawn for its figures (`--frame-stats`), each frame is
+// handed to the driver as a window's would be: what the driver holds stays one
+// frame's work however long the run, and shots show the screen as before.
+TEST_F(HeadlessDriverTest, FramesDrawnForFrameStatsLeaveTheDriverOneFrameAtMost)
+{
+    HeadlessOptions opt;
+    opt.outDir = m_out.file("every_frame");
+    opt.backgroundShots = true; // as the game program runs
+    HeadlessDriver driver(opt);
+    ASSERT_TRUE(driver.start([&](int, int) {
+        auto scene = Scene::create();
+        scene->addChild(TouchScreen::create().get());
+        Director::instance().runWithScene(scene);
+    }));
+    FrameStats stats;
+    Director::instance().setDrawEnabled(true);
+    std::string error;
+    for (const char* line : {"wait 10", "tap 400 300", "shot every", "wait 10", "drag 10 10 400 300 2"}) {
+        ASSERT_TRUE(driver.step(line, &error)) << line << ": " << error;
+        const auto& frames = stats.frames().at("Touch_Screen");
+        int oneFrame = 0;
+        for (const FrameStats::Frame& f : frames)
+            oneFrame = std::max(oneFrame, f.drawCalls);
+        ASSERT_GT(oneFrame, 0) << "every frame is drawn";
+        EXPECT_LE(driver.renderer()->unsubmittedDrawCalls(), oneFrame) << "after " << line;
+    }
+    EXPECT_EQ(stats.frames().at("Touch_Screen").size(), size_t(driver.frame()));
+    ASSERT_TRUE(driver.finishShots(&error)) << error;
+    auto shot = Image::createFromFile(opt.outDir + "/every.png");
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->pixelRGBA(400, 767 - 300), 0xff0000ffu); // the marker
+    EXPECT_EQ(shot->pixelRGBA(800, 767 - 100), 0x0000ffffu); // the background
+    Director::instance().setDrawEnabled(false);
 }
 
 TEST_F(HeadlessDriverTest, DumpWithoutASceneHasANullRoot)
