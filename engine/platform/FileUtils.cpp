@@ -9,7 +9,10 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
+#include <limits>
+#include <signal.h>
+#include <string_view>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -111,6 +114,41 @@ class WriteSteps
     size_t m_written = 0;
 };
 
+// The temporary's name ends ".tmp-PID-N" (see temporaryName): the PID of a
+// name of exactly that shape, hidden and with a target name before it.
+std::optional<pid_t> temporaryWriter(const std::string& name)
+{
+    constexpr std::string_view marker = ".tmp-";
+    if (name.size() < 2 || name.front() != '.') return std::nullopt;
+    const size_t at = name.rfind(marker);
+    if (at == std::string::npos || at < 2) return std::nullopt; // ".NAME" needs a NAME
+    auto digits = [](std::string_view s) {
+        return !s.empty() && s.size() <= 10 &&
+               std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const std::string_view rest = std::string_view(name).substr(at + marker.size());
+    const size_t dash = rest.find('-');
+    if (dash == std::string_view::npos) return std::nullopt;
+    const std::string_view pid = rest.substr(0, dash), count = rest.substr(dash + 1);
+    if (!digits(pid) || !digits(count)) return std::nullopt;
+    const unsigned long long value = std::stoull(std::string(pid));
+    if (value == 0 || value > uint64_t(std::numeric_limits<pid_t>::max())) return std::nullopt;
+    return pid_t(value);
+}
+
+// Whether a process of that id runs (EPERM: it does, as another user).
+bool processRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+const char* kindOf(mode_t mode)
+{
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
 // A fresh, hidden name beside the target: the rename stays on one file
 // system, and a file manager showing the folder does not list it.
 std::string temporaryName(const fs::path& target)
@@ -166,6 +204,7 @@ void FileUtils::resetToDefaults()
     m_assetRoot = stripSlash(chooseAssetRoot({envOr("GARAGE_ASSETS", ""), executablePath(),
                                               GARAGE_INSTALLED_ASSETS_FROM_BIN, GARAGE_DEFAULT_ASSET_DIR}));
     m_writablePath = stripSlash(defaultWritablePath());
+    m_picturesPath.clear();
     ++m_foldersGeneration;
 }
 
@@ -215,21 +254,113 @@ bool FileUtils::isFileExist(const std::string& nameOrPath) const
     return !nameOrPath.empty() && regularFile(fullPathForFilename(nameOrPath));
 }
 
-std::optional<std::vector<uint8_t>> FileUtils::readData(const std::string& nameOrPath) const
+ReadResult readFile(const std::string& path, size_t maxBytes)
 {
-    std::string path = fullPathForFilename(nameOrPath);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return data;
+    ReadResult result;
+    if (path.empty()) {
+        result.missing = true;
+        result.error = "no file name";
+        return result;
+    }
+    // O_NONBLOCK: opening a FIFO would otherwise wait for a writer for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        result.missing = err == ENOENT || err == ENOTDIR;
+        result.error = errnoText(err);
+        return result;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {
+    };
+    if (::fstat(fd, &info) != 0) {
+        result.error = "looking at the file: " + errnoText(errno);
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result.error = std::string("it is ") + kindOf(info.st_mode) + ", not a regular file";
+        return result;
+    }
+    const auto tooLarge = [&](uintmax_t size, const char* prefix) {
+        result.error =
+            prefix + std::to_string(size) + " bytes; at most " + std::to_string(maxBytes) + " are read";
+        return result;
+    };
+    if (uintmax_t(info.st_size) > maxBytes) return tooLarge(uintmax_t(info.st_size), "it is ");
+
+    // One byte more than the size says sees the end in the first pass; a file
+    // that grows (or, like those of /proc, tells no size) is read on, up to
+    // one byte past the limit.
+    const size_t cap = maxBytes < std::numeric_limits<size_t>::max() ? maxBytes + 1 : maxBytes;
+    std::vector<uint8_t> data(std::min(cap, size_t(info.st_size) + 1));
+    size_t done = 0;
+    for (;;) {
+        if (done == data.size()) {
+            if (done >= cap) return tooLarge(done, "it holds at least ");
+            data.resize(std::min(cap, std::max(data.size() * 2, size_t(4096))));
+        }
+        const ssize_t n = ::read(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            result.error = "reading (" + std::to_string(done) + " bytes read): " + errnoText(errno);
+            return result;
+        }
+        if (n == 0) break;
+        done += size_t(n);
+    }
+    if (done > maxBytes) return tooLarge(done, "it holds at least ");
+    data.resize(done);
+    result.bytes = std::move(data);
+    return result;
 }
 
-std::optional<std::string> FileUtils::readString(const std::string& nameOrPath) const
+std::optional<std::vector<uint8_t>> FileUtils::readData(const std::string& nameOrPath, size_t maxBytes) const
 {
-    auto data = readData(nameOrPath);
+    const std::string path = fullPathForFilename(nameOrPath);
+    ReadResult read = readFile(path, maxBytes);
+    if (!read && !read.missing) logError("cannot read '%s': %s", path.c_str(), read.error.c_str());
+    return std::move(read.bytes);
+}
+
+std::optional<std::string> FileUtils::readString(const std::string& nameOrPath, size_t maxBytes) const
+{
+    auto data = readData(nameOrPath, maxBytes);
     if (!data) return std::nullopt;
     return std::string(data->begin(), data->end());
+}
+
+void FileUtils::setPicturesPath(const std::string& dir)
+{
+    m_picturesPath = dir.empty() ? dir : stripSlash(dir);
+}
+
+int FileUtils::removeLeftoverTemporaries() const
+{
+    std::error_code ec;
+    fs::directory_iterator it(m_writablePath, ec);
+    if (ec) return 0; // no folder yet: nothing was ever written
+    const pid_t self = ::getpid();
+    int removed = 0;
+    for (const fs::directory_iterator end; it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const std::optional<pid_t> writer = temporaryWriter(name);
+        // Only our own files, and never one whose writer may still rename it.
+        if (!writer || *writer == self || processRuns(*writer)) continue;
+        std::error_code kind;
+        if (!it->is_regular_file(kind) || it->is_symlink(kind)) continue;
+        const std::string path = it->path().string();
+        if (::unlink(path.c_str()) == 0) {
+            ++removed;
+            logInfo("removed '%s', left by a write that never finished", path.c_str());
+        } else {
+            logWarning("cannot remove the leftover temporary '%s': %s", path.c_str(),
+                       errnoText(errno).c_str());
+        }
+    }
+    return removed;
 }
 
 std::string FileUtils::writeTarget(const std::string& pathOrName) const

@@ -7,6 +7,11 @@
 //    overrides. It is created on the first write.
 // Names are the game's fixed file names; absolute paths pass through unchanged.
 //
+// Every read goes through readFile(): regular files only (opened without
+// blocking, so a FIFO or a device never stalls the game), at most a given
+// number of bytes, every read() checked. Any failure comes back as a reason,
+// never as an exception.
+//
 // Every file the engine and the game write goes through writeData(): bytes go
 // into a temporary file beside the target (every byte checked, fsync, close
 // checked) that is renamed over the target only when all of it is on disk. A
@@ -47,6 +52,23 @@ struct WriteFault {
 // (NUL included), a backslash, an absolute path, or a ".." part that would
 // leave the asset folder. std::nullopt for a plain relative name.
 std::optional<std::string> assetNameProblem(const std::string& name);
+
+// The outcome of a read: the bytes, or why not ("reading: Input/output error").
+struct [[nodiscard]] ReadResult {
+    std::optional<std::vector<uint8_t>> bytes; // empty on failure
+    std::string error;                         // empty when read
+    bool missing = false;                      // no such file: for optional files, no error
+    explicit operator bool() const { return bytes.has_value(); }
+};
+
+// The largest file a read takes unless its caller says otherwise: the largest
+// document the game reads (the race's level).
+inline constexpr size_t kDefaultReadLimit = size_t(64) << 20;
+
+// Reads the whole regular file at `path` (no name resolution), at most
+// `maxBytes` of it; a larger file (or one that grows past that while read) is
+// refused. Does not log and touches no shared state, so any thread may call it.
+ReadResult readFile(const std::string& path, size_t maxBytes = kDefaultReadLimit);
 
 // What the default asset root is chosen from.
 struct AssetRootSources {
@@ -98,8 +120,12 @@ class FileUtils
 
     // Relative names are resolved as fullPathForFilename does.
     bool isFileExist(const std::string& nameOrPath) const;
-    std::optional<std::vector<uint8_t>> readData(const std::string& nameOrPath) const;
-    std::optional<std::string> readString(const std::string& nameOrPath) const;
+    // Reads through readFile(); any failure but a missing file is logged with
+    // its path and reason, and each comes back as std::nullopt.
+    std::optional<std::vector<uint8_t>> readData(const std::string& nameOrPath,
+                                                 size_t maxBytes = kDefaultReadLimit) const;
+    std::optional<std::string> readString(const std::string& nameOrPath,
+                                          size_t maxBytes = kDefaultReadLimit) const;
     // Writes a whole file at an absolute path (or a name in the writable
     // directory) through the checked path above, so readers see either the old
     // or the new content. Missing folders are created unless `folders` says
@@ -119,6 +145,18 @@ class FileUtils
         return writeChecked(writeTarget(pathOrName), data, size, folders);
     }
 
+    // Removes the temporaries that writers killed mid-write left in the
+    // writable directory (".NAME.tmp-PID-N", named by writeData); kept are
+    // those of this process and of any other process still running, and every
+    // other name. Returns how many were removed (each removal is logged).
+    int removeLeftoverTemporaries() const;
+
+    // Where copies saved for the user go (the share overlay's save) when not
+    // the user's pictures folder: a headless run's output. Empty (the default,
+    // and after resetToDefaults()): the user's pictures folder.
+    void setPicturesPath(const std::string& dir);
+    const std::string& picturesPath() const { return m_picturesPath; }
+
     // Test hook (see WriteFault); std::nullopt writes normally again.
     void setWriteFault(std::optional<WriteFault> fault) { m_writeFault = std::move(fault); }
 
@@ -129,6 +167,7 @@ class FileUtils
     std::string m_assetRoot;
     unsigned m_foldersGeneration = 0;
     std::string m_writablePath;
+    std::string m_picturesPath;
     std::optional<WriteFault> m_writeFault;
 };
 

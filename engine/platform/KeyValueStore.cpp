@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace engine
 {
@@ -24,14 +25,20 @@ KeyValueStore::KeyValueStore(std::string path) : m_path(std::move(path)) { reloa
 void KeyValueStore::reload()
 {
     m_data = nlohmann::json::object();
-    auto text = FileUtils::instance().readString(m_path);
-    if (!text) return; // no file yet: empty store
+    ReadResult read = readFile(m_path, kMaxFileBytes);
+    if (read.missing) return; // no file yet: empty store
+    if (!read) {
+        logError("key-value store '%s' could not be read (%s); starting empty", m_path.c_str(),
+                 read.error.c_str());
+        return;
+    }
+    const std::string text(read.bytes->begin(), read.bytes->end());
     // Settings are flat: a deeply nested document is damage, and writing it back
     // out (a recursive dump) would overflow the stack.
     constexpr int kMaxDepth = 32;
     bool tooDeep = false;
     nlohmann::json parsed = nlohmann::json::parse(
-        *text,
+        text,
         [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
             tooDeep = tooDeep || depth > kMaxDepth;
             return !tooDeep;
@@ -39,23 +46,51 @@ void KeyValueStore::reload()
         false);
     if (tooDeep || parsed.is_discarded() || !parsed.is_object()) {
         logError("key-value store '%s' is damaged (%zu bytes, not a JSON object); starting empty",
-                 m_path.c_str(), text->size());
+                 m_path.c_str(), text.size());
         return;
     }
     m_data = std::move(parsed);
 }
 
+namespace
+{
+// Strings that are not UTF-8 are written with replacement characters, not thrown at the caller.
+std::string storeText(const nlohmann::json& data)
+{
+    return data.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+} // namespace
+
 bool KeyValueStore::flush()
 {
-    // Strings that are not UTF-8 are written with replacement characters, not thrown at the caller.
-    return bool(FileUtils::instance().writeString(
-        m_path, m_data.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n"));
+    const std::string text = storeText(m_data);
+    // A file the next start would refuse to read is never written.
+    if (text.size() > kMaxFileBytes) {
+        logError("key-value store '%s' not written: %zu bytes, at most %zu are read back", m_path.c_str(),
+                 text.size(), kMaxFileBytes);
+        return false;
+    }
+    return bool(FileUtils::instance().writeString(m_path, text));
 }
 
 bool KeyValueStore::set(const std::string& key, nlohmann::json value)
 {
+    // A value that would make the store too large to read back is refused and
+    // the key keeps what it had, so later sets can still be written.
+    std::optional<nlohmann::json> old;
+    if (auto it = m_data.find(key); it != m_data.end()) old = std::move(*it);
     m_data[key] = std::move(value);
-    return flush();
+    const std::string text = storeText(m_data);
+    if (text.size() > kMaxFileBytes) {
+        logError("key-value store '%s': the value for '%s' was refused (the store would exceed %zu bytes)",
+                 m_path.c_str(), key.c_str(), kMaxFileBytes);
+        if (old)
+            m_data[key] = std::move(*old);
+        else
+            m_data.erase(key);
+        return false;
+    }
+    return bool(FileUtils::instance().writeString(m_path, text));
 }
 
 bool KeyValueStore::removeKey(const std::string& key) { return m_data.erase(key) == 0 || flush(); }

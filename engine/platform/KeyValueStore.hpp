@@ -4,8 +4,10 @@
 // writable directory changes. Every set writes the file at once through
 // FileUtils' checked write (temporary file + rename, so a crash or a full disk
 // leaves the old or the new file, never half of one).
-// A damaged file (truncated, garbage, not an object) is logged as an error and
-// treated as empty; the next write replaces it.
+// A damaged file (truncated, garbage, not an object) or one that cannot be
+// read (a folder, a FIFO, a device, a read error, more than kMaxFileBytes) is
+// logged as an error and treated as empty; the next write replaces it. No
+// write makes a file larger than kMaxFileBytes: the next start could not read it.
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -17,6 +19,8 @@ class KeyValueStore
 {
   public:
     static constexpr const char* kFileName = "settings.json";
+    // Settings are a handful of small values: a larger file is damage.
+    static constexpr size_t kMaxFileBytes = size_t(1) << 20;
     // The store in FileUtils' writable directory.
     static KeyValueStore& instance();
     // A store on any file (loaded now; a missing file is an empty store).
@@ -35,7 +39,9 @@ class KeyValueStore
 
     // Each set (and a remove of a present key) writes the file at once and
     // returns false when it could not (logged by FileUtils): the value stays
-    // in memory and the old file stays whole on disk.
+    // in memory and the old file stays whole on disk. A set that would make
+    // the file larger than kMaxFileBytes is refused (logged; false) and the
+    // key keeps its old value.
     bool setBoolForKey(const std::string& key, bool value);
     bool setIntegerForKey(const std::string& key, int value);
     bool setFloatForKey(const std::string& key, float value);

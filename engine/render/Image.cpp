@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -97,10 +96,6 @@ bool pngChunksWhole(const std::vector<uint8_t>& d)
     }
     return false;
 }
-
-// Picture files are read whole before decoding; past this a file is no
-// picture the game ships (the largest is a few megabytes).
-constexpr std::streamoff kMaxFileBytes = 256 * 1024 * 1024;
 
 // [PNG] Our own libpng reader: every bit of its state lives in this call, so
 // any number of threads may decode at once. It asks libpng for the same
@@ -281,32 +276,19 @@ RefPtr<Image> Image::createFromMemory(const std::vector<uint8_t>& bytes, const s
 
 RefPtr<Image> Image::decodeFile(const std::string& path, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        error = "cannot load image '" + path + "': cannot read the file";
+    ReadResult read = readFile(path, kMaxFileBytes);
+    if (!read) {
+        error = "cannot load image '" + path + "': " + read.error;
         return nullptr;
     }
-    const std::streamoff size = in.tellg();
-    if (size < 0 || size > kMaxFileBytes) {
-        error = "cannot load image '" + path + "': " + std::to_string(static_cast<long long>(size)) +
-                " bytes is no picture";
-        return nullptr;
-    }
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!in) {
-        error = "cannot load image '" + path + "': cannot read the file";
-        return nullptr;
-    }
-    return decodeMemory(bytes, path, error);
+    return decodeMemory(*read.bytes, path, error);
 }
 
 RefPtr<Image> Image::decodeMemory(const std::vector<uint8_t>& bytes, const std::string& name,
                                   std::string& error)
 {
     const std::string prefix = "cannot load image '" + name + "': ";
-    if (bytes.size() > size_t(kMaxFileBytes)) {
+    if (bytes.size() > kMaxFileBytes) {
         error = prefix + std::to_string(bytes.size()) + " bytes is no picture";
         return nullptr;
     }

@@ -14,6 +14,10 @@ namespace engine
 class Image : public Ref
 {
   public:
+    // Picture files are read whole before decoding; past this a file is no
+    // picture the game ships (the largest is a few megabytes).
+    static constexpr size_t kMaxFileBytes = size_t(256) << 20;
+
     static RefPtr<Image> create(int width, int height); // transparent black
     // PNG or JPEG by content. Logs an error and returns null on failure.
     static RefPtr<Image> createFromFile(const std::string& path);

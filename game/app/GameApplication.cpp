@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/base/NotificationCenter.hpp"
+#include "engine/platform/FileUtils.hpp"
 #include "engine/platform/Memory.hpp"
 #include "engine/platform/StartTrace.hpp"
 #include "engine/render/TextureCache.hpp"
@@ -16,6 +17,9 @@ using namespace engine;
 bool GameApplication::applicationDidFinishLaunching()
 {
     fixLargeBlockThresholds();
+    // A write killed half-way (the platform ends background apps that way)
+    // leaves its temporary behind; nothing else would ever remove it.
+    FileUtils::instance().removeLeftoverTemporaries();
     Director& director = Director::instance();
     director.setDesignResolutionSize(Size(Design_Width, Design_Height), ResolutionPolicy::ExactFit);
     Sounds::Play_Sound(0);

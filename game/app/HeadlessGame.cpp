@@ -1,7 +1,10 @@
 #include "game/app/HeadlessGame.hpp"
 
+#include "engine/platform/FileUtils.hpp"
 #include "game/app/GameState.hpp"
 #include "game/app/NativeEntry.hpp"
+
+#include <filesystem>
 
 engine::OrderedJson Game_Globals_Json()
 {
@@ -16,6 +19,13 @@ engine::OrderedJson Game_Globals_Json()
 bool Start_Headless_Game(engine::HeadlessDriver& driver)
 {
     driver.setGlobalsProvider(Game_Globals_Json);
+    // Pictures the share overlay saves stay with the run's output, never in
+    // the user's own pictures folder (absolute: a relative path would name a
+    // file in the writable folder).
+    std::error_code ec;
+    std::filesystem::path out = std::filesystem::absolute(driver.outDir(), ec);
+    if (ec) out = driver.outDir();
+    engine::FileUtils::instance().setPicturesPath((out / "pictures").string());
     Native_Library_Load(nullptr);
     return driver.start([](int width, int height) { Native_Renderer_Init(width, height); });
 }

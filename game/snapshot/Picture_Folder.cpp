@@ -2,9 +2,10 @@
 
 #include "engine/base/Log.hpp"
 #include "engine/platform/FileUtils.hpp"
+#include "engine/render/Image.hpp"
 
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <string_view>
 
 namespace
@@ -26,7 +27,11 @@ std::string stripTrailingSlash(std::string dir)
 // The XDG_PICTURES_DIR line of a user-dirs file: XDG_PICTURES_DIR="$HOME/Pictures".
 std::string fromUserDirsFile(const std::string& file, const std::string& home)
 {
-    std::ifstream in(file);
+    // The desktop's own small file: read like every other (a FIFO or a
+    // folder there reads as no file, never a stall).
+    const engine::ReadResult read = engine::readFile(file, 64 * 1024);
+    if (!read) return {};
+    std::istringstream in(std::string(read.bytes->begin(), read.bytes->end()));
     std::string line;
     constexpr std::string_view key = "XDG_PICTURES_DIR=";
     while (std::getline(in, line)) {
@@ -79,12 +84,13 @@ std::string Picture_File_Name(std::time_t when)
 std::string Copy_To_Pictures(const std::string& source)
 {
     auto& files = engine::FileUtils::instance();
-    const std::string dir = Pictures_Directory();
+    // A headless run keeps its pictures with its other output, away from the user's.
+    const std::string dir = files.picturesPath().empty() ? Pictures_Directory() : files.picturesPath();
     if (dir.empty()) {
         engine::logError("no pictures folder (HOME is not set): the snapshot was not saved");
         return {};
     }
-    const auto data = files.readData(source);
+    const auto data = files.readData(source, engine::Image::kMaxFileBytes);
     if (!data) {
         engine::logError("the snapshot %s could not be read: nothing saved", source.c_str());
         return {};

@@ -13,7 +13,8 @@ std::string Pictures_Directory();
 // "Garage 2024-05-01 14-03-22.png" for the local time `when`.
 std::string Picture_File_Name(std::time_t when);
 
-// Copies the PNG at `source` into the pictures folder under a name with the
+// Copies the PNG at `source` into the pictures folder (FileUtils' picturesPath()
+// when set, as in a headless run, else Pictures_Directory()) under a name with the
 // current date and time (a " (2)", " (3)"... suffix when that name is taken).
 // Written through the engine's checked write: all of it or no file at all.
 // Returns the new file's path, or "" when it could not be written (logged).

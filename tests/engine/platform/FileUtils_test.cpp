@@ -7,8 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <future>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace engine;
 
@@ -231,4 +237,122 @@ TEST(FileUtilsTest, AssetNamesFromDocumentsStayInsideTheAssetFolder)
             EXPECT_NE(why->find(problem), std::string::npos) << *why;
         }
     }
+}
+
+namespace
+{
+
+// Reads `path` on another thread, so a read that blocks fails the test rather
+// than hanging it: after a generous wait a writer is opened on the FIFO, which
+// lets a reader stuck in open() go on.
+std::optional<std::vector<uint8_t>> readWithoutHanging(const std::string& path, size_t maxBytes)
+{
+    auto reading = std::async(std::launch::async,
+                              [path, maxBytes] { return FileUtils::instance().readData(path, maxBytes); });
+    if (reading.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+        ADD_FAILURE() << "reading " << path << " blocked";
+        const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) ::close(writer);
+    }
+    return reading.get();
+}
+
+} // namespace
+
+// A store on a failing card, a link to a device, a FIFO or a folder where a
+// file should be: each read comes back empty with its reason logged, at once,
+// and never as an exception or a hang.
+TEST(FileUtilsTest, ReadsTakeOnlyRegularFilesWithinTheirLimit)
+{
+    testsupport::TempDir dir;
+    testsupport::FileRootsGuard roots(dir.path(), dir.path());
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    std::filesystem::create_directories(dir.file("folder"));
+    testsupport::writeBytes(dir.file("ten"), "0123456789");
+    struct Case {
+        std::string path;
+        size_t limit;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {dir.file("fifo"), kDefaultReadLimit, "FIFO"},
+        {dir.file("folder"), kDefaultReadLimit, "folder"},
+        {"/dev/zero", kDefaultReadLimit, "device"},
+        {dir.file("ten"), 9, "10 bytes"},
+        // A regular file whose read() fails (EIO): /proc tells no size, and
+        // reading this one at its start fails.
+        {"/proc/self/mem", kDefaultReadLimit, "Input/output error"},
+        // Also sized 0 by stat, but longer than the limit once read.
+        {"/proc/self/maps", 16, "at most 16"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        LogCapture log;
+        std::optional<std::vector<uint8_t>> read;
+        EXPECT_NO_THROW(read = readWithoutHanging(c.path, c.limit));
+        EXPECT_FALSE(read);
+        EXPECT_EQ(log.count(LogLevel::Error, "cannot read '" + c.path + "'"), 1);
+        EXPECT_TRUE(log.contains(c.reason)) << (log.lines().empty() ? "" : log.lines().back().text);
+    }
+
+    // What stays allowed: a file of exactly the limit, /proc's unsized files
+    // within it, and a missing file, which is no error at all.
+    EXPECT_EQ(FileUtils::instance().readString(dir.file("ten"), 10).value_or(""), "0123456789");
+    EXPECT_FALSE(FileUtils::instance().readString("/proc/self/maps").value_or("").empty());
+    LogCapture log;
+    const ReadResult missing = readFile(dir.file("none"));
+    EXPECT_TRUE(missing.missing);
+    const ReadResult folder = readFile(dir.file("folder"));
+    EXPECT_FALSE(folder.bytes);
+    EXPECT_FALSE(folder.missing) << "an error, unlike a missing file";
+    EXPECT_FALSE(FileUtils::instance().readData("none"));
+    EXPECT_TRUE(log.lines().empty());
+}
+
+// A write killed half-way leaves ".NAME.tmp-PID-N"; the next start removes
+// those of writers that are gone, and nothing else.
+TEST(FileUtilsTest, LeftoverTemporariesOfGoneWritersAreRemoved)
+{
+    testsupport::TempDir dir;
+    testsupport::FileRootsGuard roots(dir.path(), dir.path());
+    // A process that has ended: its id names no running process.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string gone = std::to_string(child), self = std::to_string(::getpid());
+
+    const std::vector<std::string> removed = {
+        ".settings.json.tmp-" + gone + "-1",
+        ".Image_Save.png.tmp-" + gone + "-47",
+        ".My_Car.png.tmp-" + gone + "-3",
+        ".a.tmp-b.tmp-" + gone + "-2",
+    };
+    const std::vector<std::string> kept = {
+        "settings.json",
+        ".settings.json.tmp-" + self + "-9", // a writer of this process may still rename it
+        ".settings.json.tmp-1-9",            // a writer that still runs
+        "settings.json.tmp-" + gone + "-1",  // not hidden
+        ".tmp-" + gone + "-1",               // no target name
+        ".settings.json.tmp-" + gone,        // no count
+        ".settings.json.tmp-" + gone + "-",
+        ".settings.json.tmp-" + gone + "-1.bak",
+        ".settings.json.tmp-" + gone + "x-1",
+        ".settings.json.tmp-0-1",
+        ".settings.json.temp-" + gone + "-1",
+        ".hidden",
+    };
+    for (const std::string& name : removed)
+        testsupport::writeBytes(dir.file(name), "half");
+    for (const std::string& name : kept)
+        testsupport::writeBytes(dir.file(name), "keep");
+    std::filesystem::create_directories(dir.file(".folder.tmp-" + gone + "-1"));
+
+    EXPECT_EQ(FileUtils::instance().removeLeftoverTemporaries(), int(removed.size()));
+    for (const std::string& name : removed)
+        EXPECT_FALSE(std::filesystem::exists(dir.file(name))) << name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name;
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file(".folder.tmp-" + gone + "-1")));
+    EXPECT_EQ(FileUtils::instance().removeLeftoverTemporaries(), 0);
 }

@@ -7,8 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <limits>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace engine;
 
@@ -168,6 +175,67 @@ TEST_F(KeyValueStoreTest, AFailedWriteKeepsTheOldFile)
     EXPECT_EQ(testsupport::fileNames(m_dir.path()), std::vector<std::string>{KeyValueStore::kFileName});
     EXPECT_EQ(KeyValueStore(storePath()).getIntegerForKey("a"), 1);
     EXPECT_EQ(store.getIntegerForKey("a"), 2) << "kept in memory for the next write";
+}
+
+// A store that cannot be read (a folder or a FIFO where the file should be, a
+// link to a device or to a file whose read fails, one far larger than any
+// settings) starts empty with one logged line, at once: no exception, no hang,
+// no memory eaten.
+TEST_F(KeyValueStoreTest, AStoreThatCannotBeReadStartsEmpty)
+{
+    const std::string big = R"({"big": ")" + std::string(KeyValueStore::kMaxFileBytes, 'x') + R"("})";
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }},
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"a link to /dev/zero",
+         [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+        {"a link to a file whose read fails",
+         [](const std::string& p) { std::filesystem::create_symlink("/proc/self/mem", p); }},
+        {"past the limit", [&big](const std::string& p) { testsupport::writeBytes(p, big); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(storePath());
+        c.make(storePath());
+        LogCapture log;
+        auto opening =
+            std::async(std::launch::async, [this] { return std::make_unique<KeyValueStore>(storePath()); });
+        if (opening.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+            ADD_FAILURE() << "opening the store blocked";
+            const int writer = ::open(storePath().c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) ::close(writer);
+        }
+        std::unique_ptr<KeyValueStore> store;
+        EXPECT_NO_THROW(store = opening.get());
+        if (!store) continue;
+        EXPECT_EQ(store->size(), 0u);
+        EXPECT_EQ(log.count(LogLevel::Error, "could not be read"), 1);
+    }
+}
+
+// What the store writes it can read back: a value that would take the file
+// past the limit is refused, the key keeps its value and the store stays writable.
+TEST_F(KeyValueStoreTest, AStoreNeverGrowsPastWhatItCanReadBack)
+{
+    KeyValueStore store(storePath());
+    ASSERT_TRUE(store.setStringForKey("name", "small"));
+    {
+        LogCapture log;
+        EXPECT_FALSE(store.setStringForKey("name", std::string(KeyValueStore::kMaxFileBytes, 'x')));
+        EXPECT_FALSE(store.setStringForKey("other", std::string(KeyValueStore::kMaxFileBytes, 'x')));
+        EXPECT_EQ(log.count(LogLevel::Error, "refused"), 2);
+    }
+    EXPECT_EQ(store.getStringForKey("name"), "small");
+    EXPECT_FALSE(store.hasKey("other"));
+    EXPECT_LE(std::filesystem::file_size(storePath()), KeyValueStore::kMaxFileBytes);
+    EXPECT_TRUE(store.setIntegerForKey("count", 3));
+    KeyValueStore again(storePath());
+    EXPECT_EQ(again.getStringForKey("name"), "small");
+    EXPECT_EQ(again.getIntegerForKey("count"), 3);
 }
 
 TEST_F(KeyValueStoreTest, SharedStoreLivesInTheWritableDirectory)

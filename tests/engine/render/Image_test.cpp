@@ -6,9 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 using namespace engine;
 
@@ -206,6 +213,38 @@ TEST(ImageTest, MissingOrDamagedFileIsALoggedErrorAndNull)
     EXPECT_FALSE(Image::createFromFile(dir.file("bad.png")));
     EXPECT_EQ(log.count(LogLevel::Error, "absent.png"), 1);
     EXPECT_EQ(log.count(LogLevel::Error, "bad.png"), 1);
+}
+
+// A picture name that leads to a FIFO, a folder, a device or a file whose
+// read fails gives the decoders' error at once: no hang, no exception.
+TEST(ImageTest, APictureThatIsNoRegularFileIsRefusedWithoutBlocking)
+{
+    testsupport::TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("fifo.png").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.file("folder.png"));
+    const std::pair<std::string, const char*> cases[] = {
+        {dir.file("fifo.png"), "FIFO"},
+        {dir.file("folder.png"), "folder"},
+        {"/dev/zero", "device"},
+        {"/proc/self/mem", "Input/output error"},
+    };
+    for (const auto& [path, reason] : cases) {
+        SCOPED_TRACE(path);
+        auto decoding = std::async(std::launch::async, [path = path] {
+            std::string error;
+            RefPtr<Image> image = Image::decodeFile(path, error);
+            return std::make_pair(image, error);
+        });
+        if (decoding.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+            ADD_FAILURE() << "decoding blocked";
+            const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) ::close(writer);
+        }
+        std::pair<RefPtr<Image>, std::string> result;
+        EXPECT_NO_THROW(result = decoding.get());
+        EXPECT_FALSE(result.first);
+        EXPECT_NE(result.second.find(reason), std::string::npos) << result.second;
+    }
 }
 
 std::string readBytes(const std::string& path)

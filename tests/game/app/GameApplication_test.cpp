@@ -14,6 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
 namespace
 {
 
@@ -134,6 +139,30 @@ TEST(StartUp, SecondRendererInitKeepsTheAppAndScreenAndPostsForegroundOnce)
     EXPECT_EQ(game.screen<Main_Screen>(), start);
     EXPECT_EQ(start->Touch_To_Open->getPosition(), Main_Screen::Label_Gone);
     EXPECT_TRUE(game.audioSince(mark, "playBackgroundMusic").empty());
+}
+
+// The platform ends a background app with a kill, which may land inside a
+// write: the game's next start clears what such writes left, and only that.
+TEST(StartUp, LeftoverTemporariesOfKilledWritesAreRemovedAtStart)
+{
+    GameHarness::Options options;
+    options.launch = false;
+    GameHarness game(options);
+    const std::string dir = game.dataDir();
+    const std::string gone = ".settings.json.tmp-999999999-3"; // no such process
+    const std::vector<std::string> kept = {"settings.json", ".settings.json.tmp-999999999",
+                                           "My_Car.png.tmp-1-2"};
+    for (const std::string& name : kept)
+        std::ofstream(dir + "/" + name) << "{}";
+    std::ofstream(dir + "/" + gone) << "{\"half";
+
+    Native_Library_Load(nullptr);
+    Native_Renderer_Init(1024, 768);
+    game.frames(1);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/" + gone));
+    for (const std::string& name : kept)
+        EXPECT_TRUE(std::filesystem::exists(dir + "/" + name)) << name;
+    EXPECT_TRUE(game.log().contains("left by a write that never finished"));
 }
 
 TEST(Lifecycle, BackgroundStopsTheLoopAndPausesMusicAndEffects)

@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -70,6 +75,27 @@ TEST_F(PictureFolder, TheUserDirsFileIsFoundThroughXdgConfigHome)
     std::ofstream(root / "config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"/srv/pictures\"\n";
     env.set("XDG_CONFIG_HOME", (root / "config").string());
     EXPECT_EQ(Pictures_Directory(), "/srv/pictures");
+}
+
+// A user-dirs file that is a FIFO or a folder reads as none: ~/Pictures, at once.
+TEST_F(PictureFolder, AUserDirsFileThatIsNoRegularFileIsPassedOver)
+{
+    const fs::path file = root / "home/.config/user-dirs.dirs";
+    for (bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "folder");
+        fs::remove_all(file);
+        if (fifo)
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        else
+            fs::create_directory(file);
+        auto asking = std::async(std::launch::async, [] { return Pictures_Directory(); });
+        if (asking.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+            ADD_FAILURE() << "reading the user-dirs file blocked";
+            const int writer = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) ::close(writer);
+        }
+        EXPECT_EQ(asking.get(), (root / "home/Pictures").string());
+    }
 }
 
 TEST_F(PictureFolder, NoHomeMeansNoFolder)

@@ -136,10 +136,10 @@ TEST_F(SharingScreen, TheFrameShowsTheSnapshotBeingShared)
     EXPECT_EQ(engine::TextureCache::instance().textureForKey("Image_Save.png"), nullptr);
 }
 
+// A headless run (the harness is one) saves into its output folder.
 TEST_F(SharingScreen, SaveCopiesTheSnapshotIntoThePicturesFolderAndShowsIt)
 {
-    const fs::path pictures = fs::path(game.dataDir()) / "My Pictures";
-    ScopedEnv env("XDG_PICTURES_DIR", pictures.string());
+    const fs::path pictures = fs::path(game.outDir()) / "pictures";
     openShare();
     const size_t mark = game.audioMark();
     game.tap(at(share->Save_Item));
@@ -159,11 +159,32 @@ TEST_F(SharingScreen, SaveCopiesTheSnapshotIntoThePicturesFolderAndShowsIt)
     EXPECT_EQ(files(pictures).size(), 2u) << "a second save keeps the first";
 }
 
+// Scripted, toured and monkey runs press save too: none of them may fill the
+// user's own pictures folder, wherever the desktop says it is.
+TEST_F(SharingScreen, AHeadlessSaveLandsUnderTheOutputFolderNotInTheUsersPictures)
+{
+    const fs::path home = fs::path(game.dataDir()) / "home";
+    fs::create_directories(home / ".config");
+    std::ofstream(home / ".config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+    ScopedEnv homeEnv("HOME", home.string());
+    ScopedEnv configEnv("XDG_CONFIG_HOME", (home / ".config").string());
+    for (const std::string& xdgPictures : {std::string(), (home / "Shots").string()}) {
+        SCOPED_TRACE(xdgPictures);
+        ScopedEnv picturesEnv("XDG_PICTURES_DIR", xdgPictures);
+        openShare();
+        game.tap(at(share->Save_Item));
+        game.tap(at(share->Back_Item));
+    }
+    const auto saved = files(fs::path(game.outDir()) / "pictures");
+    EXPECT_EQ(saved.size(), 2u);
+    for (const char* folder : {"Pictures", "Bilder", "Shots"})
+        EXPECT_FALSE(fs::exists(home / folder)) << folder;
+}
+
 TEST_F(SharingScreen, ASaveThatCannotBeWrittenShakesTheButtonAndKeepsNothing)
 {
-    const fs::path blocker = fs::path(game.dataDir()) / "not-a-folder";
-    std::ofstream(blocker) << "x";
-    ScopedEnv env("XDG_PICTURES_DIR", (blocker / "Pictures").string());
+    fs::create_directories(game.outDir());
+    std::ofstream(fs::path(game.outDir()) / "pictures") << "x"; // a file where the folder should be
     openShare();
     game.tap(at(share->Save_Item));
     EXPECT_TRUE(share->Saved_Path.empty());
@@ -177,8 +198,7 @@ TEST_F(SharingScreen, ASaveThatCannotBeWrittenShakesTheButtonAndKeepsNothing)
 // "not saved", and neither save nor share may pass the old picture off as new.
 TEST_F(SharingScreen, AfterASnapshotThatWasNotWrittenNoOlderPictureIsShownSavedOrShared)
 {
-    const fs::path pictures = fs::path(game.dataDir()) / "My Pictures";
-    ScopedEnv env("XDG_PICTURES_DIR", pictures.string());
+    const fs::path pictures = fs::path(game.outDir()) / "pictures";
     openShare();
     ASSERT_NE(share->Snapshot_Photo, nullptr);
     game.tap(at(share->Back_Item));
