@@ -28,6 +28,15 @@
 namespace
 {
 
+// Where the game reads and writes: in log.txt for a headless run (its sink is
+// up once the driver started), on the terminal with --verbose.
+void logFolders()
+{
+    auto& files = engine::FileUtils::instance();
+    engine::logInfo("assets: %s", files.assetRoot().c_str());
+    engine::logInfo("writable folder: %s", files.writablePath().c_str());
+}
+
 int runWindow(const Garage_Options& o)
 {
     engine::DesktopOptions desktop;
@@ -40,9 +49,18 @@ int runWindow(const Garage_Options& o)
     std::unique_ptr<engine::FrameStats> stats;
     if (o.frameStats) stats = std::make_unique<engine::FrameStats>();
     loop.setSurfaceCreated([](int width, int height) { Native_Renderer_Init(width, height); });
+    logFolders();
     Native_Library_Load(nullptr);
     if (!loop.open()) {
-        std::fprintf(stderr, "garage: no window could be opened (is a display available?)\n");
+        if (loop.noDisplay())
+            std::fprintf(
+                stderr,
+                "garage: no display found (DISPLAY and WAYLAND_DISPLAY name none that answers), so "
+                "there is no window to play in.\n"
+                "  Without one: 'garage --tour DIR' writes a screenshot of every screen into DIR, and\n"
+                "  'garage --headless --script FILE --out DIR' plays a script (see garage --help).\n");
+        else
+            std::fprintf(stderr, "garage: no window could be opened (is a display available?)\n");
         return Garage_Exit_No_Window;
     }
     const int code = loop.run();
@@ -60,6 +78,7 @@ int runHeadless(const Garage_Options& o)
     headless.backgroundShots = true; // the run goes on while its pictures are written
     engine::HeadlessDriver driver(headless);
     if (!Start_Headless_Game(driver)) return 1;
+    logFolders();
     std::unique_ptr<engine::FrameStats> stats;
     if (o.frameStats) {
         stats = std::make_unique<engine::FrameStats>();
@@ -73,7 +92,7 @@ int runHeadless(const Garage_Options& o)
         if (ok)
             std::printf("tour written to %s (see tour.txt)\n", headless.outDir.c_str());
         else
-            std::fprintf(stderr, "garage: the tour stopped: %s\n", error.c_str());
+            std::fprintf(stderr, "garage: the tour in %s %s\n", headless.outDir.c_str(), error.c_str());
     } else if (o.monkey > 0) {
         engine::MonkeyOptions monkeyOptions;
         monkeyOptions.events = o.monkey;
@@ -132,11 +151,15 @@ int main(int argc, char** argv)
         std::printf("garage %s\n", Garage_Version());
         return 0;
     case Garage_Parse_Result::Bad_Usage:
-        std::fprintf(stderr, "garage: %s\n\n%s", error.c_str(), Garage_Usage());
+        // One line the user can read at once; the whole text would scroll it away.
+        std::fprintf(stderr, "garage: %s\nsee garage --help\n", error.c_str());
         return Garage_Exit_Bad_Usage;
     case Garage_Parse_Result::Run:
         break;
     }
+    // The terminal is the user's: what needs them, unless asked for all.
+    // Headless runs and the tour keep every line in their log.txt.
+    if (!options.verbose) engine::Log::setStderrMinLevel(engine::LogLevel::Warning);
 
     auto& files = engine::FileUtils::instance();
     if (!options.assets.empty()) files.setAssetRoot(options.assets);
@@ -149,7 +172,6 @@ int main(int argc, char** argv)
                      files.assetRoot().c_str());
         return Garage_Exit_Bad_Usage;
     }
-    engine::logInfo("assets: %s", files.assetRoot().c_str());
     if (!files.isFileExist("MAINSCREEN_Bg.png"))
         engine::logWarning("no game pictures in '%s' (use --assets DIR)", files.assetRoot().c_str());
 

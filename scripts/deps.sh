@@ -3,7 +3,7 @@
 GARAGE_PACKAGES="cmake ninja-build g++ pkg-config ccache libsdl2-dev libsdl2-image-dev \
 libsdl2-mixer-dev zlib1g-dev libpng-dev libbox2d-dev libcairo2-dev libjpeg62-turbo-dev fonts-dejavu-core nlohmann-json3-dev libpugixml-dev \
 libgtest-dev libgmock-dev googletest libbenchmark-dev libegl1 libegl-mesa0 libgl1-mesa-dri libsfml-dev \
-xvfb xauth clang-format default-jdk-headless clang libclang-rt-14-dev \
+xvfb xauth xdotool twm clang-format default-jdk-headless clang libclang-rt-14-dev \
 desktop-file-utils appstream dpkg-dev file jq bsdextrautils"
 
 garage_missing_packages() {

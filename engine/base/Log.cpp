@@ -19,6 +19,7 @@ struct LogState {
     std::vector<SinkEntry> sinks;
     int nextId = 1;
     LogLevel minLevel = LogLevel::Debug;
+    LogLevel stderrMinLevel = LogLevel::Debug;
     bool toStderr = true;
 };
 
@@ -62,7 +63,8 @@ void Log::write(LogLevel level, const std::string& message)
 {
     LogState& s = state();
     if (level < s.minLevel) return;
-    if (s.toStderr) std::fprintf(stderr, "[%s] %s\n", logLevelName(level), message.c_str());
+    if (s.toStderr && level >= s.stderrMinLevel)
+        std::fprintf(stderr, "[%s] %s\n", logLevelName(level), message.c_str());
     // A sink may add or remove sinks; call a copy.
     std::vector<SinkEntry> sinks = s.sinks;
     for (auto& e : sinks)
@@ -97,6 +99,8 @@ void Log::setSink(Sink sink)
 void Log::setMinLevel(LogLevel level) { state().minLevel = level; }
 LogLevel Log::minLevel() { return state().minLevel; }
 void Log::setStderrEnabled(bool enabled) { state().toStderr = enabled; }
+void Log::setStderrMinLevel(LogLevel level) { state().stderrMinLevel = level; }
+LogLevel Log::stderrMinLevel() { return state().stderrMinLevel; }
 
 #define ENGINE_LOG_BODY(level)                                                                               \
     va_list args;                                                                                            \

@@ -1,7 +1,8 @@
 #pragma once
-// Leveled log. Every line goes to standard error (unless switched off) and to
-// every installed sink (the headless driver writes log.txt through one; tests
-// capture lines through LogCapture). Lines carry no trailing newline.
+// Leveled log. Every line goes to every installed sink (the headless driver
+// writes log.txt through one; tests capture lines through LogCapture) and, at or
+// above the terminal's level, to standard error (unless switched off). Lines
+// carry no trailing newline.
 // Single-threaded like the rest of the engine.
 #include <functional>
 #include <string>
@@ -33,6 +34,11 @@ class Log
     static LogLevel minLevel();
     // Standard error output on (default) or off (quiet test runs).
     static void setStderrEnabled(bool enabled);
+    // Lines below this level reach the sinks but not standard error, so a
+    // terminal shows what needs the user while log.txt keeps everything.
+    // Default: Debug (every line).
+    static void setStderrMinLevel(LogLevel level);
+    static LogLevel stderrMinLevel();
 };
 
 // printf-style helpers: logInfo("loaded %s (%d x %d)", name.c_str(), w, h).

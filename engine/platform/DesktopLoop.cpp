@@ -11,11 +11,59 @@
 #include "engine/scene/Director.hpp"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine
 {
+
+namespace
+{
+
+// SDL falls back to these when no display answers: a window nobody can see.
+bool invisibleVideoDriver(const char* name)
+{
+    return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0 ||
+                    std::strcmp(name, "evdev") == 0);
+}
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+// Whether an X window manager runs (it names itself on the root window). Xlib
+// is reached through SDL's loader: SDL has it loaded already, and the engine
+// links no X library of its own.
+bool x11WindowManagerRuns(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    static void* xlib = SDL_LoadObject("libX11.so.6");
+    if (!xlib) return true;
+    auto internAtom = reinterpret_cast<decltype(&XInternAtom)>(SDL_LoadFunction(xlib, "XInternAtom"));
+    auto getProperty =
+        reinterpret_cast<decltype(&XGetWindowProperty)>(SDL_LoadFunction(xlib, "XGetWindowProperty"));
+    auto freeData = reinterpret_cast<decltype(&XFree)>(SDL_LoadFunction(xlib, "XFree"));
+    auto rootWindow =
+        reinterpret_cast<decltype(&XDefaultRootWindow)>(SDL_LoadFunction(xlib, "XDefaultRootWindow"));
+    if (!internAtom || !getProperty || !freeData || !rootWindow) return true;
+    Display* display = info.info.x11.display;
+    const Atom check = internAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int status = getProperty(display, rootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                   &format, &items, &after, &data);
+    if (data) freeData(data);
+    return status == Success && type == XA_WINDOW && items > 0;
+}
+#else
+bool x11WindowManagerRuns(SDL_Window*) { return true; }
+#endif
+
+} // namespace
 
 DesktopLoop::DesktopLoop(DesktopOptions options) : m_options(std::move(options)) {}
 
@@ -37,6 +85,18 @@ bool DesktopLoop::open()
     if (m_opened) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         logError("cannot start video: %s", SDL_GetError());
+        return false;
+    }
+    // Left to choose, SDL ends on its offscreen driver when no display
+    // answers: the game would run unseen. Only a driver asked for by name
+    // (SDL_VIDEODRIVER, as the tests and the Java host's headless runs do)
+    // may be one without a screen.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (invisibleVideoDriver(driver) && !(asked && *asked)) {
+        logInfo("no display: SDL fell back to its '%s' video driver", driver);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        m_noDisplay = true;
         return false;
     }
     m_opened = true;
@@ -85,6 +145,7 @@ void DesktopLoop::updateFrameSize()
     m_drawH = drawH;
     m_pixelRatioX = float(m_drawW) / float(winW);
     m_pixelRatioY = float(m_drawH) / float(winH);
+    logDebug("frame %dx%d pixels, window %dx%d", m_drawW, m_drawH, winW, winH);
     Director::instance().setFrameSize(Size(float(m_drawW), float(m_drawH)));
 }
 
@@ -156,10 +217,41 @@ void DesktopLoop::enterForeground()
 void DesktopLoop::toggleFullscreen()
 {
     if (!m_window) return;
-    const bool full = SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-        logWarning("cannot toggle full screen: %s", SDL_GetError());
+    if (m_coverFullscreen) {
+        // Back to the window as it was.
+        m_coverFullscreen = false;
+        SDL_SetWindowSize(m_window, m_windowed.w, m_windowed.h);
+        SDL_SetWindowPosition(m_window, m_windowed.x, m_windowed.y);
+    } else if (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) {
+        if (SDL_SetWindowFullscreen(m_window, 0) != 0)
+            logWarning("cannot leave full screen: %s", SDL_GetError());
+    } else if (x11WindowManagerRuns(m_window)) {
+        if (SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            logWarning("cannot go full screen: %s", SDL_GetError());
+    } else {
+        // Without a window manager nobody carries out SDL's full-screen
+        // request, yet SDL takes the screen's size as the window's: the game
+        // drew a zoomed picture cut by the unchanged window. The window itself
+        // is made to cover the screen instead.
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(m_window));
+        SDL_Rect screen;
+        if (SDL_GetDisplayBounds(display, &screen) != 0) {
+            logWarning("cannot go full screen: %s", SDL_GetError());
+        } else {
+            SDL_GetWindowPosition(m_window, &m_windowed.x, &m_windowed.y);
+            SDL_GetWindowSize(m_window, &m_windowed.w, &m_windowed.h);
+            m_coverFullscreen = true;
+            SDL_SetWindowPosition(m_window, screen.x, screen.y);
+            SDL_SetWindowSize(m_window, screen.w, screen.h);
+            SDL_RaiseWindow(m_window);
+        }
+    }
     updateFrameSize();
+}
+
+bool DesktopLoop::isFullscreen() const
+{
+    return m_window && (m_coverFullscreen || (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP));
 }
 
 void DesktopLoop::handleEvent(const SDL_Event& e)

@@ -13,8 +13,9 @@
 // pixels, so HiDPI windows convert right), Escape and AC_Back -> back key, minimise / focus lost ->
 // applicationDidEnterBackground, restore / focus gained -> applicationWillEnterForeground, resizes -> new
 // frame size (exact fit follows); then director tick (which draws), present, and a wait for the director's
-// frame interval. F11 toggles full screen. A render device reset calls the surface-created callback again
-// (the host's "surface re-created" call: the game's second-call path restores and notifies).
+// frame interval. F11 toggles full screen (with or without a window manager). A render device reset calls the
+// surface-created callback again (the host's "surface re-created" call: the game's second-call path restores
+// and notifies).
 #include "engine/render/SdlRenderer.hpp"
 
 #include <cstdint>
@@ -53,8 +54,11 @@ class DesktopLoop
     // Called for every SDL event before the loop handles it; true = consumed.
     void setEventHook(std::function<bool(const SDL_Event&)> hook) { m_eventHook = std::move(hook); }
 
-    // Window, renderer, audio, director wiring, surface callback. False on failure (logged).
+    // Window, renderer, audio, director wiring, surface callback. False on failure (logged);
+    // also when SDL found no display and fell back to a driver without a screen that nobody
+    // asked for (SDL_VIDEODRIVER unset): then noDisplay() is true.
     bool open();
+    bool noDisplay() const { return m_noDisplay; }
     // open() if needed, then frames until the window closes (or maxFrames). Exit code.
     int run();
     // One frame of dt seconds: pending events, tick, present. False once quit was asked.
@@ -62,7 +66,10 @@ class DesktopLoop
     // Translates one SDL event (also usable with synthetic events in tests).
     void handleEvent(const SDL_Event& event);
 
+    // F11. With a window manager, SDL's desktop full screen; without one the
+    // window itself is moved and sized over the screen, and back again.
     void toggleFullscreen();
+    bool isFullscreen() const;
     bool isInBackground() const { return m_background; }
     bool quitRequested() const { return m_quit; }
     SDL_Window* window() const { return m_window; }
@@ -83,6 +90,11 @@ class DesktopLoop
     SDL_Window* m_window = nullptr;
     std::unique_ptr<SdlRenderer> m_renderer;
     bool m_opened = false;
+    bool m_noDisplay = false;
+    bool m_coverFullscreen = false; // full screen by covering the screen (no window manager)
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } m_windowed; // the window before it covered the screen
     bool m_quit = false;
     bool m_background = false;
     bool m_mouseDown = false;

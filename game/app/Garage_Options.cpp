@@ -31,13 +31,16 @@ const char* kUsage = "garage " GARAGE_VERSION ": a car garage for young children
                      "                      log.txt go (default: the current folder)\n"
                      "    --seed N          seed of the random source, 0 to 4294967295 (default 1)\n"
                      "  --tour DIR          walk through every screen, a screenshot per step, into DIR\n"
-                     "                      (takes --seed too)\n"
+                     "                      (takes --seed too; its writable folder is DIR/data unless\n"
+                     "                      --data says otherwise)\n"
                      "  --assets DIR        the pictures and sounds (default: $GARAGE_ASSETS, else\n"
                      "                      ../share/garage beside the installed program, else the\n"
                      "                      build's generated assets)\n"
                      "  --data DIR          the writable folder (default: $XDG_DATA_HOME/garage)\n"
                      "  --frame-stats       at the end, each screen's frames: median and longest update\n"
                      "                      and drawing time, draw calls (headless: every frame is drawn)\n"
+                     "  --verbose           every log line on the terminal (default: warnings and errors;\n"
+                     "                      headless runs and the tour keep every line in log.txt)\n"
                      "  --version           the program's name and version\n"
                      "  --help              this text\n"
                      "\n"
@@ -49,7 +52,8 @@ const char* kUsage = "garage " GARAGE_VERSION ": a car garage for young children
                      "  pixels, 1 to 8192. Numbers are plain decimals.\n"
                      "  (design points: 1024 x 768, origin at the bottom left; '#' starts a comment)\n"
                      "\n"
-                     "Exit codes: 0 done, 1 a script or monkey run failed, 2 bad usage, 3 no window,\n"
+                     "Exit codes: 0 done, 1 a script or monkey run failed or the tour could not write\n"
+                     "  every file, 2 bad usage, 3 no window (no display found, or it cannot be used),\n"
                      "  128 + the signal when SIGINT or SIGTERM stopped a headless run.\n";
 
 bool parseUnsigned(const std::string& text, unsigned long long limit, unsigned long long& out)
@@ -138,6 +142,8 @@ Garage_Parse_Result Parse_Garage_Options(const std::vector<std::string>& args, G
             if (!value(o.data)) return fail("--data needs a folder");
         } else if (arg == "--frame-stats") {
             o.frameStats = true;
+        } else if (arg == "--verbose") {
+            o.verbose = true;
         } else if (arg == "--frames") {
             if (!value(v) || !parseUnsigned(v, 1u << 30, n)) return fail("--frames needs a whole number");
             o.frames = int(n);
@@ -184,6 +190,9 @@ Garage_Parse_Result Parse_Garage_Options(const std::vector<std::string>& args, G
     if (tour) {
         if (!usableOutputFolder(o.tourDir)) return fail("--tour: '" + o.tourDir + "' is not a folder");
         o.tourDir = absolute(o.tourDir);
+        // The tour plays a whole game: with the player's folder it would save
+        // its car over the child's.
+        if (o.data.empty()) o.data = o.tourDir + "/data";
     }
     o.mode = headless ? Garage_Options::Mode::Headless
              : tour   ? Garage_Options::Mode::Tour

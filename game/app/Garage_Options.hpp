@@ -21,21 +21,24 @@ struct Garage_Options {
     std::string out;         // headless: the output folder (absolute; default: the current folder)
     std::string tourDir;     // tour: the output folder (absolute)
     std::string assets;      // the asset root (absolute), empty = the default
-    std::string data;        // the writable folder (absolute), empty = the default
+    std::string data;        // the writable folder (absolute), empty = the default; the tour's
+                             // own by default ("data" in its folder), never the player's
     uint32_t seed = 1;       // headless and tour
     int frames = 0;          // window: quit after this many frames (0 = never)
     bool frameStats = false; // every mode: a table of each screen's frame times at the end
+    bool verbose = false;    // every mode: every log line on the terminal, not only warnings and errors
 };
 
 enum class Garage_Parse_Result {
     Run,       // go on with `options`
     Help,      // --help: print Garage_Usage() and exit 0
     Version,   // --version: print "garage " + Garage_Version() and exit 0
-    Bad_Usage, // `error` says why: print it with the usage, exit 2
+    Bad_Usage, // `error` says why: print it and where the usage is, exit 2
 };
 
 constexpr int Garage_Exit_Bad_Usage = 2;
-constexpr int Garage_Exit_No_Window = 3; // scripts/run falls back to the tour on this
+constexpr int Garage_Exit_No_Window =
+    3; // also: no display at all; scripts/run falls back to the tour on this
 
 // args: the arguments after the program name.
 Garage_Parse_Result Parse_Garage_Options(const std::vector<std::string>& args, Garage_Options& options,

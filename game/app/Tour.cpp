@@ -246,14 +246,34 @@ void addAccessoriesDump(std::vector<Tour_Step>& steps)
 }
 // ===== [end dumps] ==========================================================
 
-bool Copy_Tour_Picture(const std::string& name, const std::string& to, std::string* error)
+bool Copy_Tour_Picture(const std::string& name, const std::string& to, std::string& error)
 {
     std::error_code ec;
     std::filesystem::copy_file(engine::FileUtils::instance().writablePathFor(name), to,
                                std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec && error) *error = "the picture " + name + " is not there: " + ec.message();
+    if (ec) error = "the picture " + name + " is not there: " + ec.message();
     return !ec;
 }
+
+// Every error line logged while it lives (a write that failed says so there).
+class Error_Lines
+{
+  public:
+    Error_Lines()
+        : m_sink(engine::Log::addSink([this](engine::LogLevel level, const std::string& text) {
+              if (level == engine::LogLevel::Error) m_lines.push_back(text);
+          }))
+    {
+    }
+    ~Error_Lines() { engine::Log::removeSink(m_sink); }
+    Error_Lines(const Error_Lines&) = delete;
+    Error_Lines& operator=(const Error_Lines&) = delete;
+    const std::vector<std::string>& lines() const { return m_lines; }
+
+  private:
+    std::vector<std::string> m_lines;
+    int m_sink;
+};
 
 } // namespace
 
@@ -276,27 +296,48 @@ std::vector<Tour_Step> Tour_Dump_Steps()
 
 bool Run_Tour(engine::HeadlessDriver& driver, std::string* error)
 {
+    std::string why;
+    auto stopped = [&](const std::string& where) {
+        if (error) *error = "stopped at " + where + ": " + why;
+        return false;
+    };
+    // The game keeps going when its writable folder fails it (the car it
+    // races is in memory), so the tour does too; the failed writes are logged
+    // and make the tour's result a failure at the end.
+    Error_Lines errors;
     std::ofstream index(driver.outDir() + "/tour.txt", std::ios::trunc);
+    if (!index) engine::logError("cannot write '%s/tour.txt'", driver.outDir().c_str());
     int number = 0;
     for (const Tour_Step& step : Tour_Steps()) {
-        for (const std::string& line : step.script)
-            if (!driver.step(line, error)) return false;
         char shot[160];
         std::snprintf(shot, sizeof shot, "%02d_%s", ++number, step.name.c_str());
+        for (const std::string& line : step.script)
+            if (!driver.step(line, &why)) return stopped(shot);
         if (!step.picture.empty()) {
-            if (!Copy_Tour_Picture(step.picture, driver.outDir() + "/" + shot + ".png", error)) return false;
-        } else if (!driver.step(std::string("shot ") + shot, error)) {
-            return false;
+            if (!Copy_Tour_Picture(step.picture, driver.outDir() + "/" + shot + ".png", why))
+                engine::logError("tour: %s.png was not written: %s", shot, why.c_str());
+        } else if (!driver.step(std::string("shot ") + shot, &why)) {
+            return stopped(shot);
         }
         index << shot << ".png  " << step.caption << '\n';
         engine::logInfo("tour: %s.png", shot);
-        if (!step.dump.empty() && !driver.step("dump " + step.dump, error)) return false;
+        if (!step.dump.empty() && !driver.step("dump " + step.dump, &why)) return stopped(shot);
     }
     for (const Tour_Step& step : Tour_Dump_Steps()) {
         for (const std::string& line : step.script)
-            if (!driver.step(line, error)) return false;
-        if (!driver.step("dump " + step.dump, error)) return false;
+            if (!driver.step(line, &why)) return stopped(step.dump);
+        if (!driver.step("dump " + step.dump, &why)) return stopped(step.dump);
         engine::logInfo("tour: %s.json", step.dump.c_str());
     }
-    return driver.finishShots(error) && bool(index);
+    if (!driver.finishShots(&why)) return stopped("the last screenshots");
+    index.flush();
+    if (!index) engine::logError("cannot write '%s/tour.txt'", driver.outDir().c_str());
+    if (!errors.lines().empty()) {
+        if (error)
+            *error = "went through every step, but " + std::to_string(errors.lines().size()) +
+                     (errors.lines().size() == 1 ? " error was" : " errors were") +
+                     " logged (see log.txt), the first: " + errors.lines().front();
+        return false;
+    }
+    return true;
 }

@@ -37,5 +37,8 @@ std::vector<Tour_Step> Tour_Dump_Steps();
 
 // Plays the tour on a started driver (the game running on its first screen);
 // screenshots, dumps and tour.txt go into the driver's output folder. False at the
-// first line the driver refuses (error says which).
+// first line the driver refuses (error: "stopped at <step>: ..."). A file that
+// cannot be written (the writable folder missing, say) does not stop it: the
+// failure is logged, the tour goes on, and it returns false at the end (error:
+// "went through every step, but ...").
 bool Run_Tour(engine::HeadlessDriver& driver, std::string* error = nullptr);

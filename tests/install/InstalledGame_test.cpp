@@ -95,7 +95,7 @@ TEST(InstalledGame, TourFromAnotherFolderWritesEveryStepWithTheInstalledAssets)
     const std::string command =
         "cd " + quoted(elsewhere) + " && env -u GARAGE_ASSETS -u GARAGE_WRITABLE_DIR" +
         " XDG_DATA_HOME=" + quoted(scratch.path() / "data") + " " + quoted(kUsr / "bin/garage") + " --tour " +
-        quoted(tour) + " >" + quoted(log) + " 2>&1";
+        quoted(tour) + " --verbose >" + quoted(log) + " 2>&1";
     const int status = std::system(command.c_str());
     const std::string output = readText(log);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
@@ -138,6 +138,7 @@ TEST(InstalledGame, TheTreeHoldsTheGameItsDesktopFilesAndTheBridgeOnly)
         "share/applications/garage.desktop",
         std::string("share/metainfo/") + GARAGE_APP_ID + ".metainfo.xml",
         "share/icons/hicolor/scalable/apps/garage.svg",
+        "share/doc/garage/copyright",
     };
     for (int size : {48, 64, 128, 256, 512}) {
         const std::string icon =
@@ -168,6 +169,29 @@ TEST(InstalledGame, TheTreeHoldsTheGameItsDesktopFilesAndTheBridgeOnly)
 
     EXPECT_EQ(filesUnder(kUsr), expected);
     EXPECT_EQ(filesUnder(kRoot).size(), expected.size()) << "something was installed outside /usr";
+}
+
+// Debian's machine-readable copyright file, naming the licence the desktop
+// metadata names, with the licence's words under it.
+TEST(InstalledGame, TheCopyrightFileNamesTheGamesLicence)
+{
+    const std::string copyright = readText(kUsr / "share/doc/garage/copyright");
+    ASSERT_FALSE(copyright.empty()) << "no share/doc/garage/copyright";
+    EXPECT_EQ(
+        copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0),
+        0u)
+        << copyright;
+    const std::string metainfo =
+        readText(kUsr / "share/metainfo" / (std::string(GARAGE_APP_ID) + ".metainfo.xml"));
+    const size_t open = metainfo.find("<project_license>"), close = metainfo.find("</project_license>");
+    ASSERT_NE(open, std::string::npos);
+    ASSERT_NE(close, std::string::npos);
+    const std::string licence = metainfo.substr(open + 17, close - open - 17);
+    ASSERT_FALSE(licence.empty());
+    for (const std::string& needed :
+         std::vector<std::string>{"\nFiles: *\n", "\nCopyright: ", "\nLicense: " + licence + "\n "})
+        EXPECT_NE(copyright.find(needed), std::string::npos) << needed << " in:\n" << copyright;
+    EXPECT_EQ(copyright.find("@GARAGE_"), std::string::npos) << "a variable left unfilled:\n" << copyright;
 }
 
 } // namespace

@@ -48,6 +48,21 @@ TEST(Log, ASinkMayRemoveItselfWhileCalled)
     EXPECT_EQ(calls, 1);
 }
 
+TEST(Log, TheTerminalShowsItsLevelAndUpWhileSinksGetEveryLine)
+{
+    LogCapture cap;
+    Log::setStderrMinLevel(LogLevel::Warning);
+    testing::internal::CaptureStderr();
+    logDebug("quiet debug");
+    logInfo("quiet info");
+    logWarning("loud warning");
+    logError("loud error");
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    Log::setStderrMinLevel(LogLevel::Debug);
+    EXPECT_EQ(terminal, "[WARNING] loud warning\n[ERROR] loud error\n");
+    EXPECT_EQ(cap.lines().size(), 4u);
+}
+
 TEST(Log, LevelNames)
 {
     EXPECT_STREQ(logLevelName(LogLevel::Warning), "WARNING");

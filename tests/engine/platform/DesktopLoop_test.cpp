@@ -8,6 +8,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
 using namespace engine;
 
 namespace
@@ -58,6 +63,9 @@ class DesktopLoopTest : public ::testing::Test
   protected:
     void SetUp() override
     {
+        // Asked for by name: a window on no display is refused when SDL only
+        // fell back to its offscreen driver.
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
         Director::reset();
         DesktopOptions opt;
         opt.audio = false;
@@ -208,6 +216,18 @@ TEST_F(DesktopLoopTest, AWindowShrunkToOnePixelAndBackOrMadeFullScreenAndBackGoe
     EXPECT_NEAR(m_layer->events.back().design.y, 384, 2);
 }
 
+TEST_F(DesktopLoopTest, F11GoesFullScreenAndBack)
+{
+    SDL_Event f11{};
+    f11.type = SDL_KEYDOWN;
+    f11.key.keysym.sym = SDLK_F11;
+    EXPECT_FALSE(m_loop->isFullscreen());
+    m_loop->handleEvent(f11);
+    EXPECT_TRUE(m_loop->isFullscreen());
+    m_loop->handleEvent(f11);
+    EXPECT_FALSE(m_loop->isFullscreen());
+}
+
 TEST_F(DesktopLoopTest, QuitEndsTheLoop)
 {
     SDL_Event e{};
@@ -215,6 +235,30 @@ TEST_F(DesktopLoopTest, QuitEndsTheLoop)
     SDL_PushEvent(&e);
     EXPECT_FALSE(m_loop->frame(1 / 60.0f));
     EXPECT_TRUE(m_loop->quitRequested());
+}
+
+// With no display, SDL left to choose falls back to a driver without a screen:
+// open() refuses that rather than run a game nobody sees.
+TEST(DesktopLoopDisplay, NoDisplayAndNoDriverAskedForOpensNoWindow)
+{
+    const char* names[] = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"};
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* name : names)
+        if (const char* value = std::getenv(name)) saved.emplace_back(name, value);
+    for (const char* name : names)
+        ::unsetenv(name);
+    Director::reset();
+    {
+        DesktopOptions opt;
+        opt.audio = false;
+        DesktopLoop loop(opt);
+        EXPECT_FALSE(loop.open());
+        EXPECT_TRUE(loop.noDisplay());
+        EXPECT_EQ(loop.window(), nullptr);
+    }
+    for (const auto& [name, value] : saved)
+        ::setenv(name.c_str(), value.c_str(), 1);
+    Director::reset();
 }
 
 } // namespace

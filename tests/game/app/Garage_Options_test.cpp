@@ -70,6 +70,9 @@ TEST_F(GarageOptionsTest, ReadmeCommandLines)
     EXPECT_FALSE(options.frameStats);
     ASSERT_EQ(parse({"--tour", at("tour"), "--frame-stats"}), Garage_Parse_Result::Run) << error;
     EXPECT_TRUE(options.frameStats);
+    EXPECT_FALSE(options.verbose);
+    ASSERT_EQ(parse({"--tour", at("tour"), "--verbose"}), Garage_Parse_Result::Run) << error;
+    EXPECT_TRUE(options.verbose);
 
     ASSERT_EQ(parse({"--headless", "--monkey", "5000", "--seed", "3", "--out", at("monkey")}),
               Garage_Parse_Result::Run)
@@ -91,6 +94,26 @@ TEST_F(GarageOptionsTest, ReadmeCommandLines)
     EXPECT_EQ(parse({"--tour", at("tour"), "--version"}), Garage_Parse_Result::Version);
     EXPECT_EQ(std::string(Garage_Usage()).rfind(std::string("garage ") + Garage_Version() + ":", 0), 0u);
     EXPECT_NE(std::string(Garage_Usage()).find("--version"), std::string::npos);
+}
+
+// The tour plays a whole game, hand-off picture and snapshots included: it
+// must never write them over the player's saved car.
+TEST_F(GarageOptionsTest, TheTourWritesIntoADataFolderOfItsOwn)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string data;
+    };
+    const Case cases[] = {
+        {{"--tour", at("tour")}, at("tour") + "/data"},
+        {{"--tour", at("tour"), "--data", at("mine")}, at("mine")},
+        {{"--data", at("mine"), "--tour", at("tour")}, at("mine")},
+        {{}, ""}, // the window: the player's own folder
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(parse(c.args), Garage_Parse_Result::Run) << error;
+        EXPECT_EQ(options.data, c.data);
+    }
 }
 
 TEST_F(GarageOptionsTest, RelativeFoldersBecomeAbsolute)
