@@ -358,16 +358,25 @@ TEST_F(TouchDispatchTest, OneByOneLayerClaimsAndSwallowsAheadOfAllAtOnceLayers)
     EXPECT_EQ(screen->began, 1);
 }
 
+// A layer that went is no longer a handler: the next touch reaches the
+// layer still there and not the freed one (which the sanitizers would catch).
 TEST_F(TouchDispatchTest, DestroyedLayerIsForgotten)
 {
+    auto stays = TouchLayer::create();
+    stays->setTouchEnabled(true);
+    m_scene->addChild(stays);
+    const TouchLayer* gone = nullptr;
     {
         auto layer = TouchLayer::create();
         layer->setTouchEnabled(true);
         m_scene->addChild(layer);
+        gone = layer.get();
+        EXPECT_TRUE(td().isRegistered(static_cast<const StandardTouchDelegate*>(gone)));
         layer->removeFromParent();
     }
+    EXPECT_FALSE(td().isRegistered(static_cast<const StandardTouchDelegate*>(gone)));
     td().handleTouchesBegan({{1, {0, 0}}});
-    SUCCEED();
+    EXPECT_EQ(stays->began, 1);
 }
 
 } // namespace
