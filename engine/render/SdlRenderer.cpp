@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.hpp"
 #include "engine/platform/StartTrace.hpp"
+#include "engine/render/FillShortcuts.hpp"
 #include "engine/render/Image.hpp"
 #include "engine/render/Texture.hpp"
 
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -79,6 +79,13 @@ void pinGlDriver()
 {
     static bool pinned = false;
     if (!pinned && SDL_GL_LoadLibrary(nullptr) == 0) pinned = true;
+}
+
+SDL_Vertex toSdl(const fill::QuadVertex& v)
+{
+    return {{v.position.x, v.position.y},
+            {v.color.r, v.color.g, v.color.b, v.color.a},
+            {v.texCoord.x, v.texCoord.y}};
 }
 
 bool wantSoftware(bool forced)
@@ -403,194 +410,14 @@ RefPtr<Image> SdlRenderer::readScreenRaw(bool& bottomUp)
 
 // [SECTION] drawing
 
-// Wholly beside, above or below the target: a scrolling track or the wide
-// accessories strip draws most of its sprites there, and skipping them also
-// keeps them from breaking a batch.
-bool SdlRenderer::outsideTarget(const Vertex* vertices, int vertexCount) const
-{
-    if (vertexCount == 0) return true;
-    float minX = vertices[0].pos.x, maxX = minX, minY = vertices[0].pos.y, maxY = minY;
-    for (int i = 1; i < vertexCount; ++i) {
-        minX = std::min(minX, vertices[i].pos.x);
-        maxX = std::max(maxX, vertices[i].pos.x);
-        minY = std::min(minY, vertices[i].pos.y);
-        maxY = std::max(maxY, vertices[i].pos.y);
-    }
-    const Size target = targetSize();
-    return maxX < 0 || maxY < 0 || minX > target.width || minY > target.height;
-}
-
-namespace
-{
-
-bool whole(float v) { return v == std::floor(v); }
-
-// A quad (bottom-left, bottom-right, top-left, top-right; indices 0 1 2 2 1 3)
-// that lies on whole output pixels, upright and unscaled, showing whole
-// texels of a w x h picture one to one: every pixel centre samples a texel
-// centre, where linear filtering reads that one texel. Nearest sampling draws
-// the same pixels for a fraction of the work on a CPU rasteriser (the
-// full-screen backgrounds are such quads).
-bool pixelExact(const SDL_Vertex* v, const int* indices, float w, float h)
-{
-    static const int kQuad[6] = {0, 1, 2, 2, 1, 3};
-    if (!std::equal(indices, indices + 6, kQuad)) return false;
-    const float x0 = v[0].position.x, x1 = v[1].position.x, yb = v[0].position.y, yt = v[2].position.y;
-    if (v[2].position.x != x0 || v[3].position.x != x1 || v[1].position.y != yb || v[3].position.y != yt)
-        return false;
-    if (!whole(x0) || !whole(x1) || !whole(yb) || !whole(yt)) return false;
-    const float u0 = v[0].tex_coord.x * w, u1 = v[1].tex_coord.x * w;
-    const float vb = v[0].tex_coord.y * h, vt = v[2].tex_coord.y * h;
-    if (v[2].tex_coord.x != v[0].tex_coord.x || v[3].tex_coord.x != v[1].tex_coord.x ||
-        v[1].tex_coord.y != v[0].tex_coord.y || v[3].tex_coord.y != v[2].tex_coord.y)
-        return false;
-    if (!whole(u0) || !whole(u1) || !whole(vb) || !whole(vt)) return false;
-    // One texel per pixel, in the same direction (no flip, no scale).
-    return u1 - u0 == x1 - x0 && x1 > x0 && vb - vt == yb - yt && yb > yt;
-}
-
-// Sprites' pictures often have wide clear margins, which a CPU rasteriser
-// still shades and blends pixel by pixel. For an upright quad that shows its
-// texels one to one (at any position), the quad is cut down to the picture's
-// visible rectangle and one texel around it: linear filtering at a pixel cut
-// off reads only clear texels, which leave the target as it was, and the
-// pixels kept sample the same texels with the same weights. False when
-// nothing visible is left to draw.
-bool trimToVisible(SDL_Vertex* v, const int* indices, const Texture& texture)
-{
-    const Texture::PixelRect visible = texture.visibleRect();
-    const float w = float(texture.pixelsWide()), h = float(texture.pixelsHigh());
-    if (visible.width == int(w) && visible.height == int(h)) return true;
-    static const int kQuad[6] = {0, 1, 2, 2, 1, 3};
-    if (!std::equal(indices, indices + 6, kQuad)) return true;
-    const float x0 = v[0].position.x, x1 = v[1].position.x, yb = v[0].position.y, yt = v[2].position.y;
-    if (v[2].position.x != x0 || v[3].position.x != x1 || v[1].position.y != yb || v[3].position.y != yt)
-        return true;
-    if (v[2].tex_coord.x != v[0].tex_coord.x || v[3].tex_coord.x != v[1].tex_coord.x ||
-        v[1].tex_coord.y != v[0].tex_coord.y || v[3].tex_coord.y != v[2].tex_coord.y)
-        return true;
-    for (int i = 1; i < 4; ++i)
-        if (std::memcmp(&v[i].color, &v[0].color, sizeof v[0].color) != 0) return true;
-    const float u0 = v[0].tex_coord.x * w, u1 = v[1].tex_coord.x * w;
-    const float vb = v[0].tex_coord.y * h, vt = v[2].tex_coord.y * h;
-    if (!whole(u0) || !whole(u1) || !whole(vb) || !whole(vt)) return true;
-    if (!(u1 - u0 == x1 - x0 && x1 > x0 && vb - vt == yb - yt && yb > yt)) return true;
-    if (visible.width == 0 || visible.height == 0) return false;
-    const float left = std::max(u0, float(visible.x - 1)),
-                right = std::min(u1, float(visible.x + visible.width + 1));
-    const float top = std::max(vt, float(visible.y - 1)),
-                bottom = std::min(vb, float(visible.y + visible.height + 1));
-    if (left >= right || top >= bottom) return false;
-    const float nx0 = x0 + (left - u0), nx1 = x0 + (right - u0);
-    const float nyt = yt + (top - vt), nyb = yt + (bottom - vt);
-    v[0].position = {nx0, nyb};
-    v[1].position = {nx1, nyb};
-    v[2].position = {nx0, nyt};
-    v[3].position = {nx1, nyt};
-    v[0].tex_coord = {left / w, bottom / h};
-    v[1].tex_coord = {right / w, bottom / h};
-    v[2].tex_coord = {left / w, top / h};
-    v[3].tex_coord = {right / w, top / h};
-    return true;
-}
-
-// An upright quad showing whole texels one to one, as a texel rectangle
-// [u0, u1) x [vt, vb) whose top-left corner sits at output pixel (x, y).
-struct TexelQuad {
-    int u0, u1, vt, vb;
-    float x, y;
-    SDL_Color color;
-};
-
-bool texelForTexel(const SDL_Vertex* v, const Texture& texture, TexelQuad& q)
-{
-    const float w = float(texture.pixelsWide()), h = float(texture.pixelsHigh());
-    const float x0 = v[0].position.x, x1 = v[1].position.x, yb = v[0].position.y, yt = v[2].position.y;
-    if (v[2].position.x != x0 || v[3].position.x != x1 || v[1].position.y != yb || v[3].position.y != yt)
-        return false;
-    if (v[2].tex_coord.x != v[0].tex_coord.x || v[3].tex_coord.x != v[1].tex_coord.x ||
-        v[1].tex_coord.y != v[0].tex_coord.y || v[3].tex_coord.y != v[2].tex_coord.y)
-        return false;
-    for (int i = 1; i < 4; ++i)
-        if (std::memcmp(&v[i].color, &v[0].color, sizeof v[0].color) != 0) return false;
-    const float u0 = v[0].tex_coord.x * w, u1 = v[1].tex_coord.x * w;
-    const float vb = v[0].tex_coord.y * h, vt = v[2].tex_coord.y * h;
-    if (!whole(u0) || !whole(u1) || !whole(vb) || !whole(vt)) return false;
-    if (!(u1 - u0 == x1 - x0 && x1 > x0 && vb - vt == yb - yt && yb > yt)) return false;
-    q = {int(u0), int(u1), int(vt), int(vb), x0, yt, v[0].color};
-    return true;
-}
-
-// The part [u0, u1) x [vt, vb) of a texel-for-texel quad, as a quad: the
-// same integer steps in pixels as in texels, so every pixel kept samples
-// where it did.
-void texelPiece(const TexelQuad& q, int u0, int u1, int vt, int vb, float w, float h, SDL_Vertex out[4])
-{
-    const float x0 = q.x + float(u0 - q.u0), x1 = q.x + float(u1 - q.u0);
-    const float yt = q.y + float(vt - q.vt), yb = q.y + float(vb - q.vt);
-    const float s0 = float(u0) / w, s1 = float(u1) / w, tt = float(vt) / h, tb = float(vb) / h;
-    out[0] = {{x0, yb}, q.color, {s0, tb}};
-    out[1] = {{x1, yb}, q.color, {s1, tb}};
-    out[2] = {{x0, yt}, q.color, {s0, tt}};
-    out[3] = {{x1, yt}, q.color, {s1, tt}};
-}
-
-// A picture that is mostly clear margin, drawn scaled or turned (the race's
-// window-sized car and tyre pictures), cannot be cut down without moving its
-// texture coordinates. Drawn unchanged but clipped to the box around its
-// visible rectangle (one texel and one pixel more all round), it gives the
-// same pixels: outside that box linear filtering reads only clear texels.
-// Worth a draw call of its own only for large quads that are mostly margin.
-bool visibleClip(const SDL_Vertex* v, const Texture& texture, Size target, SDL_Rect& clip)
-{
-    const Texture::PixelRect visible = texture.visibleRect();
-    const float w = float(texture.pixelsWide()), h = float(texture.pixelsHigh());
-    if (visible.width == int(w) && visible.height == int(h)) return false;
-    // The quad as a parallelogram spanned by its texture rectangle.
-    const float u0 = v[0].tex_coord.x * w, u1 = v[1].tex_coord.x * w;
-    const float vb = v[0].tex_coord.y * h, vt = v[2].tex_coord.y * h;
-    if (v[2].tex_coord.x != v[0].tex_coord.x || v[3].tex_coord.x != v[1].tex_coord.x ||
-        v[1].tex_coord.y != v[0].tex_coord.y || v[3].tex_coord.y != v[2].tex_coord.y || u0 == u1 || vb == vt)
-        return false;
-    const float ex = v[1].position.x - v[0].position.x, ey = v[1].position.y - v[0].position.y;
-    const float fx = v[2].position.x - v[0].position.x, fy = v[2].position.y - v[0].position.y;
-    if (std::fabs(v[0].position.x + ex + fx - v[3].position.x) > 0.01f ||
-        std::fabs(v[0].position.y + ey + fy - v[3].position.y) > 0.01f)
-        return false;
-    const float area = std::fabs(ex * fy - ey * fx);
-    if (area < 16384) return false;
-    const float left = std::max(std::min(u0, u1), float(visible.x - 1));
-    const float right = std::min(std::max(u0, u1), float(visible.x + visible.width + 1));
-    const float top = std::max(std::min(vb, vt), float(visible.y - 1));
-    const float bottom = std::min(std::max(vb, vt), float(visible.y + visible.height + 1));
-    if (left >= right || top >= bottom) return false; // trimToVisible drops wholly clear quads
-    const float kept = (right - left) * (bottom - top) / std::fabs((u1 - u0) * (vb - vt));
-    if (kept > 0.5f) return false;
-    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-    for (float tu : {left, right})
-        for (float tv : {top, bottom}) {
-            const float s = (tu - u0) / (u1 - u0), t = (tv - vb) / (vt - vb);
-            const float x = v[0].position.x + s * ex + t * fx, y = v[0].position.y + s * ey + t * fy;
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-            minY = std::min(minY, y);
-            maxY = std::max(maxY, y);
-        }
-    const int x0 = std::max(0, int(std::floor(minX)) - 1), y0 = std::max(0, int(std::floor(minY)) - 1);
-    const int x1 = std::min(int(target.width), int(std::ceil(maxX)) + 1);
-    const int y1 = std::min(int(target.height), int(std::ceil(maxY)) + 1);
-    if (x1 <= x0 || y1 <= y0) return false;
-    clip = {x0, y0, x1 - x0, y1 - y0};
-    return true;
-}
-
-} // namespace
-
 void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                                 int indexCount, BlendMode blend)
 {
     assert(vertices && indices && vertexCount >= 0 && indexCount >= 0);
-    if (indexCount == 0 || outsideTarget(vertices, vertexCount)) return;
+    // Wholly beside, above or below the target: a scrolling track or the wide
+    // accessories strip draws most of its sprites there, and skipping them
+    // also keeps them from breaking a batch.
+    if (indexCount == 0 || fill::outsideTarget(vertices, vertexCount, targetSize())) return;
     bool premultiplied = false;
     if (texture) {
         if (!texture->handle()) return; // a texture without pixels draws nothing
@@ -615,25 +442,32 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
         mode = SDL_BLENDMODE_NONE;
 
     const bool premultiplyColours = premultiplied && m_premultipliedBlendOk && blend == BlendMode::Alpha;
-    SDL_Vertex mapped[4];
+    fill::QuadVertex mapped[4];
     const bool quad = vertexCount == 4 && indexCount == 6;
     if (quad)
         for (int i = 0; i < 4; ++i)
             mapped[i] = mapVertex(vertices[i], premultiplyColours);
     // What the game asked for is what a recording keeps.
     if (m_recorder) record(texture, blend, premultiplyColours, vertices, vertexCount, indices, indexCount);
+    // The quad shortcuts (FillShortcuts.hpp): the same pixels for less work.
     // Clear texels add nothing where the target's pixels are kept (not when
     // the blend replaces them).
-    if (quad && texture && mode != SDL_BLENDMODE_NONE && !trimToVisible(mapped, indices, *texture)) return;
-    const bool nearest =
-        quad && texture && texture->isLinearFilter() && !m_software &&
-        pixelExact(mapped, indices, float(texture->pixelsWide()), float(texture->pixelsHigh()));
+    const fill::Picture picture = texture ? fill::Picture::of(*texture) : fill::Picture{};
+    if (quad && texture && mode != SDL_BLENDMODE_NONE && !fill::trimToVisible(mapped, indices, picture))
+        return;
+    // Nearest sampling texel for texel: a fraction of the work on a CPU
+    // rasteriser (the full-screen backgrounds are such quads).
+    const bool nearest = quad && texture && texture->isLinearFilter() && !m_software &&
+                         fill::pixelExact(mapped, indices, float(picture.width), float(picture.height));
     if (quad && texture && mode != SDL_BLENDMODE_NONE && drawInCells(texture, mode, nearest, mapped, indices))
         return;
 
-    SDL_Rect clip{};
+    // A picture that is mostly clear margin, drawn scaled or turned (the
+    // race's window-sized car and tyre pictures), is clipped to what can show.
+    fill::PixelBox box;
     const bool clipped = quad && texture && mode != SDL_BLENDMODE_NONE && !nearest &&
-                         visibleClip(mapped, *texture, pixelSize(), clip);
+                         fill::visibleClip(mapped, picture, pixelSize(), box);
+    const SDL_Rect clip{box.x, box.y, box.width, box.height};
 
     Batch& b = *m_batch;
     if (!b.indices.empty() &&
@@ -647,10 +481,11 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
 
     const int base = int(b.vertices.size());
     if (quad) {
-        b.vertices.insert(b.vertices.end(), mapped, mapped + 4);
+        for (const fill::QuadVertex& v : mapped)
+            b.vertices.push_back(toSdl(v));
     } else {
         for (int i = 0; i < vertexCount; ++i)
-            b.vertices.push_back(mapVertex(vertices[i], premultiplyColours));
+            b.vertices.push_back(toSdl(mapVertex(vertices[i], premultiplyColours)));
     }
     for (int i = 0; i < indexCount; ++i) {
         assert(indices[i] >= 0 && indices[i] < vertexCount);
@@ -674,73 +509,17 @@ void SdlRenderer::submit()
 // open door, a car over its clear corners) goes in pieces along the
 // picture's cells: clear cells are left out, opaque ones drawn without
 // blending (at full opacity), the rest as they were. Same pixels, less work.
-bool SdlRenderer::drawInCells(Texture* texture, int blendMode, bool nearest, const SDL_Vertex* quad,
+bool SdlRenderer::drawInCells(Texture* texture, int blendMode, bool nearest, const fill::QuadVertex* quad,
                               const int* indices)
 {
     const auto mode = SDL_BlendMode(blendMode);
-    static const int kQuad[6] = {0, 1, 2, 2, 1, 3};
-    const auto& cells = texture->cellAlpha();
-    TexelQuad q;
-    if (cells.empty() || !std::equal(indices, indices + 6, kQuad) || !texelForTexel(quad, *texture, q))
-        return false;
-    const int n = Texture::kCellSize;
-    if ((q.u1 - q.u0) * (q.vb - q.vt) < 4 * n * n) return false; // a few cells at least
-    const int columns = texture->cellColumns();
-    const float w = float(texture->pixelsWide()), h = float(texture->pixelsHigh());
-    const bool canReplace = mode == SDL_BLENDMODE_BLEND && q.color.a == 255;
-    // Opaque cells first, then the others: pieces never overlap, so the
-    // order does not matter, and each kind is one batch.
-    for (int pass = 0; pass < 2; ++pass) {
-        const bool opaquePass = pass == 0;
-        if (opaquePass && !canReplace) continue;
-        // Runs of like cells along each row of cells go as one piece, and a
-        // row whose runs match the row above extends that row's pieces: few
-        // triangles (a CPU rasteriser sorts each one into its tiles alone).
-        // The renderer's own lists, kept from call to call: a frame allocates nothing.
-        std::vector<CellRun>& runs = m_cellRuns;
-        std::vector<CellRun>& above = m_cellRunsAbove;
-        above.clear();
-        int bandTop = q.vt;
-        auto runsOf = [&](int cy, std::vector<CellRun>& out) {
-            out.clear();
-            for (int cx = q.u0 / n; cx * n < q.u1; ++cx) {
-                const Texture::CellAlpha a = cells[size_t(cy) * size_t(columns) + size_t(cx)];
-                if (a == Texture::CellAlpha::Clear) continue;
-                const bool opaque = canReplace && a == Texture::CellAlpha::Opaque;
-                if (opaque != opaquePass) continue;
-                if (!out.empty() && out.back().to == cx && out.back().opaque == opaque)
-                    out.back().to = cx + 1;
-                else
-                    out.push_back({cx, cx + 1, opaque});
-            }
-        };
-        auto emit = [&](const std::vector<CellRun>& band, int top, int bottom) {
-            for (const CellRun& r : band) {
-                SDL_Vertex piece[4];
-                texelPiece(q, std::max(q.u0, r.from * n), std::min(q.u1, r.to * n), top, bottom, w, h, piece);
-                appendQuad(texture, r.opaque ? SDL_BLENDMODE_NONE : mode, nearest, piece);
-            }
-        };
-        for (int cy = q.vt / n; cy * n < q.vb; ++cy) {
-            runsOf(cy, runs);
-            const int rowTop = std::max(q.vt, cy * n);
-            const bool same =
-                runs.size() == above.size() &&
-                std::equal(runs.begin(), runs.end(), above.begin(), [](const CellRun& x, const CellRun& y) {
-                    return x.from == y.from && x.to == y.to && x.opaque == y.opaque;
-                });
-            if (!same) {
-                emit(above, bandTop, rowTop);
-                std::swap(above, runs);
-                bandTop = rowTop;
-            }
-        }
-        emit(above, bandTop, q.vb);
-    }
+    if (!m_cells.split(quad, indices, fill::Picture::of(*texture), mode == SDL_BLENDMODE_BLEND)) return false;
+    for (const fill::CellPiece& piece : m_cells.pieces())
+        appendQuad(texture, piece.opaque ? SDL_BLENDMODE_NONE : mode, nearest, piece.quad);
     return true;
 }
 
-void SdlRenderer::appendQuad(Texture* texture, int blendMode, bool nearest, const SDL_Vertex* quad)
+void SdlRenderer::appendQuad(Texture* texture, int blendMode, bool nearest, const fill::QuadVertex* quad)
 {
     const auto mode = SDL_BlendMode(blendMode);
     Batch& b = *m_batch;
@@ -752,14 +531,15 @@ void SdlRenderer::appendQuad(Texture* texture, int blendMode, bool nearest, cons
     b.nearest = nearest;
     b.clipped = false;
     const int base = int(b.vertices.size());
-    b.vertices.insert(b.vertices.end(), quad, quad + 4);
+    for (int i = 0; i < 4; ++i)
+        b.vertices.push_back(toSdl(quad[i]));
     for (int k : {0, 1, 2, 2, 1, 3})
         b.indices.push_back(base + k);
 }
 
-SDL_Vertex SdlRenderer::mapVertex(const Vertex& v, bool premultiplyColours) const
+fill::QuadVertex SdlRenderer::mapVertex(const Vertex& v, bool premultiplyColours) const
 {
-    SDL_Vertex out;
+    fill::QuadVertex out;
     out.position.x = v.pos.x * m_sx;
     out.position.y = m_flipH - v.pos.y * m_sy;
     if (premultiplyColours) {
@@ -772,8 +552,7 @@ SDL_Vertex SdlRenderer::mapVertex(const Vertex& v, bool premultiplyColours) cons
         out.color.b = v.color.b;
     }
     out.color.a = v.color.a;
-    out.tex_coord.x = v.uv.x;
-    out.tex_coord.y = v.uv.y;
+    out.texCoord = v.uv;
     return out;
 }
 
@@ -795,10 +574,8 @@ void SdlRenderer::record(Texture* texture, BlendMode blend, bool premultiplied, 
     }
     // In output pixels, as SDL is given them.
     for (int i = 0; i < vertexCount; ++i) {
-        const SDL_Vertex v = mapVertex(vertices[i], premultiplied);
-        rec.vertices.push_back({Vec2(v.position.x, v.position.y),
-                                Color4B{v.color.r, v.color.g, v.color.b, v.color.a},
-                                Vec2(v.tex_coord.x, v.tex_coord.y)});
+        const fill::QuadVertex v = mapVertex(vertices[i], premultiplied);
+        rec.vertices.push_back({v.position, v.color, v.texCoord});
     }
     rec.indices.assign(indices, indices + indexCount);
     m_recorder->push_back(std::move(rec));

@@ -15,6 +15,7 @@
 // until the flush, so its node may go (and release it) earlier in the frame.
 #include "engine/base/Ref.hpp"
 #include "engine/render/DrawRecord.hpp"
+#include "engine/render/FillShortcuts.hpp"
 #include "engine/render/Renderer.hpp"
 
 #include <memory>
@@ -25,7 +26,6 @@ struct SDL_Renderer;
 struct SDL_Window;
 struct SDL_Surface;
 struct SDL_Texture;
-struct SDL_Vertex;
 
 namespace engine
 {
@@ -117,22 +117,17 @@ class SdlRenderer : public Renderer
     void setRecorder(std::vector<DrawRecord>* out) { m_recorder = out; }
 
   private:
-    // A run of like cells along a row of a picture's cells (drawInCells).
-    struct CellRun {
-        int from, to; // cells
-        bool opaque;
-    };
-    std::vector<CellRun> m_cellRuns, m_cellRunsAbove;
-    bool outsideTarget(const Vertex* vertices, int vertexCount) const;
+    // Kept from quad to quad: a frame allocates nothing.
+    fill::CellSplitter m_cells;
     // Quad shortcuts (SdlRenderer.cpp says when they apply); blendMode is an
     // SDL_BlendMode.
-    bool drawInCells(Texture* texture, int blendMode, bool nearest, const SDL_Vertex* quad,
+    bool drawInCells(Texture* texture, int blendMode, bool nearest, const fill::QuadVertex* quad,
                      const int* indices);
-    void appendQuad(Texture* texture, int blendMode, bool nearest, const SDL_Vertex* quad);
+    void appendQuad(Texture* texture, int blendMode, bool nearest, const fill::QuadVertex* quad);
     // The current target in pixels (the output, or a render target).
     Size pixelSize() const;
     // A vertex in output pixels, colours premultiplied when asked.
-    SDL_Vertex mapVertex(const Vertex& v, bool premultiplyColours) const;
+    fill::QuadVertex mapVertex(const Vertex& v, bool premultiplyColours) const;
     void record(Texture* texture, BlendMode blend, bool premultiplied, const Vertex* vertices,
                 int vertexCount, const int* indices, int indexCount);
     SdlRenderer() = default;

@@ -14,6 +14,7 @@
 #include "game/ui/MenuTouchDown.hpp"
 #include "levelkit/LevelDocument.hpp"
 #include "levelkit/LevelLoader.hpp"
+#include "levelkit/LevelReadAhead.hpp"
 #include "tables/RaceCar.hpp"
 
 #include "engine/actions/ActionInstant.hpp"
@@ -21,7 +22,6 @@
 #include "engine/actions/Animate.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/base/Log.hpp"
-#include "engine/platform/FileUtils.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "engine/scene/PhysicsSprite.hpp"
 #include "engine/scene/Scene.hpp"
@@ -33,9 +33,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <future>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -92,76 +89,13 @@ std::vector<std::string> Race_Box2d::Pictures()
     return once;
 }
 
-namespace
-{
-
-// The level document of this run, and a reading of it running ahead on a
-// worker (its error lines logged on the game thread when it is taken).
-struct Level_Reading {
-    using Parsed = std::pair<std::optional<levelkit::LevelDocument>, std::vector<std::string>>;
-    std::shared_ptr<const levelkit::LevelDocument> document;
-    bool read = false;
-    unsigned generation = 0; // FileUtils' folders when it was read
-    std::future<Parsed> ahead;
-    unsigned aheadGeneration = 0;
-};
-
-Level_Reading& Level_State()
-{
-    static Level_Reading reading;
-    return reading;
-}
-
-} // namespace
-
-void Race_Box2d::Read_Level_Ahead()
-{
-    Level_Reading& level = Level_State();
-    FileUtils& files = FileUtils::instance();
-    const unsigned folders = files.foldersGeneration();
-    if ((level.read && level.generation == folders) || level.ahead.valid()) return;
-    // The bytes are read here, in a moment; the parse (about 15 ms) runs on
-    // a worker. Anything odd about the file is left for Level_Document to
-    // read and report as always.
-    const std::string path = files.fullPathForFilename(Level_File);
-    std::error_code ec;
-    const uintmax_t bytes = std::filesystem::file_size(path, ec);
-    if (ec || bytes > levelkit::DocumentLimits::maxFileBytes) return;
-    std::optional<std::string> text = files.readString(path);
-    if (!text) return;
-    level.aheadGeneration = folders;
-    level.ahead = std::async(std::launch::async, [text = std::move(*text)] {
-        std::vector<std::string> errors;
-        std::optional<levelkit::LevelDocument> doc = levelkit::LevelDocument::parse(text, Level_File, errors);
-        return Level_Reading::Parsed(std::move(doc), std::move(errors));
-    });
-}
+// The flow's preparation of the race (while the accessories screen's car
+// drives in) starts the reading; the race and its picture list take it.
+void Race_Box2d::Read_Level_Ahead() { levelkit::readLevelAhead(Level_File); }
 
 std::shared_ptr<const levelkit::LevelDocument> Race_Box2d::Level_Document()
 {
-    // Read once a run: a replay, a second race and the preload's picture
-    // list share it. Read again when the asset folder changes.
-    Level_Reading& level = Level_State();
-    const unsigned folders = FileUtils::instance().foldersGeneration();
-    if (level.ahead.valid()) {
-        Level_Reading::Parsed parsed = level.ahead.get();
-        for (const std::string& line : parsed.second)
-            logError("%s", line.c_str());
-        if (level.aheadGeneration == folders) {
-            level.document = parsed.first
-                                 ? std::make_shared<const levelkit::LevelDocument>(std::move(*parsed.first))
-                                 : nullptr;
-            level.read = true;
-            level.generation = folders;
-        }
-    }
-    if (!level.read || level.generation != folders) {
-        std::optional<levelkit::LevelDocument> fresh = levelkit::LevelDocument::read(Level_File);
-        level.document = fresh ? std::make_shared<const levelkit::LevelDocument>(std::move(*fresh)) : nullptr;
-        level.read = true;
-        level.generation = folders;
-    }
-    return level.document;
+    return levelkit::levelDocument(Level_File);
 }
 
 RefPtr<Race_Box2d> Race_Box2d::create() { return Create_Screen_Layer<Race_Box2d>(); }
