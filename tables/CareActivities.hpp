@@ -58,4 +58,16 @@ inline constexpr Care_Dust_Point Care_Dust_Points[Care_Dust_Count] = {
     {799, 425, 50}, {730, 45, 750}, {528, 33, 75},
 };
 
+// The interior's vacuum cleaner where it rests: the pipe (anchored at its
+// bend), the head and the nozzle tip relative to the pipe's anchor; and the
+// back button. Design units.
+inline constexpr Design_Point Care_Interior_Pipe{788, 296};
+inline constexpr Anchor_Point Care_Interior_Pipe_Anchor{0.4, 0.5};
+inline constexpr Design_Point Care_Interior_Head_Offset{20, 0};
+inline constexpr Design_Point Care_Interior_Tip_Offset{25, 325};
+inline constexpr Design_Point Care_Interior_Back{105, 680};
+
+// The pump's handle (where a stroke is pressed) relative to the pump's point.
+inline constexpr Design_Point Care_Pump_Handle_Offset{-60, 110};
+
 } // namespace tables

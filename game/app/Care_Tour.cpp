@@ -3,6 +3,10 @@
 // other build is touched too, which does nothing there.
 #include "game/app/Care_Tour.hpp"
 
+#include "tables/CareActivities.hpp"
+#include "tables/CareScreen.hpp"
+#include "tables/CareTanks.hpp"
+
 #include "engine/math/Math.hpp"
 
 #include <algorithm>
@@ -36,12 +40,23 @@ constexpr Vec2 kCar3Dents[] = {
     {488.01f, 411.89f}, {371.27f, 387.89f}, {558.85f, 469.77f}, {240.44f, 487.76f}, {293.29f, 468.79f},
     {458.01f, 463.77f}, {571.83f, 387.89f}, {672.67f, 487.76f}, {766.54f, 468.79f}, {371.27f, 487.76f},
 };
-// Car 3's pump handles: right-hand tyre flat, left-hand tyre flat.
-constexpr Vec2 kCar3Handles[] = {{582 - 60, 268 + 110}, {228 - 60, 265 + 110}};
+constexpr Vec2 point(tables::Design_Point p) { return {float(p.x), float(p.y)}; }
 
-// Panel buttons (design y 675 plus 50 window pixels).
-constexpr Vec2 kDentButton{255, 725}, kInteriorButton{430, 725}, kAirButton{605, 725}, kOilButton{780, 725},
-    kFuelButton{955, 725};
+// Car 3's pump handles: right-hand tyre flat, left-hand tyre flat.
+constexpr Vec2 handle(int style)
+{
+    const tables::Design_Point pump = tables::Care_Pump_Points[3 - 1][style - 1];
+    return point({pump.x + tables::Care_Pump_Handle_Offset.x, pump.y + tables::Care_Pump_Handle_Offset.y});
+}
+constexpr Vec2 kCar3Handles[] = {handle(1), handle(2)};
+
+// Panel buttons (the row's design y plus its raw lift: the tour's window is the design window).
+constexpr Vec2 button(int i)
+{
+    return point({tables::Care_Buttons[i].x, tables::Care_Button_Y + tables::Care_Button_Lift.y});
+}
+constexpr Vec2 kDentButton = button(1), kInteriorButton = button(2), kAirButton = button(3),
+               kOilButton = button(4), kFuelButton = button(5);
 
 void addDentSteps(std::vector<Tour_Step>& steps)
 {
@@ -100,7 +115,7 @@ void addInteriorSteps(std::vector<Tour_Step>& steps)
     steps.push_back({"interior_clean", "All seven pieces gone: stars, the vacuum is put away", script});
     steps.push_back({"interior_closed",
                      "The back button closes the interior",
-                     {"wait 5.0", line("tap", {105, 680}), "wait 0.3"}});
+                     {"wait 5.0", line("tap", point(tables::Care_Interior_Back)), "wait 0.3"}});
 }
 
 void addTyreSteps(std::vector<Tour_Step>& steps)
@@ -121,20 +136,27 @@ void addTankSteps(std::vector<Tour_Step>& steps)
 {
     steps.push_back(
         {"oil_open", "Oil refill: the oil machine, TAP TO FILL", {line("tap", kOilButton), "wait 0.5"}});
-    steps.push_back({"oil_pouring", "One tap: the oil pours", {line("tap", {715, 619}), "wait 1.2"}});
+    steps.push_back({"oil_pouring",
+                     "One tap: the oil pours",
+                     {line("tap", point(tables::Oil_Rows[tables::Oil_TapButton_Row].open)), "wait 1.2"}});
     steps.push_back({"oil_rising", "The level bar and the marker rise", {"wait 3.3"}});
     steps.push_back({"oil_full", "Full: the gears turn, sparkles", {"wait 2.5"}});
     steps.push_back({"oil_reopened",
                      "Closed and opened again: TANK IS FULL",
-                     {line("tap", {105, 650}), "wait 0.3", line("tap", kOilButton), "wait 0.5"}});
+                     {line("tap", point(tables::Oil_Rows[tables::Oil_Back_Row].open)), "wait 0.3",
+                      line("tap", kOilButton), "wait 0.5"}});
     steps.push_back({"fuel_open",
                      "Fuel refill: the fuel pump",
-                     {line("tap", {105, 650}), "wait 0.3", line("tap", kFuelButton), "wait 0.5"}});
-    steps.push_back(
-        {"fuel_pouring", "One tap on the start button: fuel pours", {line("tap", {340, 460}), "wait 1.2"}});
+                     {line("tap", point(tables::Oil_Rows[tables::Oil_Back_Row].open)), "wait 0.3",
+                      line("tap", kFuelButton), "wait 0.5"}});
+    steps.push_back({"fuel_pouring",
+                     "One tap on the start button: fuel pours",
+                     {line("tap", point(tables::Fuel_Rows[tables::Fuel_TapButton_Row].open)), "wait 1.2"}});
     steps.push_back({"fuel_rising", "The needle swings, the bar grows", {"wait 2.3"}});
     steps.push_back({"fuel_full", "Full: the decorations spin, sparkles", {"wait 2.5"}});
-    steps.push_back({"fuel_closed", "Back on the care screen", {line("tap", {107, 650}), "wait 0.3"}});
+    steps.push_back({"fuel_closed",
+                     "Back on the care screen",
+                     {line("tap", point(tables::Fuel_Rows[tables::Fuel_Back_Row].open)), "wait 0.3"}});
 }
 
 } // namespace

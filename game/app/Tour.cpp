@@ -3,8 +3,14 @@
 #include "engine/base/Log.hpp"
 #include "game/app/Care_Tour.hpp"
 
+#include "tables/AccessoriesScreen.hpp"
+#include "tables/CareScreen.hpp"
+#include "tables/FrontScreens.hpp"
+#include "tables/TopMenu.hpp"
+
 #include "engine/platform/FileUtils.hpp"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,9 +19,31 @@ namespace
 {
 
 // [SECTION] index
+//   Points     the screens' table points as the tour's window points
 //   Front      start screen and car selection (ends on the care screen)
 //   Care       the care screen's activities (starts on the care screen)
 //   Later      every later screen adds its section after the care section
+
+// The tour's window is the 1024 x 768 design window, so a table's design point
+// is a window point; the accessories strip lies one window to the left.
+std::string at(double x, double y)
+{
+    return std::to_string(std::lround(x)) + " " + std::to_string(std::lround(y));
+}
+std::string at(tables::Design_Point p) { return at(p.x, p.y); }
+std::string onStrip(tables::Design_Point p) { return at(p.x - tables::Accessories_Strip_Shift, p.y); }
+
+std::string careButton(int i)
+{
+    return at(tables::Care_Buttons[i].x, tables::Care_Button_Y + tables::Care_Button_Lift.y);
+}
+// A category button at rest, a thumbnail of the open page.
+std::string categoryButton(int i) { return onStrip(tables::Accessories_Buttons[i].rest); }
+std::string thumb(int i)
+{
+    return onStrip({tables::Accessories_First_Thumb.x + tables::Accessories_Thumb_Step * i,
+                    tables::Accessories_First_Thumb.y});
+}
 
 void addFrontSteps(std::vector<Tour_Step>& steps)
 {
@@ -23,20 +51,21 @@ void addFrontSteps(std::vector<Tour_Step>& steps)
         {"start_screen", "The garage start screen: the shutter is down, TOUCH TO OPEN blinks", {"wait 1.2"}});
     steps.push_back({"shutter_rolling",
                      "The shutter rolls up after a touch",
-                     {"tap 512 395", "wait 1.2"},
+                     {"tap " + at(tables::Start_Shutter.at), "wait 1.2"},
                      {},
                      "busy_start"});
     steps.push_back({"garage_open",
                      "The open garage: car, swinging lamps, shower, play and sound buttons",
                      {"wait 2.5"}});
-    steps.push_back({"sound_off", "The sound button switched off", {"tap 737 171", "wait 0.3"}});
-    steps.push_back({"sound_on", "And on again", {"tap 737 171", "wait 0.3"}});
+    steps.push_back(
+        {"sound_off", "The sound button switched off", {"tap " + at(tables::Start_Sound.at), "wait 0.3"}});
+    steps.push_back({"sound_on", "And on again", {"tap " + at(tables::Start_Sound.at), "wait 0.3"}});
     steps.push_back({"car_select_page_01",
                      "Car selection, page 1 (the previous arrow is dimmed)",
-                     {"tap 521 164", "wait 0.6"}});
+                     {"tap " + at(tables::Start_Play.at), "wait 0.6"}});
     steps.push_back({"car_select_sliding",
                      "Paging: the cars slide with a spring",
-                     {"tap 894 160", "wait 0.1"},
+                     {"tap " + at(tables::Selection_Next.at), "wait 0.1"},
                      {},
                      "busy_select"});
     steps.push_back({"car_select_page_02", "Car selection, page 2", {"wait 0.4"}});
@@ -46,25 +75,28 @@ void addFrontSteps(std::vector<Tour_Step>& steps)
         steps.push_back({name,
                          "Car selection, page " + std::to_string(page) +
                              (page == 10 ? " (the next arrow is dimmed)" : ""),
-                         {"tap 894 160", "wait 0.4"}});
+                         {"tap " + at(tables::Selection_Next.at), "wait 0.4"}});
     }
-    steps.push_back(
-        {"home_again", "The back button leads home: the shutter is down again", {"tap 106 628", "wait 0.6"}});
+    steps.push_back({"home_again",
+                     "The back button leads home: the shutter is down again",
+                     {"tap " + at(tables::Selection_Back.at), "wait 0.6"}});
     steps.push_back({"care_screen",
                      "Car 3 (page 1) chosen: the care screen",
-                     {"tap 512 395", "wait 2.6", "tap 521 164", "wait 0.4", "tap 512 320", "wait 1.5"}});
+                     {"tap " + at(tables::Start_Shutter.at), "wait 2.6", "tap " + at(tables::Start_Play.at),
+                      "wait 0.4", "tap " + at(tables::Selection_Car), "wait 1.5"}});
 }
 
 // ===== [care] the care screen's steps: added by the care screen ============
 // The game stands on the care screen with car 3 when these steps begin.
 void addCareSteps(std::vector<Tour_Step>& steps)
 {
-    steps.push_back(
-        {"wash_tools", "Washing: the brush and the hand shower come out", {"tap 80 725", "wait 0.3"}});
+    steps.push_back({"wash_tools",
+                     "Washing: the brush and the hand shower come out",
+                     {"tap " + careButton(0), "wait 0.3"}});
     // The brush is picked up where it lies and rubbed across the body in rows.
     std::vector<std::string> scrub;
     const float rows[] = {470, 400, 330, 260, 190};
-    float x = 800, y = 384;
+    float x = float(tables::Care_Brush_Rest.x), y = float(tables::Care_Brush_Rest.y);
     for (int i = 0; i < 5; ++i) {
         const float to = i % 2 == 0 ? 240 : 840;
         scrub.push_back("drag " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(to) +
@@ -74,15 +106,16 @@ void addCareSteps(std::vector<Tour_Step>& steps)
     }
     scrub.push_back("wait 0.2");
     steps.push_back({"wash_foam", "The brush raises shampoo foam on the car", scrub});
-    steps.push_back({"wash_shower",
-                     "The hand shower sprays; the foam and the dirt under it wash away",
-                     {"down 20 105", "move 100 200", "move 200 300", "move 330 420", "move 400 380",
-                      "move 470 330", "move 520 300", "move 560 260", "wait 0.4"},
-                     {},
-                     "busy_care"});
+    steps.push_back(
+        {"wash_shower",
+         "The hand shower sprays; the foam and the dirt under it wash away",
+         {"down " + at(tables::Care_Shower_Button), "move 100 200", "move 200 300", "move 330 420",
+          "move 400 380", "move 470 330", "move 520 300", "move 560 260", "wait 0.4"},
+         {},
+         "busy_care"});
     // Rinsing starts at the shower button each time the finger comes down;
     // the finger sweeps the car in rows, the spray 110 to its right.
-    std::vector<std::string> rinse{"up 560 260", "down 20 105"};
+    std::vector<std::string> rinse{"up 560 260", "down " + at(tables::Care_Shower_Button)};
     for (int pass = 0; pass < 2; ++pass) {
         int row = 0;
         for (int y = 470; y >= 150; y -= 64, ++row)
@@ -99,13 +132,15 @@ void addCareSteps(std::vector<Tour_Step>& steps)
 
     steps.push_back({"top_menu_open",
                      "The top menu: share, car selection, home and sound spring out",
-                     {"tap 62 574", "wait 1.5"}});
+                     {"tap " + at(tables::Care_Top_Menu.toggle), "wait 1.5"}});
     steps.push_back({"share_overlay",
                      "Share: the snapshot is taken and the share overlay opens",
-                     {"tap 162 574", "wait 0.5"}});
+                     {"tap " + at(tables::Care_Top_Menu.share_open), "wait 0.5"}});
     steps.push_back(
         {"share_closed", "Its back button closes it; the care screen goes on", {"tap 284 578", "wait 0.3"}});
-    steps.push_back({"top_menu_closed", "The toggle folds the menu back", {"tap 62 574", "wait 1.5"}});
+    steps.push_back({"top_menu_closed",
+                     "The toggle folds the menu back",
+                     {"tap " + at(tables::Care_Top_Menu.toggle), "wait 1.5"}});
 }
 // ===== [end care] ===========================================================
 
@@ -128,34 +163,34 @@ void addAccessoriesSteps(std::vector<Tour_Step>& steps)
     const Category categories[] = {
         {"tyres",
          "Tyres",
-         "tap 76 675",
+         "tap " + categoryButton(0),
          // One touch fits the tyre on the right wheel and carries it on to the left.
          {{"tyres_fitted",
            "A tyre dragged over the right wheel, then on to the left: both fitted",
-           {"down 246 700", "move 500 500", "move 727 260", "move 727 229", "move 550 229", "move 371 229",
-            "up 371 229", "wait 0.4"}}}},
+           {"down " + thumb(0), "move 500 500", "move 727 260", "move 727 229", "move 550 229",
+            "move 371 229", "up 371 229", "wait 0.4"}}}},
         {"back_light",
          "Back light",
-         "tap 252 675",
-         {{"back_light_tinted", "A tap on a colour tints the back light", {"tap 246 700", "wait 0.3"}}}},
+         "tap " + categoryButton(1),
+         {{"back_light_tinted", "A tap on a colour tints the back light", {"tap " + thumb(0), "wait 0.3"}}}},
         {"window_glass",
          "Window glass",
-         "tap 422 675",
-         {{"window_glass_tinted", "A tap on a colour tints the windows", {"tap 746 700", "wait 0.3"}}}},
+         "tap " + categoryButton(2),
+         {{"window_glass_tinted", "A tap on a colour tints the windows", {"tap " + thumb(2), "wait 0.3"}}}},
         {"paint",
          "Spray paint",
-         "tap 594 676",
+         "tap " + categoryButton(3),
          {{"painted",
            "Sprayed: the front, the centre and the back each in its own colour",
-           {"down 246 700", "move 319 700", "move 319 550", "move 319 403", "up 319 403", "down 496 700",
-            "move 538 700", "move 538 550", "move 538 364", "up 538 364", "down 746 700", "move 682 700",
-            "move 682 550", "move 682 375", "up 682 375", "wait 1.2"}}}},
+           {"down " + thumb(0), "move 319 700", "move 319 550", "move 319 403", "up 319 403",
+            "down " + thumb(1), "move 538 700", "move 538 550", "move 538 364", "up 538 364",
+            "down " + thumb(2), "move 682 700", "move 682 550", "move 682 375", "up 682 375", "wait 1.2"}}}},
         {"add_ons",
          "Add-ons",
-         "tap 847 687",
+         "tap " + categoryButton(5),
          {{"add_ons_placed",
            "Two add-ons dragged onto the body, animating",
-           {"drag 246 700 549 330 0.6", "drag 496 700 420 300 0.6", "wait 0.4"}},
+           {"drag " + thumb(0) + " 549 330 0.6", "drag " + thumb(1) + " 420 300 0.6", "wait 0.4"}},
           {"add_on_dragged_off",
            "One dragged off the car: it is gone",
            {"drag 420 300 30 740 0.6", "wait 0.3"}}}},
@@ -164,26 +199,32 @@ void addAccessoriesSteps(std::vector<Tour_Step>& steps)
         steps.push_back({c.name + "_hint",
                          c.caption + ": the panel opens with its hint, shown once a visit",
                          {c.button, "wait 0.4"}});
-        steps.push_back({c.name + "_page_2", c.caption + ": the next page", {"tap 953 708", "wait 0.4"}});
+        steps.push_back({c.name + "_page_2",
+                         c.caption + ": the next page",
+                         {"tap " + onStrip(tables::Accessories_Next), "wait 0.4"}});
         for (size_t i = 0; i < c.use.size(); ++i) {
             Tour_Step step = c.use[i];
-            if (i == 0) step.script.insert(step.script.begin(), "tap 39 708"); // back to page 1
+            if (i == 0) // back to page 1
+                step.script.insert(step.script.begin(), "tap " + onStrip(tables::Accessories_Previous));
             steps.push_back(step);
         }
-        steps.push_back(
-            {c.name + "_closed", "The close button folds the panel away", {"tap 39 581", "wait 0.3"}});
+        steps.push_back({c.name + "_closed",
+                         "The close button folds the panel away",
+                         {"tap " + onStrip(tables::Accessories_Close), "wait 0.3"}});
     }
-    steps.push_back(
-        {"accessories_top_menu", "The top menu of the decoration screen", {"tap 958 578", "wait 1.5"}});
+    steps.push_back({"accessories_top_menu",
+                     "The top menu of the decoration screen",
+                     {"tap " + onStrip(tables::Accessories_Top_Menu.toggle), "wait 1.5"}});
     steps.push_back({"accessories_share",
                      "Share: the snapshot is taken and the share overlay opens",
-                     {"tap 858 578", "wait 0.5"}});
+                     {"tap " + onStrip(tables::Accessories_Top_Menu.share_open), "wait 0.5"}});
     steps.push_back({"accessories_share_closed", "Its back button closes it", {"tap 284 578", "wait 0.3"}});
-    steps.push_back(
-        {"accessories_top_menu_closed", "The toggle folds the menu back", {"tap 958 578", "wait 1.5"}});
+    steps.push_back({"accessories_top_menu_closed",
+                     "The toggle folds the menu back",
+                     {"tap " + onStrip(tables::Accessories_Top_Menu.toggle), "wait 1.5"}});
     steps.push_back({"my_car",
                      "GO: the decorated car handed to the race (My_Car.png, no tyres)",
-                     {"tap 944 246", "wait 0.2"},
+                     {"tap " + onStrip(tables::Accessories_Go), "wait 0.2"},
                      "My_Car.png"});
 }
 // ===== [end accessories] ====================================================
@@ -225,20 +266,23 @@ void addRaceSteps(std::vector<Tour_Step>& steps)
 void addAccessoriesDump(std::vector<Tour_Step>& steps)
 {
     std::vector<std::string> lines{// home from the pop-up, then the way to the care screen and on
-                                   "tap 692 320", "wait 0.6", "tap 512 395", "wait 2.6", "tap 521 164",
-                                   "wait 0.4", "tap 512 320", "wait 1.5", "tap 953 280", "wait 7",
+                                   "tap 692 320", "wait 0.6", "tap " + at(tables::Start_Shutter.at),
+                                   "wait 2.6", "tap " + at(tables::Start_Play.at), "wait 0.4",
+                                   "tap " + at(tables::Selection_Car), "wait 1.5", "tap 953 280", "wait 7",
                                    // the add-ons, their hint gone with a look at page 2
-                                   "tap 847 687", "wait 0.4", "tap 953 708", "wait 0.4", "tap 39 708",
-                                   "wait 0.4"};
+                                   "tap " + categoryButton(5), "wait 0.4",
+                                   "tap " + onStrip(tables::Accessories_Next), "wait 0.4",
+                                   "tap " + onStrip(tables::Accessories_Previous), "wait 0.4"};
     // Three thumbnails a page: pages 1 to 3 and the first of page 4, each
     // dropped on its own spot of the body.
     const float spots[10][2] = {{330, 420}, {420, 300}, {520, 400}, {600, 300}, {700, 420},
                                 {380, 360}, {470, 440}, {560, 340}, {650, 380}, {740, 330}};
-    const float thumbs[3] = {246, 496, 746};
+    const int perPage = tables::Accessories_Thumbs_Per_Page;
     for (int k = 0; k < 10; ++k) {
-        if (k > 0 && k % 3 == 0) lines.insert(lines.end(), {"tap 953 708", "wait 0.4"});
-        lines.push_back("drag " + std::to_string(thumbs[k % 3]) + " 700 " + std::to_string(spots[k][0]) +
-                        " " + std::to_string(spots[k][1]) + " 0.4");
+        if (k > 0 && k % perPage == 0)
+            lines.insert(lines.end(), {"tap " + onStrip(tables::Accessories_Next), "wait 0.4"});
+        lines.push_back("drag " + thumb(k % perPage) + " " + std::to_string(spots[k][0]) + " " +
+                        std::to_string(spots[k][1]) + " 0.4");
     }
     lines.push_back("wait 0.5");
     steps.push_back(

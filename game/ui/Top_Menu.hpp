@@ -3,11 +3,14 @@
 // toggle that slides a panel in and springs home, car selection, share and
 // the sound switch out of itself in a row, and folds them back again. Both
 // screens keep the members below under the same names (they derive from
-// Top_Menu_Parts) and differ only in their Top_Menu_Layout; what a press
-// does stays with the screen (its CV_/AV_Top_Menu_Touch).
+// Top_Menu_Parts) and differ only in their table row (tables/TopMenu.hpp) and
+// in the few things a Top_Menu_Screen names; Top_Menu_Touch is the press.
 //
-//   Top_Menu_Build(*this, *this, Care_Top_Menu_Layout, scale, [this](MenuItem* item) { ... });
-//   Top_Menu_Open(*this, Care_Top_Menu_Layout, scale);
+//   Top_Menu_Build(*this, *this, kCareLayout, scale, [this](MenuItem* item) { ... });
+//   Top_Menu_Touch(*this, kCareLayout, scale, item, *this, {Screen_Name::Care, ...});
+#include "game/app/Screen_Flow.hpp"
+#include "tables/TopMenu.hpp"
+
 #include "engine/math/Math.hpp"
 
 #include <functional>
@@ -43,23 +46,20 @@ struct Top_Menu_Parts {
     Top_Menu_Mode Top_Menu_State = Top_Menu_Mode::Closed;
 };
 
+// A screen's copy of the menu: where it lies and what it shows come from the
+// shared table row; what it sounds like when it opens stays with the game.
 struct Top_Menu_Layout {
-    const char* toggleClosed;
-    const char* toggleOpen;
-    const char* home;
-    const char* carSelection;
-    const char* share;
-    const char* soundOn;
-    const char* soundOff;
-    bool flipPanel;
-    engine::Vec2 panelOpen; // design point of the opened panel
-    float panelClosedShift; // design units the closed panel lies beside it
-    engine::Vec2 folded;    // every item while folded (relative to the menu's centre)
-    engine::Vec2 openShare; // the opened row, relative to the menu's centre
-    engine::Vec2 openCarSelection;
-    engine::Vec2 openHome;
-    engine::Vec2 openSound;
+    const tables::Top_Menu_Row& row;
     int soundAfterOpening; // catalogue index, or -1 for none
+};
+
+// What a press does beyond the menu itself, which differs between the screens.
+struct Top_Menu_Screen {
+    Screen_Name screen;                 // where home and car selection lead from
+    std::function<void()> beforeToggle; // may be empty
+    std::function<bool()> saveSnapshot; // false when the picture was not written
+    engine::Vec2 overlayAt;             // the share overlay's position, and its z
+    int overlayZ;
 };
 
 // Builds the menu folded on `layer` at z 25 (panel first, then the menu) and
@@ -77,3 +77,8 @@ void Top_Menu_Open(Top_Menu_Parts& parts, const Top_Menu_Layout& layout, engine:
 void Top_Menu_Close(Top_Menu_Parts& parts, const Top_Menu_Layout& layout, engine::Vec2 scale);
 // Both pictures of the sound item to the on or off picture.
 void Top_Menu_Show_Sound(Top_Menu_Parts& parts, const Top_Menu_Layout& layout, bool on);
+// A press on one of the menu's items: the toggle opens or folds the menu,
+// home and car selection leave the screen, share takes the snapshot and lays
+// the share overlay over the screen's layer, the sound item flips the switch.
+void Top_Menu_Touch(Top_Menu_Parts& parts, const Top_Menu_Layout& layout, engine::Vec2 scale,
+                    engine::MenuItem* item, engine::Layer& layer, const Top_Menu_Screen& screen);

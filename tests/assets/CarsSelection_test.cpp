@@ -3,6 +3,8 @@
 // clear of the buttons a child presses next to them.
 #include "CarsTestSupport.hpp"
 
+#include "tables/FrontScreens.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -78,22 +80,17 @@ TEST(SelectionCars, MiddleCarStaysClearOfTheButtons)
 {
     // A touch that ends on an arrow is also tested against the middle car's
     // box; overlapping boxes would choose the car instead of paging.
-    struct Button {
-        const char* name;
-        Vec2 at;
-    };
-    const Button buttons[] = {{"LevelSelection_next.png", {894, 160}},
-                              {"LevelSelection_pre.png", {133, 160}},
-                              {"LevelSelection_back.png", {106, 628}},
-                              {"LevelSelection_soundon.png", {915, 628}}};
+    const tables::Placed_Picture buttons[] = {tables::Selection_Next, tables::Selection_Previous,
+                                              tables::Selection_Back, tables::Selection_Sound};
     for (int page = 1; page <= kCarCount; ++page) {
         const Picture car("LevelSelection_Car_" + std::to_string(page) + ".png");
         ASSERT_TRUE(car.ok());
-        const Box c = boxAt(car, {512, 320});
-        for (const Button& b : buttons) {
-            const Picture btn(b.name);
+        const Box c = boxAt(car, {tables::Selection_Car.x, tables::Selection_Car.y});
+        for (const tables::Placed_Picture& b : buttons) {
+            const Picture btn(b.picture);
             if (!btn.ok()) continue;
-            EXPECT_FALSE(c.intersects(boxAt(btn, b.at))) << "page " << page << " and " << b.name;
+            EXPECT_FALSE(c.intersects(boxAt(btn, {b.at.x, b.at.y})))
+                << "page " << page << " and " << b.picture;
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "tables/BubblePoints.hpp"
 #include "tables/CareActivities.hpp"
 #include "tables/CareCar.hpp"
+#include "tables/FrontScreens.hpp"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -84,18 +85,22 @@ Size opaqueExtent(const std::string& name)
 
 // ------------------------------------------------------------------ interior
 
-// Can the vacuum tip (pipe + (25, 325)) touch the dust at `dust` while the
-// head (at the pipe's height) stays below design y 400 and the finger holding
-// the pipe, grabbed at its resting place (788, 296), stays in the window?
+// Can the vacuum tip (the pipe's anchor + the tip offset) touch the dust at
+// `dust` while the head (at the pipe's height) stays below design y 400 and
+// the finger holding the pipe, grabbed at its resting place, stays in the
+// window?
 bool vacuumReaches(const Box& dust)
 {
     const Size pipe = sizeOf("Inner_Clean_Pipe.png"), tip = sizeOf("red_point.png");
-    const double restX = 788, restY = 296;
+    const double restX = tables::Care_Interior_Pipe.x, restY = tables::Care_Interior_Pipe.y;
+    const tables::Design_Point tipOffset = tables::Care_Interior_Tip_Offset;
+    const tables::Anchor_Point anchor = tables::Care_Interior_Pipe_Anchor;
     for (double py = -700; py < 400; py += 2)
         for (double px = -300; px < 1300; px += 4) {
-            if (!boxAt(tip, px + 25, py + 325).overlaps(dust)) continue;
+            if (!boxAt(tip, px + tipOffset.x, py + tipOffset.y).overlaps(dust)) continue;
             // Offsets of the finger from the pipe's anchor that lie on the pipe...
-            double ox0 = -0.4 * pipe.w, ox1 = 0.6 * pipe.w, oy0 = -0.5 * pipe.h, oy1 = 0.5 * pipe.h;
+            double ox0 = -anchor.x * pipe.w, ox1 = (1 - anchor.x) * pipe.w, oy0 = -anchor.y * pipe.h,
+                   oy1 = (1 - anchor.y) * pipe.h;
             // ... on the screen now, and on the screen when it was grabbed.
             ox0 = std::max({ox0, kEdge - px, kEdge - restX});
             ox1 = std::min({ox1, 1024 - kEdge - px, 1024 - kEdge - restX});
@@ -285,10 +290,11 @@ TEST(Screens, TheStartScreenWallMatchesTheBackground)
 
 TEST(Screens, TheShutterCoversTheButtonsAndLeavesWhenRolledUp)
 {
-    const Box shutter = boxAt(sizeOf("MAINSCREEN_Shutter.png"), 512, 395);
-    for (auto [name, x, y] :
-         {std::tuple{"MAINSCREEN_Play.png", 521.0, 164.0}, {"MAINSCREEN_soundon.png", 737.0, 171.0}}) {
-        const Box b = boxAt(sizeOf(name), x, y);
+    const tables::Placed_Picture& s = tables::Start_Shutter;
+    const Box shutter = boxAt(sizeOf(s.picture), s.at.x, s.at.y);
+    for (const tables::Placed_Picture& button : {tables::Start_Play, tables::Start_Sound}) {
+        const char* name = button.picture;
+        const Box b = boxAt(sizeOf(name), button.at.x, button.at.y);
         EXPECT_TRUE(shutter.x0 <= b.x0 + 8 && shutter.x1 >= b.x1 - 8 && shutter.y0 <= b.y0 + 8 &&
                     shutter.y1 >= b.y1 - 8)
             << name;

@@ -1,10 +1,15 @@
 #include "Compose.hpp"
 
 #include "tables/AccessoriesCar.hpp"
+#include "tables/AccessoriesScreen.hpp"
 #include "tables/BubblePoints.hpp"
 #include "tables/CareActivities.hpp"
 #include "tables/CareCar.hpp"
+#include "tables/CareScreen.hpp"
+#include "tables/CareTanks.hpp"
+#include "tables/FrontScreens.hpp"
 #include "tables/Palettes.hpp"
+#include "tables/TopMenu.hpp"
 
 #include <jpeglib.h>
 
@@ -130,32 +135,49 @@ void drawPlacements(cairo_t* cr, PictureShelf& shelf, const std::vector<Placemen
 
 // ---------------------------------------------------------------- layouts
 
+namespace
+{
+Placement placed(const tables::Placed_Picture& p) { return {p.picture, p.at.x, p.at.y}; }
+} // namespace
+
 std::vector<Placement> startScreenLayout(bool shutterOpen)
 {
+    Placement lampRight = placed(tables::Start_Lamp_Right);
+    lampRight.ax = tables::Start_Lamp_Right_Anchor.x;
+    lampRight.ay = tables::Start_Lamp_Right_Anchor.y;
+    lampRight.rotation = shutterOpen ? 12.0 : 0.0;
+    Placement lampLeft = placed(tables::Start_Lamp_Left);
+    lampLeft.ax = tables::Start_Lamp_Left_Anchor.x;
+    lampLeft.ay = tables::Start_Lamp_Left_Anchor.y;
+    lampLeft.rotation = shutterOpen ? -12.0 : 0.0;
+    Placement shutter = placed(tables::Start_Shutter);
+    if (shutterOpen) shutter.y += 650.0;
     std::vector<Placement> v = {
-        {"MAINSCREEN_Bg.png", 512, 384},
-        {"MAINSCREEN_Car.png", 525, 247},
-        {"MAINSCREEN_shower.png", 760, 304},
-        {"MAINSCREEN_light.png", 830, 475, 1, 1, 1, 1, shutterOpen ? 12.0 : 0.0},
-        {"MAINSCREEN_light2.png", 224, 469, 0, 1, 1, 1, shutterOpen ? -12.0 : 0.0},
-        {"MAINSCREEN_upperwall.png", 518, 292},
-        {"MAINSCREEN_Play.png", 521, 164},
-        {"MAINSCREEN_soundon.png", 737, 171},
-        {"MAINSCREEN_Shutter.png", 512, shutterOpen ? 395.0 + 650.0 : 395.0},
+        placed(tables::Start_Background),
+        placed(tables::Start_Car),
+        placed(tables::Start_Shower),
+        lampRight,
+        lampLeft,
+        placed(tables::Start_Upper_Wall),
+        placed(tables::Start_Play),
+        placed(tables::Start_Sound),
+        shutter,
     };
-    if (!shutterOpen) v.push_back({"touchtoopen.png", 507, 137});
+    if (!shutterOpen) v.push_back(placed(tables::Start_Touch_To_Open));
     return v;
 }
 
 std::vector<Placement> carSelectLayout()
 {
+    Placement previous = placed(tables::Selection_Previous);
+    previous.opacity = 50 / 255.0;
     return {
-        {"LevelSelection_bg.png", 512, 384},
-        {"LevelSelection_Car_1.png", 512, 320},
-        {"LevelSelection_next.png", 894, 160},
-        {"LevelSelection_pre.png", 133, 160, 0.5, 0.5, 1, 1, 0, 50 / 255.0},
-        {"LevelSelection_back.png", 106, 628},
-        {"LevelSelection_soundon.png", 915, 628},
+        placed(tables::Selection_Background),
+        {"LevelSelection_Car_1.png", tables::Selection_Car.x, tables::Selection_Car.y},
+        placed(tables::Selection_Next),
+        previous,
+        placed(tables::Selection_Back),
+        placed(tables::Selection_Sound),
     };
 }
 
@@ -193,21 +215,35 @@ std::vector<Placement> careCarPlacements(int car, int style)
     return v;
 }
 
+namespace
+{
+
+// The folded menu: the panel beside its open place, only the toggle showing.
+std::vector<Placement> topMenuClosed(const tables::Top_Menu_Row& row)
+{
+    const tables::Design_Point at = tables::Top_Menu_Panel_Closed(row);
+    Placement panel{tables::Top_Menu_Panel, at.x, at.y};
+    panel.flipX = row.flip_panel;
+    return {panel, {row.toggle_closed, row.toggle.x, row.toggle.y}};
+}
+
+} // namespace
+
 std::vector<Placement> careScreenLayout(int car, int tyreStyle)
 {
     std::vector<Placement> v = {{"CARE_ACCE_VIEW_BG_LEVELED.png", 1024, 384}};
     for (const Placement& p : careCarPlacements(car, tyreStyle))
         v.push_back(p);
-    v.push_back({"WASHING_BRUSH_IPAD.png", 800, 384});
-    v.push_back({"CHAIN_FOR-BUTTONS.png", 512, 740});
-    const char* buttons[] = {"CV_MB_WASH.png",     "CV_MB_DENT_REMOVER.png", "CV_MB_INSIDE_CLEAN.png",
-                             "CV_MB_AIR_PUMP.png", "CV_MB_OIL_FILL.png",     "CV_MB_FUEL_FILL.png"};
-    for (int i = 0; i < 6; ++i)
-        v.push_back({buttons[i], 80.0 + 175.0 * i, 725});
-    v.push_back({"CV_MB_NEXT_BUTTON.png", 953, 311, 0.5, 1});
-    v.push_back({"Shower_Button_New.png", 20, 105, 0.5, 0.5, 1, 1, 20});
-    v.push_back({"MM_PANEL.png", -120, 515});
-    v.push_back({"CV_MM_PANEL_CLOSE.png", 62, 574});
+    v.push_back({"WASHING_BRUSH_IPAD.png", tables::Care_Brush_Rest.x, tables::Care_Brush_Rest.y});
+    v.push_back({tables::Care_Chain_Picture, tables::Care_Chain.x, tables::Care_Chain.y});
+    for (const tables::Care_Button& button : tables::Care_Buttons)
+        v.push_back({button.picture, button.x, tables::Care_Button_Y + tables::Care_Button_Lift.y});
+    v.push_back({tables::Care_Next_Picture, tables::Care_Next.x, tables::Care_Next.y,
+                 tables::Care_Next_Anchor.x, tables::Care_Next_Anchor.y});
+    v.push_back({tables::Care_Shower_Button_Picture, tables::Care_Shower_Button.x,
+                 tables::Care_Shower_Button.y, 0.5, 0.5, 1, 1, 20});
+    for (const Placement& p : topMenuClosed(tables::Care_Top_Menu))
+        v.push_back(p);
     return v;
 }
 
@@ -237,13 +273,18 @@ std::vector<Placement> accessoriesLayout(int car, bool panelOpen, int category)
     std::vector<Placement> v = {{"CARE_ACCE_VIEW_BG_LEVELED.png", 1024, 384}};
     for (const Placement& p : accessoriesCarPlacements(car))
         v.push_back(p);
-    v.push_back({"CHAIN_FOR-BUTTONS.png", 1533, 742});
+    v.push_back(
+        {tables::Accessories_Chain_Picture, tables::Accessories_Chain.x, tables::Accessories_Chain.y});
     if (panelOpen) {
-        v.push_back({"THUMBS_PANEL.png", 1536, 696});
-        v.push_back({"Panel_CLOSE.png", 1063, 581});
-        v.push_back({"PREV&NEXT_BTNS.png", 1977, 708});
-        for (int i = 0; i < 3; ++i) {
-            const double x = 1270 + 250 * i, y = 700;
+        v.push_back(
+            {tables::Accessories_Panel_Picture, tables::Accessories_Panel.x, tables::Accessories_Panel.y});
+        v.push_back(
+            {tables::Accessories_Close_Picture, tables::Accessories_Close.x, tables::Accessories_Close.y});
+        v.push_back(
+            {tables::Accessories_Next_Picture, tables::Accessories_Next.x, tables::Accessories_Next.y});
+        for (int i = 0; i < tables::Accessories_Thumbs_Per_Page; ++i) {
+            const double x = tables::Accessories_First_Thumb.x + tables::Accessories_Thumb_Step * i,
+                         y = tables::Accessories_First_Thumb.y;
             switch (category) {
             case 1:
                 v.push_back({"AV_TYRE_THUMB_MAIN.png", x, y});
@@ -274,39 +315,29 @@ std::vector<Placement> accessoriesLayout(int car, bool panelOpen, int category)
             }
         }
     } else {
-        const double pts[6][2] = {{1100, 675}, {1276, 675}, {1446, 675},
-                                  {1618, 676}, {1885, 686}, {1871, 687}};
-        const char* art[6] = {
-            "AV_BUTTON_TYRES.png", "AV_BUTTON_BACK_LIGHT.png",         "AV_BUTTON_WINDOW_GLASS.png",
-            "AV_BUTTON_COLOR.png", "AV_Object_Button_Anim_STATIC.png", "AV_Object_Button_Anim_1.png"};
-        for (int i = 0; i < 6; ++i)
-            v.push_back({art[i], pts[i][0], pts[i][1]});
+        // At rest, as after a panel was closed.
+        for (const tables::Accessories_Button& button : tables::Accessories_Buttons)
+            v.push_back({button.picture, button.rest.x, button.rest.y});
     }
-    v.push_back({"AV_BUTTON_GO_BTN.png", 1968, 246});
-    Placement panel{"MM_PANEL.png", 2171, 515};
-    panel.flipX = true;
-    v.push_back(panel);
-    v.push_back({"MM_PANEL_CLOSE.png", 1982, 574});
+    v.push_back({tables::Accessories_Go_Picture, tables::Accessories_Go.x, tables::Accessories_Go.y});
+    for (const Placement& p : topMenuClosed(tables::Accessories_Top_Menu))
+        v.push_back(p);
     return v;
 }
 
 namespace
 {
 
-std::vector<Placement> topMenuOpen(bool care)
+std::vector<Placement> topMenuOpen(const tables::Top_Menu_Row& row)
 {
-    if (care)
-        return {{"MM_PANEL.png", 280, 515},    {"CV_MM_PANEL_OPEN.png", 62, 574},
-                {"CV_MM_SHARE.png", 162, 574}, {"CV_MM_CAR_SELECTION.png", 262, 574},
-                {"CV_MM_HOME.png", 362, 574},  {"CV_MM_sound_ON.png", 462, 574}};
-    Placement panel{"MM_PANEL.png", 1771, 515};
-    panel.flipX = true;
+    Placement panel{tables::Top_Menu_Panel, row.panel_open.x, row.panel_open.y};
+    panel.flipX = row.flip_panel;
     return {panel,
-            {"MM_PANEL_OPEN.png", 1982, 574},
-            {"MM_SHARE.png", 1882, 574},
-            {"MM_CAR_SELECTION.png", 1782, 574},
-            {"MM_HOME.png", 1682, 574},
-            {"MM_sound_ON.png", 1582, 574}};
+            {row.toggle_open, row.toggle.x, row.toggle.y},
+            {row.share, row.share_open.x, row.share_open.y},
+            {row.car_selection, row.car_selection_open.x, row.car_selection_open.y},
+            {row.home, row.home_open.x, row.home_open.y},
+            {row.sound_on, row.sound_open.x, row.sound_open.y}};
 }
 
 std::vector<Placement> interiorLayout(int variant)
@@ -318,67 +349,53 @@ std::vector<Placement> interiorLayout(int variant)
         v.push_back(
             {"INSIDEVIEW_DUST (" + std::to_string(i + 1) + ").png", d.x, d.y + d.raw_y, 0.5, 0.5, 0.7, 0.7});
     }
-    const double px = 788, py = 296;
-    v.push_back({"NEW_CLEANER1.png", px + 20, py});
-    v.push_back({"red_point.png", px + 25, py + 325});
-    v.push_back({"Inner_Clean_Pipe.png", px, py, 0.4, 0.5});
-    v.push_back({"BACK_BUTTON.png", 105, 680});
+    const tables::Design_Point pipe = tables::Care_Interior_Pipe;
+    const tables::Design_Point head = tables::Care_Interior_Head_Offset,
+                               tip = tables::Care_Interior_Tip_Offset;
+    v.push_back({"NEW_CLEANER1.png", pipe.x + head.x, pipe.y + head.y});
+    v.push_back({"red_point.png", pipe.x + tip.x, pipe.y + tip.y});
+    v.push_back({"Inner_Clean_Pipe.png", pipe.x, pipe.y, tables::Care_Interior_Pipe_Anchor.x,
+                 tables::Care_Interior_Pipe_Anchor.y});
+    v.push_back({"BACK_BUTTON.png", tables::Care_Interior_Back.x, tables::Care_Interior_Back.y});
+    return v;
+}
+
+// An overlay's table rows as drawn while it opens, every picture at its own size.
+std::vector<Placement> tankPlacements(const tables::Tank_Row* rows, int count)
+{
+    std::vector<Placement> v;
+    for (int i = 0; i < count; ++i)
+        v.push_back({rows[i].picture, rows[i].open.x, rows[i].open.y, rows[i].anchor.x, rows[i].anchor.y});
     return v;
 }
 
 std::vector<Placement> oilLayout(bool filled)
 {
-    std::vector<Placement> v = {
-        {"CV_OF_BG_SCALEBLE.jpg", 512, 384},
-        {"CV_OF_ACCE_DESIGN1.png", 430, 391},
-        {"CV_OF_ACCE_DESIGN2.png", 406, 526},
-        {"CV_OF_SHADOW2.png", 178, 243},
-        {"CV_OF_OBJECT_2.png", 173, 243},
-        {"CV_OF_SHADOW.png", 540, 209},
-        {"CV_OF_OBJECT.png", 535, 209},
-        {"CV_OF_ACCE_DESIGN5.png", 459, 376},
-        {"CV_OF_ACCE_DESIGN7.png", 749, 441},
-        {"Main_Oil.png", 891, 80, 0.5, 0, 1, filled ? 1.0 : 0.05},
-        {filled ? "CV_Oil_Fill_Animation27.png" : "CV_Oil_Fill_Animation35.png", 750, 450},
-        {"CV_OV_ACCE_DESIGN77.png", 749, 441},
-        {"CV_OV_ACCE_DESIGN777.png", 749, 441},
-        {"CV_OF_SCALE_LINE.png", 754, 250},
-        {"CV_OF_SCALE_BUTTON.png", 762, filled ? 400.0 : 150.0},
-        {"CV_OF_ACCE_DESIGN6.png", 708, 492},
-        {filled ? "CV_OF_BUTTON_OFF.png" : "CV_OF_BUTTON_ON.png", 715, 619},
-        {"CV_OF_ACCE_DESIGN10-YELLOW-BAR.png", 512, 384},
-        {"BACK_BUTTON.png", 105, 650},
-        {filled ? "OIL_TANK_IS_FULL.png" : "OIL_TAP_TO_FILL.png", 524, 514},
-    };
-    if (filled)
+    std::vector<Placement> v = tankPlacements(tables::Oil_Rows, tables::Oil_Row_Count);
+    v[tables::Oil_Level_Row].sy = filled ? 1.0 : 0.05;
+    if (filled) {
+        v[tables::Oil_Fill_Row].picture = "CV_Oil_Fill_Animation27.png";
+        v[tables::Oil_ScaleButton_Row].y = tables::Oil_Marker_Full_Y;
+        v[tables::Oil_TapButton_Row].picture = tables::Oil_Tap_Button_Off_Picture;
+        v[tables::Oil_Label_Row].picture = tables::Oil_Full_Label_Picture;
         for (auto [x, y] : {std::pair{200.0, 600.0}, {820.0, 300.0}, {500.0, 120.0}})
             v.push_back({"Star_Animation_Effect20.png", x, y});
+    }
     return v;
 }
 
 std::vector<Placement> fuelLayout(bool filled)
 {
-    std::vector<Placement> v = {
-        {"CV_FF_FLAT_SCALABLE.jpg", 512, 384},
-        {"CV_FF_DESIGN1.png", 400, 363},
-        {"CV_FF_DEISIGN2.png", 452, 513},
-        {"CV_FF_DEISIGN3.png", 617, 461},
-        {"CV_FF_fuel_start_buytton.png", 340, filled ? 475.0 : 460.0},
-        {"CV_FF_Tank1.png", 581, 410},
-        {"CV_FF_Main_Fual_2.png", 765, 37, 0.5, 0, filled ? 1.05 : 1.0, filled ? 0.8 : 0.25},
-        {filled ? "CV_Fual_Fill_Animations25.png" : "CV_Fual_Fill_Animations30.png", 587, 403},
-        {"CV_FF_Tank2.png", 581, 410},
-        {"CV_FF_Tank3.png", 581, 410},
-        {"CV_FF_DESIGN5.png", 595, 120},
-        {"CV_FF_DESIGN6.png", 25, 365},
-        {"CV_FF_DESIGN7.png", 20, 361},
-        {"CV_FF_DESIGN8.png", 792, 654},
-        {"CV_FF_DESIGN9.png", 805, 680},
-        {"CV_FF_DESIGN10.png", 816, 630, 0.5, 0, 1, 1, filled ? 25.0 : 0.0},
-        {"CV_FF_DESIGN11.png", 958, 677},
-        {"BACK_BUTTON.png", 107, 650},
-        {filled ? "Fual_TANK_IS_FULL.png" : "Fual_TAP_TO_FILL.png", 523, 323},
-    };
+    std::vector<Placement> v = tankPlacements(tables::Fuel_Rows, tables::Fuel_Row_Count);
+    Placement& level = v[tables::Fuel_Level_Row];
+    level.sx = filled ? 1.05 : 1.0;
+    level.sy = filled ? 0.8 : 0.25;
+    if (filled) {
+        v[tables::Fuel_TapButton_Row].y += tables::Fuel_Button_Press_Depth;
+        v[tables::Fuel_Fill_Row].picture = "CV_Fual_Fill_Animations25.png";
+        v[tables::Fuel_Needle_Row].rotation = 25.0;
+        v[tables::Fuel_Label_Row].picture = tables::Fuel_Full_Label_Picture;
+    }
     return v;
 }
 
@@ -406,9 +423,11 @@ std::vector<Placement> pumpLayout(int car, int style)
         v.push_back(p);
     const auto [x, y] = tables::Care_Pump_Points[car - 1][style - 1];
     v.push_back({"AIRPUMP1_IPAD.png", x, y});
-    v.push_back({"hero.png", x - 60, y + 110, 0.5, 0.5, 1.8, 1, 0, 0.4});
-    v.push_back({"MAIN_DENT_REMOVER.png", 768, 358});
-    v.push_back({"Dent_Remover_Bolt.png", 768, 358});
+    const tables::Design_Point handle = tables::Care_Pump_Handle_Offset;
+    v.push_back({"hero.png", x + handle.x, y + handle.y, 0.5, 0.5, 1.8, 1, 0, 0.4});
+    const tables::Design_Point remover = tables::Care_Dent_Remover_Rest;
+    v.push_back({"MAIN_DENT_REMOVER.png", remover.x, remover.y});
+    v.push_back({"Dent_Remover_Bolt.png", remover.x, remover.y});
     return v;
 }
 
@@ -496,7 +515,7 @@ int writeCompositions(const std::string& dir, unsigned threads)
                  careScreenLayout(car, style), 0});
     {
         auto v = careScreenLayout(1, 1);
-        for (const Placement& p : topMenuOpen(true))
+        for (const Placement& p : topMenuOpen(tables::Care_Top_Menu))
             v.push_back(p);
         tasks.push_back({"compose_care_menu_open.png", v, 0});
     }
@@ -517,7 +536,7 @@ int writeCompositions(const std::string& dir, unsigned threads)
                          accessoriesLayout(1, true, cat), 1024});
     {
         auto v = accessoriesLayout(2, false, 0);
-        for (const Placement& p : topMenuOpen(false))
+        for (const Placement& p : topMenuOpen(tables::Accessories_Top_Menu))
             v.push_back(p);
         tasks.push_back({"compose_accessories_menu_open.png", v, 1024});
     }

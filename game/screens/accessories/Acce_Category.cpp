@@ -1,6 +1,7 @@
 #include "game/screens/accessories/Acce_Category.hpp"
 
 #include "game/ui/Entry_Action.hpp"
+#include "tables/AccessoriesScreen.hpp"
 
 #include "engine/actions/ActionInterval.hpp"
 #include "engine/scene/Sprite.hpp"
@@ -16,11 +17,12 @@ namespace
 constexpr int kThumbZ = 15;
 constexpr int kPageButtonZ = 10;
 constexpr int kHintZ = 20;
-constexpr Vec2 kNextShown{1977, 708};
-constexpr Vec2 kPreviousShown{1081, 708};
-constexpr Vec2 kFirstThumb{1270, 700};
-constexpr float kThumbStep = 250;
-constexpr int kItemsPerPage = 3;
+constexpr Vec2 design(tables::Design_Point p) { return {float(p.x), float(p.y)}; }
+constexpr Vec2 kNextShown = design(tables::Accessories_Next);
+constexpr Vec2 kPreviousShown = design(tables::Accessories_Previous);
+constexpr Vec2 kFirstThumb = design(tables::Accessories_First_Thumb);
+constexpr float kThumbStep = float(tables::Accessories_Thumb_Step);
+constexpr int kItemsPerPage = tables::Accessories_Thumbs_Per_Page;
 
 } // namespace
 
@@ -36,9 +38,9 @@ Sprite* Acce_Category::Add_Thumb_Layer(const std::string& file)
 
 void Acce_Category::Create_Page_Buttons()
 {
-    Page_Right = Stage().Add_Sprite("PREV&NEXT_BTNS.png", kPageButtonZ);
+    Page_Right = Stage().Add_Sprite(tables::Accessories_Next_Picture, kPageButtonZ);
     Park_Button(Page_Right, kNextShown);
-    Page_Left = Stage().Add_Sprite("NEXT&PREV_BTNS.png", kPageButtonZ);
+    Page_Left = Stage().Add_Sprite(tables::Accessories_Previous_Picture, kPageButtonZ);
     Park_Button(Page_Left, kPreviousShown);
 }
 

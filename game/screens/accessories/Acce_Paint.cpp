@@ -4,6 +4,7 @@
 #include "game/screens/accessories/Acce_Car.hpp"
 #include "game/ui/FadeInRange.hpp"
 
+#include "tables/AccessoriesScreen.hpp"
 #include "tables/Palettes.hpp"
 
 #include "engine/actions/ActionInterval.hpp"
@@ -53,7 +54,10 @@ void Acce_Paint::Create(Acce_Car& car, Color3B* lastColor)
 {
     m_car = &car;
     m_lastColor = lastColor;
-    const Vec2 copyPark = Stage().Design(1081, 708) + Vec2(Page_Button_Park_Shift, 0);
+    // Parked where the previous-page button parks.
+    const Vec2 copyPark =
+        Stage().Design(float(tables::Accessories_Previous.x), float(tables::Accessories_Previous.y)) +
+        Vec2(Page_Button_Park_Shift, 0);
     for (int i = 0; i < Count; ++i) {
         Begin_Item();
         AV_Color_Spray1[i] = Add_Thumb_Layer("AV_COLOR_SPRAY1_IPAD.png");

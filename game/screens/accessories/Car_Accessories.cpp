@@ -17,8 +17,8 @@
 #include "game/snapshot/Screen_Capture.hpp"
 #include "game/ui/Entry_Action.hpp"
 #include "game/ui/MenuPanel.hpp"
-#include "game/ui/Sharing_Screen.hpp"
 #include "tables/AccessoriesCar.hpp"
+#include "tables/AccessoriesScreen.hpp"
 #include "tables/RaceCar.hpp"
 
 #include "engine/actions/ActionInterval.hpp"
@@ -43,48 +43,22 @@ const Screen_Registration kRegistered(Screen_Name::Accessories, &Car_Accessories
                                       &Car_Accessories::Pictures);
 
 constexpr int kControlZ = 10;
-constexpr Vec2 kPanelOpen{1536, 696};
-constexpr Vec2 kCloseOpen{1063, 581};
+constexpr Vec2 design(tables::Design_Point p) { return {float(p.x), float(p.y)}; }
+constexpr Vec2 kPanelOpen = design(tables::Accessories_Panel);
+constexpr Vec2 kCloseOpen = design(tables::Accessories_Close);
 constexpr float kRaise = 1000; // window pixels: the raised row is out of view
 // Seconds into the drive-in when the race's pictures are queued: its level is
 // read by then (the picture list names the level's pictures).
 constexpr float kRacePreloadDelay = 1.0f;
 
-// The category buttons at rest, and while a category is open.
-struct Button_Place {
-    Sprite* Car_Accessories::*button;
-    Vec2 rest;
-    Vec2 raised;
-};
-constexpr Button_Place kButtons[] = {
-    {&Car_Accessories::AV_Button_Tyres, {1100, 675}, {1275, 675}},
-    {&Car_Accessories::AV_Button_Back_Light, {1276, 675}, {1451, 675}},
-    {&Car_Accessories::AV_Button_Window_Glass, {1446, 675}, {1621, 675}},
-    {&Car_Accessories::AV_Button_Color, {1618, 676}, {1793, 676}},
-    {&Car_Accessories::AV_Button_Object_Static, {1885, 686}, {1950, 676}},
-    {&Car_Accessories::AV_Button_Object_Anim, {1871, 687}, {1950, 676}},
+// The category buttons, in the table's order.
+constexpr Sprite* Car_Accessories::*kButtons[tables::Accessories_Button_Count] = {
+    &Car_Accessories::AV_Button_Tyres,         &Car_Accessories::AV_Button_Back_Light,
+    &Car_Accessories::AV_Button_Window_Glass,  &Car_Accessories::AV_Button_Color,
+    &Car_Accessories::AV_Button_Object_Static, &Car_Accessories::AV_Button_Object_Anim,
 };
 
-// The accessories copy of the top menu: items relative to the menu's centre
-// (layer design (512, 384)); the row grows leftwards from the toggle.
-constexpr Top_Menu_Layout kAcceLayout{
-    "MM_PANEL_CLOSE.png",
-    "MM_PANEL_OPEN.png",
-    "MM_HOME.png",
-    "MM_CAR_SELECTION.png",
-    "MM_SHARE.png",
-    "MM_sound_ON.png",
-    "MM_sound_OFF.png",
-    true,        // the panel flipped
-    {1771, 515}, // panel open
-    400,         // closed at (2171, 515)
-    {1470, 190},
-    {1370, 190}, // share
-    {1270, 190}, // car selection
-    {1170, 190}, // home
-    {1070, 190}, // sound
-    -1,          // no sound after opening
-};
+constexpr Top_Menu_Layout kAcceLayout{tables::Accessories_Top_Menu, -1}; // no sound after opening
 
 // The add-ons button's magic wand, waving for ever.
 void Wave_Object_Button(Sprite* button)
@@ -154,17 +128,16 @@ void Car_Accessories::AV_Create_All_Thumb_Panel()
         sprite->setPosition(Design(design.x, design.y) + raw);
         return sprite;
     };
-    AV_Chain = add("CHAIN_FOR-BUTTONS.png", {1533, 742}, {});
-    AV_Thumbs_Panel = add("THUMBS_PANEL.png", kPanelOpen, {Panel_Park_Shift, 0});
-    AV_Panel_Close = add("Panel_CLOSE.png", kCloseOpen, {Panel_Park_Shift, 0});
-    AV_Button_Tyres = add("AV_BUTTON_TYRES.png", {1100, 675}, {0, 50});
-    AV_Button_Back_Light = add("AV_BUTTON_BACK_LIGHT.png", {1276, 675}, {0, 50});
-    AV_Button_Window_Glass = add("AV_BUTTON_WINDOW_GLASS.png", {1446, 675}, {0, 50});
-    AV_Button_Color = add("AV_BUTTON_COLOR.png", {1618, 676}, {0, 50});
-    AV_Button_Object_Static = add("AV_Object_Button_Anim_STATIC.png", {1885, 686}, {});
-    AV_Button_Object_Anim = add("AV_Object_Button_Anim_1.png", {1871, 687}, {});
+    AV_Chain = add(tables::Accessories_Chain_Picture, design(tables::Accessories_Chain), {});
+    AV_Thumbs_Panel = add(tables::Accessories_Panel_Picture, kPanelOpen, {Panel_Park_Shift, 0});
+    AV_Panel_Close = add(tables::Accessories_Close_Picture, kCloseOpen, {Panel_Park_Shift, 0});
+    for (int i = 0; i < tables::Accessories_Button_Count; ++i) {
+        const tables::Accessories_Button& button = tables::Accessories_Buttons[i];
+        this->*kButtons[i] =
+            add(button.picture, design(button.rest), {float(button.lift.x), float(button.lift.y)});
+    }
     Wave_Object_Button(AV_Button_Object_Anim);
-    AV_Button_Go = add("AV_BUTTON_GO_BTN.png", {1968, 246}, {});
+    AV_Button_Go = add(tables::Accessories_Go_Picture, design(tables::Accessories_Go), {});
     const float avg = Stage.Avg_Scale();
     AV_Button_Go->runAction(
         RepeatForever::create(
@@ -218,13 +191,14 @@ Acce_Category* Car_Accessories::Category_Of(Category category)
 
 void Car_Accessories::Buttons_To(bool raised)
 {
-    for (const Button_Place& place : kButtons) {
-        Sprite* button = this->*place.button;
+    for (int i = 0; i < tables::Accessories_Button_Count; ++i) {
+        const tables::Accessories_Button& place = tables::Accessories_Buttons[i];
+        Sprite* button = this->*kButtons[i];
         // An entry still dropping the button in would bring it back over the
         // open panel.
         button->stopAllActions();
         if (button == AV_Button_Object_Anim) Wave_Object_Button(button);
-        const Vec2 at = raised ? place.raised : place.rest;
+        const Vec2 at = design(raised ? place.raised : place.rest);
         button->setPosition(Design(at.x, at.y) + Vec2(0, raised ? kRaise : 0));
     }
 }
@@ -435,48 +409,16 @@ void Car_Accessories::AV_Top_Menu_Close() { Top_Menu_Close(*this, kAcceLayout, V
 
 void Car_Accessories::AV_Top_Menu_Touch(MenuItem* item)
 {
-    switch (item->getTag()) {
-    case Top_Toggle_Tag:
-        // The thumbnail panel folds away first.
+    // The thumbnail panel folds away before the menu moves.
+    auto foldPanel = [this] {
         Park_Panel();
         AV_Hide_All_Panel();
         Buttons_To(false);
         Panel_State = Panel::Closed;
-        Sounds::Play_Sound(2);
-        if (Top_Menu_State == Top_Menu_Mode::Closed) {
-            Top_Menu_State = Top_Menu_Mode::Open;
-            AV_Top_Menu_Open();
-        } else {
-            Top_Menu_State = Top_Menu_Mode::Closed;
-            AV_Top_Menu_Close();
-        }
-        break;
-    case Top_Home_Tag:
-        Sounds::Play_Sound(2);
-        Screen_Flow::Go(Screen_Name::Accessories, Screen_Name::Main);
-        break;
-    case Top_Car_Selection_Tag:
-        Sounds::Play_Sound(2);
-        Screen_Flow::Go(Screen_Name::Accessories, Screen_Name::Selection);
-        break;
-    case Top_Share_Tag: {
-        Sounds::Play_Sound(2);
-        // Told when the picture could not be written: the overlay then shows
-        // that nothing was saved instead of an older snapshot.
-        const bool written = Save_ScreenShot();
-        if (auto overlay = Sharing_Screen::create(written)) {
-            overlay->setPosition(Win_Size.width, 0);
-            addChild(overlay.get(), 300);
-        }
-        break;
-    }
-    case Top_Sound_Tag:
-        Top_Menu_Show_Sound(*this, kAcceLayout, Sounds::Toggle_Sound_Switch());
-        Sounds::Play_Sound(2);
-        break;
-    default:
-        break;
-    }
+    };
+    Top_Menu_Touch(*this, kAcceLayout, Vec2(Scale_X, Scale_Y), item, *this,
+                   {Screen_Name::Accessories, foldPanel, [this] { return Save_ScreenShot(); },
+                    Vec2(Win_Size.width, 0), 300});
 }
 
 // ---------------------------------------------------------------------------
@@ -524,11 +466,12 @@ std::vector<std::string> Car_Accessories::Pictures()
                                          tables::Accessories_Window_Pictures[car - 1]};
     for (const std::string& picture : Top_Menu_Pictures(kAcceLayout))
         pictures.push_back(picture);
-    for (const char* picture :
-         {"CHAIN_FOR-BUTTONS.png", "THUMBS_PANEL.png", "Panel_CLOSE.png", "AV_BUTTON_TYRES.png",
-          "AV_BUTTON_BACK_LIGHT.png", "AV_BUTTON_WINDOW_GLASS.png", "AV_BUTTON_COLOR.png",
-          "AV_Object_Button_Anim_STATIC.png", "AV_Object_Button_Anim_1.png", "AV_BUTTON_GO_BTN.png"})
+    for (const char* picture : {tables::Accessories_Chain_Picture, tables::Accessories_Panel_Picture,
+                                tables::Accessories_Close_Picture})
         pictures.push_back(picture);
+    for (const tables::Accessories_Button& button : tables::Accessories_Buttons)
+        pictures.push_back(button.picture);
+    pictures.push_back(tables::Accessories_Go_Picture);
     // Every tyre (the car's two among them), the tyre thumbs, the stand.
     for (const char* tyre : tables::Tyre_Pictures)
         pictures.push_back(tyre);
@@ -536,11 +479,11 @@ std::vector<std::string> Car_Accessories::Pictures()
     for (int tyre = 1; tyre <= tables::Tyre_Count; ++tyre)
         pictures.push_back("AV_TYRE_THUMB_TYRE" + std::to_string(tyre) + "_IPAD.png");
     for (const char* picture :
-         {"tyre_stand_up.png", "red_point.png", "PREV&NEXT_BTNS.png", "NEXT&PREV_BTNS.png",
-          "Hint_DRAG_&_SET.png", "Hint_TAP_TO_CHANGE.png", "Hint_DRAG_TO_FILL.png", "AV_BACKLIGHT.png",
-          "AV_BACKLIGHT_GRAYSCALE.png", "CHANGE_WINDOW_GLASS_THUM.png", "GRAYSCAL_WINDOW_THUM.png",
-          "Spray_Animation1 (1).png", "AV_COLOR_SPRAY1_IPAD.png", "AV_COLOR_SPRAY2_IPAD.png",
-          "AV_COLOR_PATTERN_IPAD.png"})
+         {"tyre_stand_up.png", "red_point.png", tables::Accessories_Next_Picture,
+          tables::Accessories_Previous_Picture, "Hint_DRAG_&_SET.png", "Hint_TAP_TO_CHANGE.png",
+          "Hint_DRAG_TO_FILL.png", "AV_BACKLIGHT.png", "AV_BACKLIGHT_GRAYSCALE.png",
+          "CHANGE_WINDOW_GLASS_THUM.png", "GRAYSCAL_WINDOW_THUM.png", "Spray_Animation1 (1).png",
+          "AV_COLOR_SPRAY1_IPAD.png", "AV_COLOR_SPRAY2_IPAD.png", "AV_COLOR_PATTERN_IPAD.png"})
         pictures.push_back(picture);
     for (int object = 1; object <= 15; ++object) {
         pictures.push_back("Animated_Object_Thumb_" + std::to_string(object) + ".png");

@@ -17,7 +17,7 @@
 #include "game/snapshot/Screen_Capture.hpp"
 #include "game/ui/Entry_Action.hpp"
 #include "game/ui/MenuPanel.hpp"
-#include "game/ui/Sharing_Screen.hpp"
+#include "tables/CareScreen.hpp"
 
 #include "engine/actions/ActionInterval.hpp"
 #include "engine/input/Touch.hpp"
@@ -87,35 +87,23 @@ void Car_CareView::Create_Default_Car() { Car.Create(Stage); }
 
 void Car_CareView::CV_Create_All_Button_Panel()
 {
-    Chain_Sprite = Stage.Add_Sprite("CHAIN_FOR-BUTTONS.png", 10);
-    Chain_Sprite->setPosition(Design(512, 740));
+    Chain_Sprite = Stage.Add_Sprite(tables::Care_Chain_Picture, 10);
+    Chain_Sprite->setPosition(Design(float(tables::Care_Chain.x), float(tables::Care_Chain.y)));
 
-    // Design y 675 plus 50 window pixels.
-    const float y = 675 * Scale_Y + 50;
-    struct Row {
-        Sprite** member;
-        const char* file;
-        float x;
-        float delay;
-    };
-    const Row rows[] = {
-        {&Wash_Button, "CV_MB_WASH.png", 80, 0.0f},
-        {&Dent_Button, "CV_MB_DENT_REMOVER.png", 255, 0.05f},
-        {&Inside_Clean_Button, "CV_MB_INSIDE_CLEAN.png", 430, 0.1f},
-        {&Air_Pump_Button, "CV_MB_AIR_PUMP.png", 605, 0.15f},
-        {&Oil_Button, "CV_MB_OIL_FILL.png", 780, 0.2f},
-        {&Fuel_Button, "CV_MB_FUEL_FILL.png", 955, 0.25f},
-    };
-    for (const Row& row : rows) {
-        *row.member = Stage.Add_Sprite(row.file, 10);
-        (*row.member)->setPosition(Vec2(row.x * Scale_X, y));
-        Entry_Action::EntryAction(*row.member, 1.0f, row.delay, 0);
+    const float y = float(tables::Care_Button_Y) * Scale_Y + float(tables::Care_Button_Lift.y);
+    Sprite** members[tables::Care_Button_Count] = {&Wash_Button,     &Dent_Button, &Inside_Clean_Button,
+                                                   &Air_Pump_Button, &Oil_Button,  &Fuel_Button};
+    for (int i = 0; i < tables::Care_Button_Count; ++i) {
+        const tables::Care_Button& button = tables::Care_Buttons[i];
+        *members[i] = Stage.Add_Sprite(button.picture, 10);
+        (*members[i])->setPosition(Vec2(float(button.x) * Scale_X, y));
+        Entry_Action::EntryAction(*members[i], 1.0f, float(button.delay), 0);
     }
 
     // NEXT hangs from its top edge and swings for ever.
-    Next_Button = Stage.Add_Sprite("CV_MB_NEXT_BUTTON.png", 10);
-    Next_Button->setPosition(Design(953, 311));
-    Next_Button->setAnchorPoint(Vec2(0.5f, 1.0f));
+    Next_Button = Stage.Add_Sprite(tables::Care_Next_Picture, 10);
+    Next_Button->setPosition(Design(float(tables::Care_Next.x), float(tables::Care_Next.y)));
+    Next_Button->setAnchorPoint(Vec2(float(tables::Care_Next_Anchor.x), float(tables::Care_Next_Anchor.y)));
     Entry_Action::EntryAction(Next_Button, 1.0f, 0.3f, 3);
     Next_Button->runAction(
         RepeatForever::create(
@@ -381,25 +369,7 @@ void Car_CareView::backKeyPressed()
 namespace
 {
 
-// Items relative to the menu's centre (design (512, 384)).
-constexpr Top_Menu_Layout kCareLayout{
-    "CV_MM_PANEL_CLOSE.png",
-    "CV_MM_PANEL_OPEN.png",
-    "CV_MM_HOME.png",
-    "CV_MM_CAR_SELECTION.png",
-    "CV_MM_SHARE.png",
-    "CV_MM_sound_ON.png",
-    "CV_MM_sound_OFF.png",
-    false,      // panel not flipped
-    {280, 515}, // panel open
-    -400,       // closed at (-120, 515)
-    {-450, 190},
-    {-350, 190}, // share
-    {-250, 190}, // car selection
-    {-150, 190}, // home
-    {-50, 190},  // sound
-    12,          // the horn when it opens
-};
+constexpr Top_Menu_Layout kCareLayout{tables::Care_Top_Menu, 12}; // the horn when it opens
 
 } // namespace
 
@@ -417,41 +387,8 @@ void Car_CareView::CV_Top_Menu_Touch(MenuItem* item)
 {
     if (Panel_State != Panel::Live) return;
 
-    switch (item->getTag()) {
-    case Top_Toggle_Tag:
-        Sounds::Play_Sound(2);
-        if (Top_Menu_State == Top_Menu_Mode::Closed) {
-            Top_Menu_State = Top_Menu_Mode::Open;
-            CV_Top_Menu_Open();
-        } else {
-            Top_Menu_State = Top_Menu_Mode::Closed;
-            CV_Top_Menu_Close();
-        }
-        break;
-    case Top_Home_Tag:
-        Sounds::Play_Sound(2);
-        Screen_Flow::Go(Screen_Name::Care, Screen_Name::Main);
-        break;
-    case Top_Car_Selection_Tag:
-        Sounds::Play_Sound(2);
-        Screen_Flow::Go(Screen_Name::Care, Screen_Name::Selection);
-        break;
-    case Top_Share_Tag: {
-        Sounds::Play_Sound(2);
-        // The overlay is told when the picture could not be written: it then
-        // shows that nothing was saved instead of an older snapshot.
-        const bool written = Save_ScreenShot();
-        if (auto overlay = Sharing_Screen::create(written)) addChild(overlay.get(), 100);
-        break;
-    }
-    case Top_Sound_Tag:
-        Top_Menu_Show_Sound(*this, kCareLayout, Sounds::Toggle_Sound_Switch());
-        // At the new volume: silent when just switched off.
-        Sounds::Play_Sound(2);
-        break;
-    default:
-        break;
-    }
+    Top_Menu_Touch(*this, kCareLayout, Vec2(Scale_X, Scale_Y), item, *this,
+                   {Screen_Name::Care, {}, [this] { return Save_ScreenShot(); }, Vec2(), 100});
 }
 
 // ---------------------------------------------------------------------------
@@ -473,15 +410,10 @@ bool Car_CareView::Save_ScreenShot()
 
 std::vector<std::string> Car_CareView::Pictures()
 {
-    std::vector<std::string> pictures = {"CARE_ACCE_VIEW_BG_LEVELED.png",
-                                         "CHAIN_FOR-BUTTONS.png",
-                                         "CV_MB_WASH.png",
-                                         "CV_MB_DENT_REMOVER.png",
-                                         "CV_MB_INSIDE_CLEAN.png",
-                                         "CV_MB_AIR_PUMP.png",
-                                         "CV_MB_OIL_FILL.png",
-                                         "CV_MB_FUEL_FILL.png",
-                                         "CV_MB_NEXT_BUTTON.png"};
+    std::vector<std::string> pictures = {"CARE_ACCE_VIEW_BG_LEVELED.png", tables::Care_Chain_Picture};
+    for (const tables::Care_Button& button : tables::Care_Buttons)
+        pictures.push_back(button.picture);
+    pictures.push_back(tables::Care_Next_Picture);
     for (const std::string& picture : Top_Menu_Pictures(kCareLayout))
         pictures.push_back(picture);
     // The interior (one of three per visit), its dust, the cleaner, the stars.

@@ -3,6 +3,7 @@
 #include "game/app/Sounds.hpp"
 #include "game/screens/care/Care_Car.hpp"
 #include "game/screens/care/Care_Sparkles.hpp"
+#include "tables/CareScreen.hpp"
 
 #include "engine/actions/ActionInterval.hpp"
 #include "engine/scene/Sprite.hpp"
@@ -28,8 +29,10 @@ void Care_Dents::Create(const Care_Stage& stage, Care_Car& car, Care_Sparkles& s
 bool Care_Dents::Start()
 {
     Bolt_State = Bolt::Follows_Finger;
-    Dent_Remover->setPosition(Stage().Design(768, 358));
-    Dent_Bolt->setPosition(Stage().Design(768, 358));
+    const Vec2 rest =
+        Stage().Design(float(tables::Care_Dent_Remover_Rest.x), float(tables::Care_Dent_Remover_Rest.y));
+    Dent_Remover->setPosition(rest);
+    Dent_Bolt->setPosition(rest);
     if (!m_car->All_Dents_Removed()) return true;
     Park_Tools();
     return false;

@@ -1,6 +1,7 @@
 #include "game/screens/care/Care_Fuel.hpp"
 
 #include "game/app/Sounds.hpp"
+#include "tables/CareTanks.hpp"
 
 #include "engine/actions/ActionInterval.hpp"
 #include "engine/actions/Animate.hpp"
@@ -12,55 +13,35 @@ using namespace engine;
 namespace
 {
 
-// Creation order is drawing order (all at one z).
-constexpr Tank_Row kFuelRows[] = {
-    {"CV_FF_FLAT_SCALABLE.jpg", {512, 384}, Tank_Scale::Screen, Tank_Centre},
-    {"CV_FF_DESIGN1.png", {400, 363}, Tank_Scale::Screen, Tank_Centre},
-    {"CV_FF_DEISIGN2.png", {452, 513}, Tank_Scale::Screen, Tank_Centre},
-    {"CV_FF_DEISIGN3.png", {617, 461}, Tank_Scale::Screen, Tank_Centre},
-    {"CV_FF_fuel_start_buytton.png", {340, 460}, Tank_Scale::Screen, Tank_Centre},
-    {"CV_FF_Tank1.png", {581, 410}, Tank_Scale::Screen, Tank_Centre},
-    {"CV_FF_Main_Fual_2.png", {765, 37}, Tank_Scale::Level, Tank_Foot},
-    {"CV_Fual_Fill_Animations30.png", {587, 403}, Tank_Scale::Screen, Tank_Centre},
-    {"CV_FF_Tank2.png", {581, 410}, Tank_Scale::Screen, Tank_Centre},
-    {"CV_FF_Tank3.png", {581, 410}, Tank_Scale::Screen, Tank_Centre},
-    {"CV_FF_DESIGN5.png", {595, 120}, Tank_Scale::Screen, Tank_Centre},
-    {"CV_FF_DESIGN6.png", {25, 365}, Tank_Scale::Uniform, Tank_Centre},
-    {"CV_FF_DESIGN7.png", {20, 361}, Tank_Scale::Uniform, Tank_Centre},
-    {"CV_FF_DESIGN8.png", {792, 654}, Tank_Scale::Screen, Tank_Centre},
-    {"CV_FF_DESIGN9.png", {805, 680}, Tank_Scale::Screen, Tank_Centre},
-    {"CV_FF_DESIGN10.png", {816, 630}, Tank_Scale::Screen, Tank_Foot},
-    {"CV_FF_DESIGN11.png", {958, 677}, Tank_Scale::Screen, Tank_Centre},
-    {"BACK_BUTTON.png", {107, 650}, Tank_Scale::Screen, Tank_Centre},
-    {"Fual_TAP_TO_FILL.png", {523, 323}, Tank_Scale::Screen, Tank_Centre},
-};
+// The overlay's pictures in creation order, which is drawing order (all at one z).
+constexpr const auto& kFuelRows = tables::Fuel_Rows;
 enum FuelRowIndex {
-    kTapButton = 4,
-    kLevel = 6,
-    kFill = 7,
-    kGear0 = 11,
-    kGear1 = 12,
-    kNeedle = 15,
-    kBack = 17,
-    kLabel = 18,
+    kTapButton = tables::Fuel_TapButton_Row,
+    kLevel = tables::Fuel_Level_Row,
+    kFill = tables::Fuel_Fill_Row,
+    kGear0 = tables::Fuel_Gear0_Row,
+    kGear1 = tables::Fuel_Gear1_Row,
+    kNeedle = tables::Fuel_Needle_Row,
+    kBack = tables::Fuel_Back_Row,
+    kLabel = tables::Fuel_Label_Row,
 };
 
 // The named rows are where the members expect them.
-static_assert(Same_Name(kFuelRows[kTapButton].file, "CV_FF_fuel_start_buytton.png"));
-static_assert(Same_Name(kFuelRows[kLevel].file, "CV_FF_Main_Fual_2.png"));
-static_assert(Same_Name(kFuelRows[kFill].file, "CV_Fual_Fill_Animations30.png"));
-static_assert(Same_Name(kFuelRows[kGear0].file, "CV_FF_DESIGN6.png"));
-static_assert(Same_Name(kFuelRows[kGear1].file, "CV_FF_DESIGN7.png"));
-static_assert(Same_Name(kFuelRows[kNeedle].file, "CV_FF_DESIGN10.png"));
-static_assert(Same_Name(kFuelRows[kBack].file, "BACK_BUTTON.png"));
-static_assert(Same_Name(kFuelRows[kLabel].file, "Fual_TAP_TO_FILL.png"));
+static_assert(Same_Name(kFuelRows[kTapButton].picture, "CV_FF_fuel_start_buytton.png"));
+static_assert(Same_Name(kFuelRows[kLevel].picture, "CV_FF_Main_Fual_2.png"));
+static_assert(Same_Name(kFuelRows[kFill].picture, "CV_Fual_Fill_Animations30.png"));
+static_assert(Same_Name(kFuelRows[kGear0].picture, "CV_FF_DESIGN6.png"));
+static_assert(Same_Name(kFuelRows[kGear1].picture, "CV_FF_DESIGN7.png"));
+static_assert(Same_Name(kFuelRows[kNeedle].picture, "CV_FF_DESIGN10.png"));
+static_assert(Same_Name(kFuelRows[kBack].picture, "BACK_BUTTON.png"));
+static_assert(Same_Name(kFuelRows[kLabel].picture, "Fual_TAP_TO_FILL.png"));
 
 constexpr const char* kFillRestFrame = "CV_Fual_Fill_Animations30.png";
 constexpr float kEmptyLevelY = 0.25f;
 constexpr float kFullLevelX = 1.05f; // at the end of the rise
 constexpr float kFullLevelY = 0.8f;
 constexpr float kNeedleFull = 25;
-constexpr float kButtonPressDepth = 15;
+constexpr float kButtonPressDepth = float(tables::Fuel_Button_Press_Depth);
 constexpr float kRiseDelay = 1.5f;
 constexpr float kRiseSeconds = 4.0f;
 constexpr float kCircleDelay = 5.5f;
@@ -83,12 +64,12 @@ void Care_Fuel::CV_Create_FualChange_View(const Care_Stage& stage)
 void Care_Fuel::CV_Open_FualChange_View()
 {
     // The start button comes back up with every opening, even on a full tank.
-    Open_View(kFuelRows, Fuel_View_Sprites, Fuel_Tap_Label, {523, 323});
+    Open_View(kFuelRows, Fuel_View_Sprites, Fuel_Tap_Label, kFuelRows[kLabel].open);
 
     if (Fuel_Fill_State == Tank_Fill::Empty) return;
     Scatter_Stars(Fuel_Star_Effects);
     Fuel_Gear_Spin();
-    Fuel_Tap_Label->setTextureFile("Fual_TANK_IS_FULL.png");
+    Fuel_Tap_Label->setTextureFile(tables::Fuel_Full_Label_Picture);
 }
 
 void Care_Fuel::CV_Close_FualChange_View()
@@ -122,7 +103,8 @@ void Care_Fuel::Touch_Ended(Vec2 p)
     Sounds::Play_Sound(2);
     Fuel_Fill_State = Tank_Fill::Filled;
     // Pressed in until the overlay closes; the picture stays.
-    Fuel_Tap_Button->setPosition(stage.Design(340, 460 + kButtonPressDepth));
+    Fuel_Tap_Button->setPosition(stage.Design(float(kFuelRows[kTapButton].open.x),
+                                              float(kFuelRows[kTapButton].open.y) + kButtonPressDepth));
     Run(Fuel_Level, Sequence::create(DelayTime::create(kRiseDelay),
                                      ScaleTo::create(kRiseSeconds, kFullLevelX * avg, kFullLevelY * avg)));
     Run(Fuel_Needle,

@@ -21,8 +21,9 @@ constexpr int kStarZ = 50;
 // Above this design height of the head the pipe is pushed back down.
 constexpr float kHeadTopLimit = 400;
 // Nozzle tip relative to the pipe's anchor while dragging, and the head's.
-constexpr Vec2 kTipOffset{25, 325};
-constexpr float kHeadOffsetX = 20;
+constexpr Vec2 kTipOffset{float(tables::Care_Interior_Tip_Offset.x),
+                          float(tables::Care_Interior_Tip_Offset.y)};
+constexpr float kHeadOffsetX = float(tables::Care_Interior_Head_Offset.x);
 
 // scale-to `shrink` x avg, then back to avg, `half` seconds each, for ever.
 RefPtr<Action> Pulse(float half, float shrink, float avg)
@@ -66,7 +67,8 @@ void Care_Interior::Create(const Care_Stage& stage, Care_Sparkles& sparkles)
     Cleaner_Tip->setVisible(true);
 
     Cleaner_Pipe = add("Inner_Clean_Pipe.png");
-    Cleaner_Pipe->setAnchorPoint(Vec2(0.4f, 0.5f));
+    Cleaner_Pipe->setAnchorPoint(
+        Vec2(float(tables::Care_Interior_Pipe_Anchor.x), float(tables::Care_Interior_Pipe_Anchor.y)));
 
     Inside_Back_Button = add("BACK_BUTTON.png");
     Run(Inside_Back_Button, Pulse(0.2f, 0.9f, avg));
@@ -75,10 +77,12 @@ void Care_Interior::Create(const Care_Stage& stage, Care_Sparkles& sparkles)
 void Care_Interior::Open()
 {
     const Care_Stage& stage = Stage();
-    Inside_Back_Button->setPosition(stage.Design(105, 680));
+    Inside_Back_Button->setPosition(
+        stage.Design(float(tables::Care_Interior_Back.x), float(tables::Care_Interior_Back.y)));
     Inside_View_BG->setPosition(stage.win.width / 2, stage.win.height / 2);
 
-    Cleaner_Pipe->setPosition(stage.Design(788, 296));
+    Cleaner_Pipe->setPosition(
+        stage.Design(float(tables::Care_Interior_Pipe.x), float(tables::Care_Interior_Pipe.y)));
     Place_Head_And_Tip_At_Pipe();
 
     if (Dust_Cleaned_Count == 0) {

@@ -1,6 +1,7 @@
 #include "game/screens/care/Care_Oil.hpp"
 
 #include "game/app/Sounds.hpp"
+#include "tables/CareTanks.hpp"
 
 #include "engine/actions/ActionInterval.hpp"
 #include "engine/actions/Animate.hpp"
@@ -12,59 +13,38 @@ using namespace engine;
 namespace
 {
 
-// Creation order is drawing order (all at one z).
-constexpr Tank_Row kOilRows[] = {
-    {"CV_OF_BG_SCALEBLE.jpg", {512, 384}, Tank_Scale::Screen, Tank_Centre},
-    {"CV_OF_ACCE_DESIGN1.png", {430, 391}, Tank_Scale::Screen, Tank_Centre},
-    {"CV_OF_ACCE_DESIGN2.png", {406, 526}, Tank_Scale::Screen, Tank_Centre},
-    {"CV_OF_SHADOW2.png", {178, 243}, Tank_Scale::Uniform, Tank_Centre},
-    {"CV_OF_OBJECT_2.png", {173, 243}, Tank_Scale::Uniform, Tank_Centre},
-    {"CV_OF_SHADOW.png", {540, 209}, Tank_Scale::Uniform, Tank_Centre},
-    {"CV_OF_OBJECT.png", {535, 209}, Tank_Scale::Uniform, Tank_Centre},
-    {"CV_OF_ACCE_DESIGN5.png", {459, 376}, Tank_Scale::Screen, Tank_Centre},
-    {"CV_OF_ACCE_DESIGN7.png", {749, 441}, Tank_Scale::Screen, Tank_Centre},
-    {"Main_Oil.png", {891, 80}, Tank_Scale::Level, Tank_Foot},
-    {"CV_Oil_Fill_Animation35.png", {750, 450}, Tank_Scale::Screen, Tank_Centre},
-    {"CV_OV_ACCE_DESIGN77.png", {749, 441}, Tank_Scale::Screen, Tank_Centre},
-    {"CV_OV_ACCE_DESIGN777.png", {749, 441}, Tank_Scale::Screen, Tank_Centre},
-    {"CV_OF_SCALE_LINE.png", {754, 250}, Tank_Scale::Screen, Tank_Centre},
-    {"CV_OF_SCALE_BUTTON.png", {762, 150}, Tank_Scale::Screen, Tank_Centre},
-    {"CV_OF_ACCE_DESIGN6.png", {708, 492}, Tank_Scale::Screen, Tank_Centre},
-    {"CV_OF_BUTTON_ON.png", {715, 619}, Tank_Scale::Screen, Tank_Centre},
-    {"CV_OF_ACCE_DESIGN10-YELLOW-BAR.png", {512, 384}, Tank_Scale::Screen, Tank_Centre},
-    {"BACK_BUTTON.png", {105, 650}, Tank_Scale::Screen, Tank_Centre},
-    {"OIL_TAP_TO_FILL.png", {524, 514}, Tank_Scale::Screen, Tank_Centre},
-};
+// The overlay's pictures in creation order, which is drawing order (all at one z).
+constexpr const auto& kOilRows = tables::Oil_Rows;
 enum OilRowIndex {
-    kShadow0 = 3,
-    kGear0 = 4,
-    kShadow1 = 5,
-    kGear1 = 6,
-    kLevel = 9,
-    kFill = 10,
-    kScaleButton = 14,
-    kTapButton = 16,
-    kBack = 18,
-    kLabel = 19,
+    kShadow0 = tables::Oil_Shadow0_Row,
+    kGear0 = tables::Oil_Gear0_Row,
+    kShadow1 = tables::Oil_Shadow1_Row,
+    kGear1 = tables::Oil_Gear1_Row,
+    kLevel = tables::Oil_Level_Row,
+    kFill = tables::Oil_Fill_Row,
+    kScaleButton = tables::Oil_ScaleButton_Row,
+    kTapButton = tables::Oil_TapButton_Row,
+    kBack = tables::Oil_Back_Row,
+    kLabel = tables::Oil_Label_Row,
 };
 
 // The named rows are where the members expect them.
-static_assert(Same_Name(kOilRows[kShadow0].file, "CV_OF_SHADOW2.png"));
-static_assert(Same_Name(kOilRows[kGear0].file, "CV_OF_OBJECT_2.png"));
-static_assert(Same_Name(kOilRows[kShadow1].file, "CV_OF_SHADOW.png"));
-static_assert(Same_Name(kOilRows[kGear1].file, "CV_OF_OBJECT.png"));
-static_assert(Same_Name(kOilRows[kLevel].file, "Main_Oil.png"));
-static_assert(Same_Name(kOilRows[kFill].file, "CV_Oil_Fill_Animation35.png"));
-static_assert(Same_Name(kOilRows[kScaleButton].file, "CV_OF_SCALE_BUTTON.png"));
-static_assert(Same_Name(kOilRows[kTapButton].file, "CV_OF_BUTTON_ON.png"));
-static_assert(Same_Name(kOilRows[kBack].file, "BACK_BUTTON.png"));
-static_assert(Same_Name(kOilRows[kLabel].file, "OIL_TAP_TO_FILL.png"));
+static_assert(Same_Name(kOilRows[kShadow0].picture, "CV_OF_SHADOW2.png"));
+static_assert(Same_Name(kOilRows[kGear0].picture, "CV_OF_OBJECT_2.png"));
+static_assert(Same_Name(kOilRows[kShadow1].picture, "CV_OF_SHADOW.png"));
+static_assert(Same_Name(kOilRows[kGear1].picture, "CV_OF_OBJECT.png"));
+static_assert(Same_Name(kOilRows[kLevel].picture, "Main_Oil.png"));
+static_assert(Same_Name(kOilRows[kFill].picture, "CV_Oil_Fill_Animation35.png"));
+static_assert(Same_Name(kOilRows[kScaleButton].picture, "CV_OF_SCALE_BUTTON.png"));
+static_assert(Same_Name(kOilRows[kTapButton].picture, "CV_OF_BUTTON_ON.png"));
+static_assert(Same_Name(kOilRows[kBack].picture, "BACK_BUTTON.png"));
+static_assert(Same_Name(kOilRows[kLabel].picture, "OIL_TAP_TO_FILL.png"));
 
 constexpr const char* kFillRestFrame = "CV_Oil_Fill_Animation35.png";
 constexpr float kEmptyLevelY = 0.05f;
 constexpr float kFullLevelY = 0.9f;
-constexpr float kMarkerEmptyY = 150;
-constexpr float kMarkerFullY = 400;
+constexpr float kMarkerEmptyY = float(tables::Oil_Marker_Empty_Y);
+constexpr float kMarkerFullY = float(tables::Oil_Marker_Full_Y);
 constexpr float kRiseDelay = 2.5f;
 constexpr float kRiseSeconds = 4.0f;
 constexpr float kCircleDelay = 6.5f;
@@ -87,16 +67,16 @@ void Care_Oil::CV_Create_OilChange_View(const Care_Stage& stage)
 
 void Care_Oil::CV_Open_OilChange_View()
 {
-    Open_View(kOilRows, Oil_View_Sprites, Oil_Tap_Label, {524, 514});
+    Open_View(kOilRows, Oil_View_Sprites, Oil_Tap_Label, kOilRows[kLabel].open);
 
     if (Oil_Fill_State == Tank_Fill::Empty) {
-        Oil_Scale_Button->setPosition(Stage().Design(762, kMarkerEmptyY));
+        Oil_Scale_Button->setPosition(Stage().Design(float(kOilRows[kScaleButton].open.x), kMarkerEmptyY));
         return;
     }
-    Oil_Scale_Button->setPosition(Stage().Design(762, kMarkerFullY));
+    Oil_Scale_Button->setPosition(Stage().Design(float(kOilRows[kScaleButton].open.x), kMarkerFullY));
     Scatter_Stars(Oil_Star_Effects);
     Oil_Gear_Spin();
-    Oil_Tap_Label->setTextureFile("OIL_TANK_IS_FULL.png");
+    Oil_Tap_Label->setTextureFile(tables::Oil_Full_Label_Picture);
 }
 
 void Care_Oil::CV_Close_OilChange_View()
@@ -128,7 +108,7 @@ void Care_Oil::Touch_Ended(Vec2 p)
     const float avg = Stage().Avg_Scale();
 
     Sounds::Play_Sound(2);
-    Oil_Tap_Button->setTextureFile("CV_OF_BUTTON_OFF.png");
+    Oil_Tap_Button->setTextureFile(tables::Oil_Tap_Button_Off_Picture);
     Run(Oil_Level, Sequence::create(DelayTime::create(kRiseDelay),
                                     ScaleTo::create(kRiseSeconds, avg, kFullLevelY * avg)));
     Oil_Fill_State = Tank_Fill::Filled;

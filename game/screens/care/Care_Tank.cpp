@@ -55,8 +55,8 @@ std::vector<Sprite*> Care_Tank::Create_View(const Care_Stage& stage, std::span<c
     std::vector<Sprite*> sprites;
     sprites.reserve(rows.size());
     for (const Tank_Row& row : rows) {
-        auto sprite = Sprite::create(row.file);
-        sprite->setAnchorPoint(row.anchor);
+        auto sprite = Sprite::create(row.picture);
+        sprite->setAnchorPoint(Vec2(float(row.anchor.x), float(row.anchor.y)));
         switch (row.scale) {
         case Tank_Scale::Screen:
             sprite->setScale(stage.scaleX, stage.scaleY);
@@ -69,7 +69,7 @@ std::vector<Sprite*> Care_Tank::Create_View(const Care_Stage& stage, std::span<c
             sprite->setScale(avg, emptyLevelY * avg);
             break;
         }
-        sprite->setPosition(stage.Design(row.open.x, row.open.y));
+        sprite->setPosition(stage.Design(float(row.open.x), float(row.open.y)));
         stage.layer->addChild(sprite.get(), kTankZ);
         sprites.push_back(sprite.get());
     }
@@ -90,16 +90,16 @@ std::vector<Sprite*> Care_Tank::Create_View(const Care_Stage& stage, std::span<c
 }
 
 void Care_Tank::Open_View(std::span<const Tank_Row> rows, const std::vector<Sprite*>& sprites, Sprite* label,
-                          Vec2 hintAt) const
+                          tables::Design_Point hintAt) const
 {
     assert(rows.size() == sprites.size());
     const Care_Stage& stage = Stage();
     for (size_t i = 0; i < rows.size(); ++i)
-        sprites[i]->setPosition(stage.Design(rows[i].open.x, rows[i].open.y));
+        sprites[i]->setPosition(stage.Design(float(rows[i].open.x), float(rows[i].open.y)));
 
     // The hint shows for two seconds of every opening.
     Stop_Own_Actions(label);
-    label->setPosition(stage.Design(hintAt.x, hintAt.y));
+    label->setPosition(stage.Design(float(hintAt.x), float(hintAt.y)));
     Run(label, Sequence::create(DelayTime::create(kHintSeconds), MoveTo::create(0.0001f, Label_Park_Point)));
     Run(label, Pulse(stage.Avg_Scale()));
 }

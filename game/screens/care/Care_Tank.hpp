@@ -4,6 +4,7 @@
 // shows for two seconds of every opening, and decorations that spin once the
 // tank is full. The overlay is built the first time its button is pressed.
 #include "game/screens/care/Care_Activity.hpp"
+#include "tables/CareTanks.hpp"
 
 #include <array>
 #include <span>
@@ -15,21 +16,9 @@ namespace engine
 class Sprite;
 }
 
-enum class Tank_Scale {
-    Screen,  // (scaleX, scaleY)
-    Uniform, // avg
-    Level,   // x avg, y the overlay's empty-bar fraction of avg
-};
-
-struct Tank_Row {
-    const char* file;
-    engine::Vec2 open; // design point while the overlay is open
-    Tank_Scale scale;
-    engine::Vec2 anchor;
-};
-
-inline constexpr engine::Vec2 Tank_Centre{0.5f, 0.5f};
-inline constexpr engine::Vec2 Tank_Foot{0.5f, 0};
+// The rows come from the shared table (tables/CareTanks.hpp).
+using Tank_Scale = tables::Tank_Scale;
+using Tank_Row = tables::Tank_Row;
 
 // For static_asserts that a named row sits where its member expects it.
 constexpr bool Same_Name(const char* a, const char* b)
@@ -61,7 +50,7 @@ class Care_Tank : public Care_Activity
     // Opening: every row to its open point, then the hint at `hintAt`
     // (design) for two seconds, pulsing.
     void Open_View(std::span<const Tank_Row> rows, const std::vector<engine::Sprite*>& sprites,
-                   engine::Sprite* label, engine::Vec2 hintAt) const;
+                   engine::Sprite* label, tables::Design_Point hintAt) const;
     // The five sparkles to random window points.
     void Scatter_Stars(const std::array<engine::Sprite*, 5>& stars) const;
     // One endless turn of `degrees` every 5 s, in place of any turn the

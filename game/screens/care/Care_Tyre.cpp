@@ -22,7 +22,8 @@ constexpr int kPumpZ = 25;
 constexpr float kFillDelay = 0.65f;
 constexpr float kPumpFrameSeconds = 0.02f;
 // The handle's hit area relative to where the pump stands (design units).
-constexpr Vec2 kHandleOffset{-60, 110};
+constexpr Vec2 kHandleOffset{float(tables::Care_Pump_Handle_Offset.x),
+                             float(tables::Care_Pump_Handle_Offset.y)};
 
 // Down and back up: 1..8, 10, 8..1.
 std::vector<std::string> Pump_Frames()

@@ -7,6 +7,7 @@
 #include "game/screens/care/Care_Car.hpp"
 
 #include "tables/BubblePoints.hpp"
+#include "tables/CareScreen.hpp"
 
 #include "engine/scene/Layer.hpp"
 #include "engine/scene/ParticleSystem.hpp"
@@ -78,15 +79,18 @@ void Care_Washing::Create(const Care_Stage& stage, const Care_Car& car)
     Shower_Particle = particle.get();
     Care_Park(Shower_Particle);
 
-    Shower_Button = stage.Add_Sprite("Shower_Button_New.png", 15);
-    Shower_Button->setPosition(stage.Design(20, 105));
+    Shower_Button = stage.Add_Sprite(tables::Care_Shower_Button_Picture, 15);
+    Shower_Button->setPosition(
+        stage.Design(float(tables::Care_Shower_Button.x), float(tables::Care_Shower_Button.y)));
     Shower_Button->setRotation(20);
 }
 
 void Care_Washing::Start()
 {
-    Shower_Button->setPosition(Stage().Design(20, 105));
-    Washing_Brush->setPosition(Stage().Design(800, 384));
+    Shower_Button->setPosition(
+        Stage().Design(float(tables::Care_Shower_Button.x), float(tables::Care_Shower_Button.y)));
+    Washing_Brush->setPosition(
+        Stage().Design(float(tables::Care_Brush_Rest.x), float(tables::Care_Brush_Rest.y)));
 }
 
 void Care_Washing::Park_Tools() { Care_Park(Washing_Brush); }

@@ -23,11 +23,11 @@ std::string Car_Page_Picture(int32_t page) { return "LevelSelection_Car_" + std:
 
 std::vector<std::string> Car_Select::Pictures()
 {
-    std::vector<std::string> pictures = {"LevelSelection_bg.png"};
+    std::vector<std::string> pictures = {tables::Selection_Background.picture};
     for (int32_t page = 1; page <= Page_Count; ++page)
         pictures.push_back(Car_Page_Picture(page));
     for (const char* control :
-         {"LevelSelection_next.png", "LevelSelection_pre.png", "LevelSelection_back.png"})
+         {tables::Selection_Next.picture, tables::Selection_Previous.picture, tables::Selection_Back.picture})
         pictures.push_back(control);
     for (const std::string& sound : Sounds::Sound_Switch_Pictures(Sound_On_Picture, Sound_Off_Picture))
         pictures.push_back(sound);
@@ -63,18 +63,23 @@ bool Car_Select::init()
     Car_Page = 1;
     Which_Car = 1;
 
-    Select_Bg = Add_Sprite("LevelSelection_bg.png", 512, 384);
+    auto add = [this](const tables::Placed_Picture& p) {
+        return Add_Sprite(p.picture, float(p.at.x), float(p.at.y));
+    };
+    Select_Bg = add(tables::Selection_Background);
     for (int32_t page = 1; page <= Page_Count; ++page) {
-        Car_Sprites[page] = Add_Sprite(Car_Page_Picture(page).c_str(), -512, 320);
+        Car_Sprites[page] = Add_Sprite(Car_Page_Picture(page).c_str(),
+                                       float(tables::Selection_Car.x - tables::Selection_Car_Spacing),
+                                       float(tables::Selection_Car.y));
     }
     Car_Sprites[1]->setPosition(Middle());
 
-    Next_Arrow = Add_Sprite("LevelSelection_next.png", 894, 160);
+    Next_Arrow = add(tables::Selection_Next);
     Next_Arrow->setOpacity(255);
-    Prev_Arrow = Add_Sprite("LevelSelection_pre.png", 133, 160);
+    Prev_Arrow = add(tables::Selection_Previous);
     Prev_Arrow->setOpacity(Dimmed); // page 1 has no previous page
-    Back_Button = Add_Sprite("LevelSelection_back.png", 106, 628);
-    Sound_Button = Add_Sprite(Sound_On_Picture, 915, 628);
+    Back_Button = add(tables::Selection_Back);
+    Sound_Button = add(tables::Selection_Sound);
 
     Sounds::Apply_Sound_Switch(Sound_Button, Sound_On_Picture, Sound_Off_Picture, false);
     Preload_Care();

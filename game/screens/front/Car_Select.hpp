@@ -7,13 +7,14 @@
 // that every later screen uses (Which_Car): page 1 -> car 3, page 3 -> car 1,
 // every other page p -> car p.
 //
-// Layout (design points, z 0, in this order):
-//   Select_Bg (512, 384)  Car_Sprites[1..10] (-512, 320), page 1 at (512, 320)
-//   Next_Arrow (894, 160) opacity 255  Prev_Arrow (133, 160) opacity 50
-//   Back_Button (106, 628)  Sound_Button (915, 628)
-// A slide moves two cars at once between left (-512, 320), middle (512, 320)
-// and right (1536, 320): 0.2 s move-to with back-in-out easing. Arrows are
-// dimmed to opacity 50 at the ends, never hidden, and still react.
+// Layout: the Selection_ rows of tables/FrontScreens.hpp (design points, z 0):
+// the background, the ten cars on the left, page 1's in the middle, the next
+// arrow (opacity 255), the previous one (opacity 50), back, sound.
+// A slide moves two cars at once between left, middle and right (a window
+// apart): 0.2 s move-to with back-in-out easing. Arrows are dimmed to opacity
+// 50 at the ends, never hidden, and still react.
+#include "tables/FrontScreens.hpp"
+
 #include "engine/scene/Layer.hpp"
 #include "engine/scene/Scene.hpp"
 
@@ -51,8 +52,8 @@ class Car_Select : public engine::Layer
     static constexpr int32_t Page_Count = 10;
     static constexpr float Slide_Time = 0.2f;
     static constexpr uint8_t Dimmed = 50;
-    static constexpr const char* Sound_On_Picture = "LevelSelection_soundon.png";
-    static constexpr const char* Sound_Off_Picture = "LevelSelection_soundoff.png";
+    static constexpr const char* Sound_On_Picture = tables::Selection_Sound.picture;
+    static constexpr const char* Sound_Off_Picture = tables::Selection_Sound_Off_Picture;
 
     // [Members] plain pointers into the layer's children.
     engine::Size Win_Size;
@@ -66,14 +67,20 @@ class Car_Select : public engine::Layer
     engine::Sprite* Back_Button = nullptr;
     engine::Sprite* Sound_Button = nullptr;
 
-    engine::Vec2 Middle() const { return Design(512, 320); }
-    engine::Vec2 Left() const { return Design(-512, 320); }
-    engine::Vec2 Right() const { return Design(1536, 320); }
+    engine::Vec2 Middle() const { return Car_At(0); }
+    engine::Vec2 Left() const { return Car_At(-1); }
+    engine::Vec2 Right() const { return Car_At(1); }
 
     Car_Select() = default; // use create() or scene()
 
   private:
     engine::Vec2 Design(float x, float y) const { return {x * Scale_X, y * Scale_Y}; }
+    // A car `side` windows right of the middle.
+    engine::Vec2 Car_At(int side) const
+    {
+        return Design(float(tables::Selection_Car.x + side * tables::Selection_Car_Spacing),
+                      float(tables::Selection_Car.y));
+    }
     engine::Sprite* Add_Sprite(const char* picture, float x, float y);
     void Slide(engine::Sprite* car, engine::Vec2 to);
     void Next_Page();

@@ -15,10 +15,12 @@ RefPtr<Scene> Main_Screen::scene() { return Screen_Scene<Main_Screen>(); }
 
 std::vector<std::string> Main_Screen::Pictures()
 {
-    std::vector<std::string> pictures = {
-        "MAINSCREEN_Bg.png",    "MAINSCREEN_Car.png",     "MAINSCREEN_shower.png",
-        "MAINSCREEN_light.png", "MAINSCREEN_light2.png",  "MAINSCREEN_upperwall.png",
-        "MAINSCREEN_Play.png",  "MAINSCREEN_Shutter.png", "touchtoopen.png"};
+    std::vector<std::string> pictures;
+    for (const tables::Placed_Picture* p :
+         {&tables::Start_Background, &tables::Start_Car, &tables::Start_Shower, &tables::Start_Lamp_Right,
+          &tables::Start_Lamp_Left, &tables::Start_Upper_Wall, &tables::Start_Play, &tables::Start_Shutter,
+          &tables::Start_Touch_To_Open})
+        pictures.push_back(p->picture);
     for (const std::string& sound : Sounds::Sound_Switch_Pictures(Sound_On_Picture, Sound_Off_Picture))
         pictures.push_back(sound);
     return pictures;
@@ -45,18 +47,22 @@ bool Main_Screen::init()
     if (!Init_Screen_Layer(*this, Win_Size, Scale_X, Scale_Y)) return false;
     Shutter_Closed = true;
 
-    Main_Bg = Add_Sprite("MAINSCREEN_Bg.png", 512, 384);
-    Main_Car = Add_Sprite("MAINSCREEN_Car.png", 525, 247);
-    Shower = Add_Sprite("MAINSCREEN_shower.png", 760, 304);
-    Lamp_Right = Add_Sprite("MAINSCREEN_light.png", 830, 475);
-    Lamp_Right->setAnchorPoint(Vec2(1, 1));
-    Lamp_Left = Add_Sprite("MAINSCREEN_light2.png", 224, 469);
-    Lamp_Left->setAnchorPoint(Vec2(0, 1));
-    Upper_Wall = Add_Sprite("MAINSCREEN_upperwall.png", 518, 292);
-    Play_Button = Add_Sprite("MAINSCREEN_Play.png", 521, 164);
-    Sound_Button = Add_Sprite(Sound_On_Picture, 737, 171);
-    Shutter = Add_Sprite("MAINSCREEN_Shutter.png", 512, 395);
-    Touch_To_Open = Add_Sprite("touchtoopen.png", 507, 137);
+    auto add = [this](const tables::Placed_Picture& p) {
+        return Add_Sprite(p.picture, float(p.at.x), float(p.at.y));
+    };
+    auto anchor = [](tables::Anchor_Point a) { return Vec2(float(a.x), float(a.y)); };
+    Main_Bg = add(tables::Start_Background);
+    Main_Car = add(tables::Start_Car);
+    Shower = add(tables::Start_Shower);
+    Lamp_Right = add(tables::Start_Lamp_Right);
+    Lamp_Right->setAnchorPoint(anchor(tables::Start_Lamp_Right_Anchor));
+    Lamp_Left = add(tables::Start_Lamp_Left);
+    Lamp_Left->setAnchorPoint(anchor(tables::Start_Lamp_Left_Anchor));
+    Upper_Wall = add(tables::Start_Upper_Wall);
+    Play_Button = add(tables::Start_Play);
+    Sound_Button = add(tables::Start_Sound);
+    Shutter = add(tables::Start_Shutter);
+    Touch_To_Open = add(tables::Start_Touch_To_Open);
 
     Start_Idle_Animations();
     Sounds::Apply_Sound_Switch(Sound_Button, Sound_On_Picture, Sound_Off_Picture, false);
@@ -103,7 +109,8 @@ void Main_Screen::Touch_Began(Vec2 p)
     if (Shutter_Closed) {
         // The label leaves its start point for good on the first opening, so a
         // second touch on the rolling shutter does nothing.
-        const bool labelAtStart = Touch_To_Open->getPositionX() == Design(507, 137).x;
+        const bool labelAtStart =
+            Touch_To_Open->getPositionX() == Design(float(tables::Start_Touch_To_Open.at.x), 0).x;
         if (Shutter->getBoundingBox().containsPoint(p) && labelAtStart) {
             const Vec2 up(Shutter->getPositionX(), Shutter->getPositionY() + Shutter_Rise * Scale_Y);
             Shutter->runAction(MoveTo::create(Shutter_Roll_Time, up).get());

@@ -5,13 +5,12 @@
 // selection. Every home action of the later screens comes back here, always to
 // a closed shutter and a blinking "touch to open" label.
 //
-// Layout (design points through Scale_X / Scale_Y, all z 0, in this order):
-//   Main_Bg (512, 384)  Main_Car (525, 247)  Shower (760, 304)
-//   Lamp_Right (830, 475) anchor (1, 1)  Lamp_Left (224, 469) anchor (0, 1)
-//   Upper_Wall (518, 292)  Play_Button (521, 164)  Sound_Button (737, 171)
-//   Shutter (512, 395)  Touch_To_Open (507, 137)
+// Layout: the Start_ rows of tables/FrontScreens.hpp, design points through
+// Scale_X / Scale_Y, all z 0, built in the table's order.
 // Idle: the car breathes (Y scale +-0.01 over 1 s each way), the lamps swing
 // between -20 and 20 degrees over 3 s each way, the label blinks (0.5 s a frame).
+#include "tables/FrontScreens.hpp"
+
 #include "engine/scene/Layer.hpp"
 #include "engine/scene/Scene.hpp"
 
@@ -47,8 +46,8 @@ class Main_Screen : public engine::Layer
     static constexpr float Shutter_Roll_Time = 3.0f;  // seconds
     static constexpr float Shutter_Open_Delay = 2.5f; // seconds until the buttons react
     static constexpr engine::Vec2 Label_Gone{465464.0f, 65465464.0f};
-    static constexpr const char* Sound_On_Picture = "MAINSCREEN_soundon.png";
-    static constexpr const char* Sound_Off_Picture = "MAINSCREEN_soundoff.png";
+    static constexpr const char* Sound_On_Picture = tables::Start_Sound.picture;
+    static constexpr const char* Sound_Off_Picture = tables::Start_Sound_Off_Picture;
 
     // [Members] plain pointers into the layer's children.
     engine::Size Win_Size;
