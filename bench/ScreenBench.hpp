@@ -11,10 +11,10 @@
 #include "BenchSupport.hpp"
 
 #include "engine/platform/FileUtils.hpp"
-#include "engine/platform/HeadlessDriver.hpp"
 #include "engine/render/SdlRenderer.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/render/TextureCache.hpp"
+#include "engine/runtime/HeadlessDriver.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/ParticleSystem.hpp"
 #include "engine/scene/Scene.hpp"

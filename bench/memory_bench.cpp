@@ -18,9 +18,9 @@
 //                      rss_end (MiB), frames (drawn in all).
 #include "ScreenBench.hpp"
 
-#include "engine/platform/FrameStats.hpp"
 #include "engine/platform/Memory.hpp"
 #include "engine/render/TextureCache.hpp"
+#include "engine/runtime/FrameStats.hpp"
 #include "game/app/GameState.hpp"
 #include "game/app/Screen_Flow.hpp"
 #include "game/screens/accessories/Car_Accessories.hpp"

@@ -27,12 +27,12 @@
 #include "peer/DumpReader.hpp"
 
 #include "engine/platform/FileUtils.hpp"
-#include "engine/platform/HeadlessDriver.hpp"
 #include "engine/render/Image.hpp"
-#include "engine/render/RenderTexture.hpp"
 #include "engine/render/SdlRenderer.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/render/TextureCache.hpp"
+#include "engine/runtime/HeadlessDriver.hpp"
+#include "engine/scene/RenderTexture.hpp"
 #include "game/app/HeadlessGame.hpp"
 #include "game/app/Tour.hpp"
 

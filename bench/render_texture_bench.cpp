@@ -9,9 +9,9 @@
 
 #include "engine/platform/FileUtils.hpp"
 #include "engine/render/PngEncoder.hpp"
-#include "engine/render/RenderTexture.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/scene/Node.hpp"
+#include "engine/scene/RenderTexture.hpp"
 #include "engine/scene/Sprite.hpp"
 
 #include <SDL.h>

@@ -1,6 +1,6 @@
 // The headless driver's script language: lines read from the input and run
 // on a driver with no game (an empty director), so every command runs.
-#include "engine/platform/HeadlessDriver.hpp"
+#include "engine/runtime/HeadlessDriver.hpp"
 #include "fuzz/FuzzSupport.hpp"
 
 #include <memory>

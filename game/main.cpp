@@ -2,13 +2,13 @@
 // and the tour. It plays the host application's part: library load, then the
 // renderer-initialisation entry point with the surface size.
 #include "engine/base/Log.hpp"
-#include "engine/platform/DesktopLoop.hpp"
 #include "engine/platform/FileUtils.hpp"
-#include "engine/platform/FrameStats.hpp"
-#include "engine/platform/HeadlessDriver.hpp"
 #include "engine/platform/KeyValueStore.hpp"
-#include "engine/platform/Monkey.hpp"
 #include "engine/platform/StartTrace.hpp"
+#include "engine/runtime/DesktopLoop.hpp"
+#include "engine/runtime/FrameStats.hpp"
+#include "engine/runtime/HeadlessDriver.hpp"
+#include "engine/runtime/Monkey.hpp"
 #include "engine/scene/Director.hpp"
 #include "game/app/Garage_Options.hpp"
 #include "game/app/HeadlessGame.hpp"

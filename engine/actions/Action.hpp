@@ -10,6 +10,7 @@
 // Actions that are composed (sequence, spawn, repeat, easing) drive their inner
 // actions through startWithTarget / update(t) / stop only.
 #include "engine/base/Ref.hpp"
+#include "engine/base/Scheduler.hpp" // kActionTimeEpsilon
 #include "engine/math/Math.hpp"
 #include "engine/scene/Node.hpp"
 
@@ -17,10 +18,6 @@
 
 namespace engine
 {
-
-// Time tolerance for "has this duration elapsed" tests: absorbs float rounding
-// of frame times (3 x 0.1f does not reach 0.3f exactly).
-constexpr double kActionTimeEpsilon = 1e-5;
 
 class Action : public Ref
 {

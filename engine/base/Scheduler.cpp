@@ -1,8 +1,5 @@
 #include "engine/base/Scheduler.hpp"
 
-#include "engine/actions/Action.hpp" // kActionTimeEpsilon
-#include "engine/scene/Node.hpp"     // kRepeatForever
-
 #include <algorithm>
 #include <cmath>
 

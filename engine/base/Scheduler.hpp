@@ -24,6 +24,14 @@
 namespace engine
 {
 
+// A custom call's repeat count that means until unscheduled.
+constexpr unsigned kRepeatForever = 0xffffffffu;
+
+// Time tolerance for "has this duration elapsed" tests (timers here, actions and
+// transitions above): absorbs float rounding of frame times (3 x 0.1f does not
+// reach 0.3f exactly).
+constexpr double kActionTimeEpsilon = 1e-5;
+
 class Scheduler
 {
   public:

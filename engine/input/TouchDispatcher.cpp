@@ -3,6 +3,8 @@
 #include "engine/base/Log.hpp"
 
 #include <algorithm>
+#include <cassert>
+#include <utility>
 
 namespace engine
 {
@@ -34,6 +36,12 @@ template <class H> void insertSorted(std::vector<std::shared_ptr<H>>& list, std:
 TouchDispatcher::TouchDispatcher() = default;
 
 TouchDispatcher::~TouchDispatcher() = default;
+
+void TouchDispatcher::setViewToDesign(std::function<Vec2(Vec2)> convert)
+{
+    assert(convert && "a view-to-design mapping is needed");
+    if (convert) m_viewToDesign = std::move(convert);
+}
 
 // [Registration]
 
@@ -186,14 +194,14 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<TouchPoint>& point
                 m_active.erase(p.id);
             }
             Active a;
-            a.touch = Touch::create(p.id, p.view);
+            a.touch = Touch::create(p.id, p.view, m_viewToDesign(p.view));
             a.dead = blocked();
             if (!a.dead) held.push_back(a.touch);
             m_active.emplace(p.id, std::move(a));
             continue;
         }
         if (it == m_active.end()) continue;
-        it->second.touch->setTouchInfo(p.id, p.view);
+        it->second.touch->setTouchInfo(p.id, p.view, m_viewToDesign(p.view));
         if (it->second.dead || blocked()) {
             it->second.dead = true;
             if (phase != Phase::Moved) m_active.erase(it);

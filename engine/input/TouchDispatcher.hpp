@@ -1,7 +1,7 @@
 #pragma once
 // Touch and back-key dispatch. Owned by the director (Director::getTouchDispatcher()).
 //
-// The platform layer calls handleTouchesBegan / Moved / Ended / Cancelled with
+// The drivers (engine/runtime) call handleTouchesBegan / Moved / Ended / Cancelled with
 // the touches of one event (id + position in view coordinates: window points,
 // origin top left) and dispatchBackKey() for Escape / Android back.
 //
@@ -29,6 +29,7 @@
 #include "engine/base/Ref.hpp"
 #include "engine/input/Touch.hpp"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -113,6 +114,10 @@ class TouchDispatcher
     void setSuspended(bool suspended);
     bool isSuspended() const { return m_suspended; }
 
+    // How a view point becomes a design point for the touches made from now on
+    // (the director sets its own; without one both are the same).
+    void setViewToDesign(std::function<Vec2(Vec2)> convert);
+
     // Touches currently down (and tracked).
     int activeTouchCount() const;
     // Cancels every tracked touch (handlers that claimed one get cancelled).
@@ -143,6 +148,7 @@ class TouchDispatcher
     std::vector<std::shared_ptr<Keypad>> m_keypad;
     std::map<int, Active> m_active;
     unsigned long long m_nextOrder = 0;
+    std::function<Vec2(Vec2)> m_viewToDesign = [](Vec2 view) { return view; };
     bool m_enabled = true;
     bool m_suspended = false;
 };

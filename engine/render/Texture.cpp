@@ -188,6 +188,22 @@ RefPtr<Texture> Texture::createEmpty(int width, int height, const std::string& n
     return tex;
 }
 
+RefPtr<Texture> Texture::createTarget(int width, int height, const std::string& name)
+{
+    RefPtr<Texture> tex = createEmpty(width, height, name);
+    tex->setPremultiplied(true);
+    SdlRenderer* renderer = SdlRenderer::current();
+    if (!renderer) return tex;
+    SDL_Texture* handle = SDL_CreateTexture(renderer->sdlRenderer(), SDL_PIXELFORMAT_RGBA32,
+                                            SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!handle) {
+        logError("cannot create a %d x %d render texture: %s", width, height, SDL_GetError());
+        return tex;
+    }
+    tex->adoptHandle(handle, width, height);
+    return tex;
+}
+
 Texture::~Texture()
 {
     if (m_handle) {

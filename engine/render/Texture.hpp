@@ -30,6 +30,10 @@ class Texture : public Ref
     static RefPtr<Texture> createFromSharedImage(const RefPtr<Image>& image, const std::string& name);
     // A texture of a given size with no pixels (tests, placeholders).
     static RefPtr<Texture> createEmpty(int width, int height, const std::string& name);
+    // A texture that can be drawn into (premultiplied pixels, contents undefined),
+    // made on the current renderer; without one, or when the device refuses it
+    // (logged), it has a size and no handle.
+    static RefPtr<Texture> createTarget(int width, int height, const std::string& name);
     ~Texture() override;
 
     int pixelsWide() const { return m_width; }

@@ -36,7 +36,11 @@ void Director::reset()
     s_director = nullptr;
 }
 
-Director::Director() = default;
+Director::Director()
+{
+    // A touch carries its design point from the moment it is made or moved.
+    m_touchDispatcher.setViewToDesign([this](Vec2 view) { return convertToGL(view); });
+}
 Director::~Director() = default;
 
 void Director::purge()

@@ -7,6 +7,7 @@
 // A parent holds its children (RefPtr); the action manager holds running actions;
 // the scheduler holds its entries. Invisible nodes draw nothing, children included.
 #include "engine/base/Ref.hpp"
+#include "engine/base/Scheduler.hpp" // kRepeatForever
 #include "engine/math/Math.hpp"
 
 #include <functional>
@@ -20,7 +21,6 @@ class Action;
 class Renderer;
 
 constexpr int kTagInvalid = -1;
-constexpr unsigned kRepeatForever = 0xffffffffu;
 
 class Node : public Ref
 {

@@ -1,9 +1,9 @@
 #include "engine/scene/Transition.hpp"
 
-#include "engine/actions/Action.hpp" // kActionTimeEpsilon
-#include "engine/render/RenderTexture.hpp"
+#include "engine/base/Scheduler.hpp" // kActionTimeEpsilon
 #include "engine/render/Renderer.hpp"
 #include "engine/scene/Director.hpp"
+#include "engine/scene/RenderTexture.hpp"
 
 #include <algorithm>
 #include <cassert>

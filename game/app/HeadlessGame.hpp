@@ -5,7 +5,7 @@
 //   engine::HeadlessDriver driver(options);
 //   Start_Headless_Game(driver);     // the game launches: Main_Screen runs
 //   driver.step("tap 512 395");
-#include "engine/platform/HeadlessDriver.hpp"
+#include "engine/runtime/HeadlessDriver.hpp"
 
 #include <string>
 

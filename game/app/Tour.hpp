@@ -13,7 +13,7 @@
 // moment of their screenshot: the busiest frame of each screen, for the peer
 // benchmark. Dumps whose moment needs play of its own (ten add-ons on the car)
 // come after the last screenshot, so the pictures keep their timing.
-#include "engine/platform/HeadlessDriver.hpp"
+#include "engine/runtime/HeadlessDriver.hpp"
 
 #include <string>
 #include <vector>

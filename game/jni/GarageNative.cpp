@@ -5,9 +5,9 @@
 // is single-threaded).
 #include "engine/base/Log.hpp"
 #include "engine/platform/Application.hpp"
-#include "engine/platform/DesktopLoop.hpp"
 #include "engine/platform/FileUtils.hpp"
 #include "engine/platform/MessageBox.hpp"
+#include "engine/runtime/DesktopLoop.hpp"
 #include "engine/scene/Director.hpp"
 #include "game/app/NativeEntry.hpp"
 #include "game/host/Host_Callbacks.hpp"

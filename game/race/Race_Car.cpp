@@ -11,11 +11,11 @@
 #include "engine/base/Random.hpp"
 #include "engine/platform/FileUtils.hpp"
 #include "engine/render/Image.hpp"
-#include "engine/render/RenderTexture.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "engine/scene/Layer.hpp"
 #include "engine/scene/PhysicsSprite.hpp"
+#include "engine/scene/RenderTexture.hpp"
 
 #include <box2d/box2d.h>
 

@@ -2,11 +2,11 @@
 
 #include "engine/platform/Memory.hpp"
 #include "engine/render/Image.hpp"
-#include "engine/render/RenderTexture.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Layer.hpp"
+#include "engine/scene/RenderTexture.hpp"
 #include "engine/scene/Sprite.hpp"
 
 #include <cassert>

@@ -1,8 +1,8 @@
 #include "game/snapshot/Screen_Capture.hpp"
 
-#include "engine/render/RenderTexture.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Node.hpp"
+#include "engine/scene/RenderTexture.hpp"
 
 #include <cassert>
 

@@ -269,6 +269,38 @@ TEST_F(TouchDispatchTest, TouchLocationsConvertToDesignSpace)
     EXPECT_EQ(prev, Vec2(0, 0));
 }
 
+TEST(TouchDispatcherOwnMapping, TouchesCarryTheDesignPointsOfTheirOwnersMapping)
+{
+    struct Case {
+        bool mapped;
+        Vec2 start, location, delta;
+    };
+    for (const Case& c : {Case{false, {1, 2}, {3, 5}, {2, 3}}, Case{true, {2, 4}, {6, 10}, {4, 6}}}) {
+        TouchDispatcher td;
+        if (c.mapped) td.setViewToDesign([](Vec2 view) { return view * 2; });
+        struct Watcher : Ref, TargetedTouchDelegate {
+            Vec2 start, location, delta, view;
+            bool touchBegan(Touch*) override { return true; }
+            void touchMoved(Touch* t) override
+            {
+                start = t->getStartLocation();
+                location = t->getLocation();
+                delta = t->getDelta();
+                view = t->getLocationInView();
+            }
+        };
+        auto w = makeRef<Watcher>();
+        td.addTargetedDelegate(w.get(), 0, true);
+        td.handleTouchesBegan({{1, {1, 2}}});
+        td.handleTouchesMoved({{1, {3, 5}}});
+        EXPECT_EQ(w->start, c.start) << "mapped " << c.mapped;
+        EXPECT_EQ(w->location, c.location) << "mapped " << c.mapped;
+        EXPECT_EQ(w->delta, c.delta) << "mapped " << c.mapped;
+        EXPECT_EQ(w->view, Vec2(3, 5)) << "the view point is the platform's own";
+        td.removeAllDelegates();
+    }
+}
+
 TEST_F(TouchDispatchTest, BackKeyGoesToEveryKeypadHandler)
 {
     struct Key : Ref, KeypadDelegate {

@@ -3,7 +3,7 @@
 #include "engine/base/Log.hpp"
 #include "engine/platform/FileUtils.hpp"
 #include "engine/render/Image.hpp"
-#include "engine/render/RenderTexture.hpp"
+#include "engine/scene/RenderTexture.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/support/SdlSupport.hpp"
 

@@ -4,8 +4,8 @@
 #include "engine/base/Random.hpp"
 #include "engine/platform/FileUtils.hpp"
 #include "engine/render/Image.hpp"
-#include "engine/render/RenderTexture.hpp"
 #include "engine/render/TextureCache.hpp"
+#include "engine/scene/RenderTexture.hpp"
 #include "engine/support/SdlSupport.hpp"
 
 #include <gtest/gtest.h>

@@ -32,7 +32,7 @@
 #include "engine/audio/RecordingAudioEngine.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/math/Math.hpp"
-#include "engine/platform/HeadlessDriver.hpp"
+#include "engine/runtime/HeadlessDriver.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
 #include "game/host/HostPlatform.hpp"

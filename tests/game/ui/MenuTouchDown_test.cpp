@@ -171,7 +171,7 @@ TEST_F(MenuTouchDownTest, DisabledItemIsNotFound)
 
 TEST_F(MenuTouchDownTest, HandlerCalledOutOfTurnLogsAnInvalidState)
 {
-    auto touch = engine::Touch::create(9, engine::Director::instance().convertToUI(kB));
+    auto touch = engine::Touch::create(9, engine::Director::instance().convertToUI(kB), kB);
     menu->touchMoved(touch.get());
     menu->touchEnded(touch.get());
     EXPECT_EQ(game.log().count(engine::LogLevel::Debug, "invalid state"), 2);

@@ -1,4 +1,4 @@
-#include "engine/platform/DesktopLoop.hpp"
+#include "engine/runtime/DesktopLoop.hpp"
 
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/audio/DeferredAudioEngine.hpp"

@@ -1,4 +1,4 @@
-#include "engine/platform/HeadlessDriver.hpp"
+#include "engine/runtime/HeadlessDriver.hpp"
 
 #include "engine/audio/RecordingAudioEngine.hpp"
 #include "engine/base/Log.hpp"

@@ -1,4 +1,4 @@
-#include "engine/platform/DesktopLoop.hpp"
+#include "engine/runtime/DesktopLoop.hpp"
 
 #include "engine/platform/Application.hpp"
 #include "engine/scene/Director.hpp"

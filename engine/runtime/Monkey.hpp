@@ -20,7 +20,7 @@
 // menu is tracking one; every node whose actions step is in the running scene;
 // the running scene's node count and the texture cache stay within bounds;
 // then the rule check (empty: all well).
-#include "engine/platform/HeadlessDriver.hpp"
+#include "engine/runtime/HeadlessDriver.hpp"
 
 #include <cstdint>
 #include <fstream>

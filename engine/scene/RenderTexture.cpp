@@ -1,4 +1,4 @@
-#include "engine/render/RenderTexture.hpp"
+#include "engine/scene/RenderTexture.hpp"
 
 #include "engine/base/Log.hpp"
 #include "engine/platform/FileUtils.hpp"
@@ -7,8 +7,6 @@
 #include "engine/render/Texture.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "engine/scene/Node.hpp"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <cassert>
@@ -44,18 +42,8 @@ RefPtr<RenderTexture> RenderTexture::create(int width, int height)
     RefPtr<RenderTexture> rt(new RenderTexture());
     rt->m_width = width;
     rt->m_height = height;
-    rt->m_texture = Texture::createEmpty(width, height, "RenderTexture");
-    rt->m_texture->setPremultiplied(true);
-    SdlRenderer* renderer = SdlRenderer::current();
-    if (!renderer) return rt;
-    SDL_Texture* handle = SDL_CreateTexture(renderer->sdlRenderer(), SDL_PIXELFORMAT_RGBA32,
-                                            SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!handle) {
-        logError("cannot create a %d x %d render texture: %s", width, height, SDL_GetError());
-        return rt;
-    }
-    rt->m_texture->adoptHandle(handle, width, height);
-    rt->clear(rt->m_clearColor); // target contents start undefined
+    rt->m_texture = Texture::createTarget(width, height, "RenderTexture");
+    if (rt->m_texture->handle()) rt->clear(rt->m_clearColor); // target contents start undefined
     return rt;
 }
 

@@ -1,4 +1,4 @@
-#include "engine/platform/Monkey.hpp"
+#include "engine/runtime/Monkey.hpp"
 
 #include "engine/render/TextureCache.hpp"
 #include "engine/scene/Director.hpp"

@@ -1,4 +1,4 @@
-#include "engine/render/RenderTexture.hpp"
+#include "engine/scene/RenderTexture.hpp"
 
 #include "engine/base/Log.hpp"
 #include "engine/platform/FileUtils.hpp"

@@ -1,4 +1,4 @@
-#include "engine/platform/HeadlessDriver.hpp"
+#include "engine/runtime/HeadlessDriver.hpp"
 
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/audio/RecordingAudioEngine.hpp"
@@ -6,11 +6,11 @@
 #include "engine/base/Random.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/platform/FileUtils.hpp"
-#include "engine/platform/FrameStats.hpp"
 #include "engine/platform/HostCalls.hpp"
 #include "engine/render/Image.hpp"
 #include "engine/render/SdlRenderer.hpp"
 #include "engine/render/TextureCache.hpp"
+#include "engine/runtime/FrameStats.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Layer.hpp"
 #include "engine/scene/Scene.hpp"

@@ -1,4 +1,4 @@
-#include "engine/platform/Monkey.hpp"
+#include "engine/runtime/Monkey.hpp"
 
 #include "engine/actions/ActionInterval.hpp"
 #include "engine/base/Log.hpp"

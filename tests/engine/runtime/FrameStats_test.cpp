@@ -1,4 +1,4 @@
-#include "engine/platform/FrameStats.hpp"
+#include "engine/runtime/FrameStats.hpp"
 
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Layer.hpp"
