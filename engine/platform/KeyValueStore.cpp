@@ -3,6 +3,8 @@
 #include "engine/base/Log.hpp"
 #include "engine/platform/FileUtils.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -12,6 +14,10 @@
 namespace engine
 {
 
+struct KeyValueStore::Data {
+    nlohmann::json json = nlohmann::json::object();
+};
+
 KeyValueStore& KeyValueStore::instance()
 {
     static std::unique_ptr<KeyValueStore> s;
@@ -20,11 +26,21 @@ KeyValueStore& KeyValueStore::instance()
     return *s;
 }
 
-KeyValueStore::KeyValueStore(std::string path) : m_path(std::move(path)) { reload(); }
+KeyValueStore::KeyValueStore(std::string path) : m_path(std::move(path)), m_data(std::make_unique<Data>())
+{
+    reload();
+}
+
+KeyValueStore::~KeyValueStore() = default;
+KeyValueStore::KeyValueStore(KeyValueStore&&) noexcept = default;
+KeyValueStore& KeyValueStore::operator=(KeyValueStore&&) noexcept = default;
+
+bool KeyValueStore::hasKey(const std::string& key) const { return m_data->json.contains(key); }
+size_t KeyValueStore::size() const { return m_data->json.size(); }
 
 void KeyValueStore::reload()
 {
-    m_data = nlohmann::json::object();
+    m_data->json = nlohmann::json::object();
     ReadResult read = readFile(m_path, kMaxFileBytes);
     if (read.missing) return; // no file yet: empty store
     if (!read) {
@@ -49,7 +65,7 @@ void KeyValueStore::reload()
                  m_path.c_str(), text.size());
         return;
     }
-    m_data = std::move(parsed);
+    m_data->json = std::move(parsed);
 }
 
 namespace
@@ -63,7 +79,7 @@ std::string storeText(const nlohmann::json& data)
 
 bool KeyValueStore::flush()
 {
-    const std::string text = storeText(m_data);
+    const std::string text = storeText(m_data->json);
     // A file the next start would refuse to read is never written.
     if (text.size() > kMaxFileBytes) {
         logError("key-value store '%s' not written: %zu bytes, at most %zu are read back", m_path.c_str(),
@@ -73,32 +89,33 @@ bool KeyValueStore::flush()
     return bool(FileUtils::instance().writeString(m_path, text));
 }
 
-bool KeyValueStore::set(const std::string& key, nlohmann::json value)
+template <typename T> bool KeyValueStore::set(const std::string& key, T plain)
 {
+    nlohmann::json value = std::move(plain);
     // A value that would make the store too large to read back is refused and
     // the key keeps what it had, so later sets can still be written.
     std::optional<nlohmann::json> old;
-    if (auto it = m_data.find(key); it != m_data.end()) old = std::move(*it);
-    m_data[key] = std::move(value);
-    const std::string text = storeText(m_data);
+    if (auto it = m_data->json.find(key); it != m_data->json.end()) old = std::move(*it);
+    m_data->json[key] = std::move(value);
+    const std::string text = storeText(m_data->json);
     if (text.size() > kMaxFileBytes) {
         logError("key-value store '%s': the value for '%s' was refused (the store would exceed %zu bytes)",
                  m_path.c_str(), key.c_str(), kMaxFileBytes);
         if (old)
-            m_data[key] = std::move(*old);
+            m_data->json[key] = std::move(*old);
         else
-            m_data.erase(key);
+            m_data->json.erase(key);
         return false;
     }
     return bool(FileUtils::instance().writeString(m_path, text));
 }
 
-bool KeyValueStore::removeKey(const std::string& key) { return m_data.erase(key) == 0 || flush(); }
+bool KeyValueStore::removeKey(const std::string& key) { return m_data->json.erase(key) == 0 || flush(); }
 
 bool KeyValueStore::getBoolForKey(const std::string& key, bool fallback) const
 {
-    auto it = m_data.find(key);
-    if (it == m_data.end()) return fallback;
+    auto it = m_data->json.find(key);
+    if (it == m_data->json.end()) return fallback;
     if (it->is_boolean()) return it->get<bool>();
     if (it->is_number()) return it->get<double>() != 0;
     return fallback;
@@ -106,8 +123,8 @@ bool KeyValueStore::getBoolForKey(const std::string& key, bool fallback) const
 
 int KeyValueStore::getIntegerForKey(const std::string& key, int fallback) const
 {
-    auto it = m_data.find(key);
-    if (it == m_data.end()) return fallback;
+    auto it = m_data->json.find(key);
+    if (it == m_data->json.end()) return fallback;
     // The file may hold any number: out-of-range values saturate rather than wrap.
     constexpr double kLow = double(std::numeric_limits<int>::min());
     constexpr double kHigh = double(std::numeric_limits<int>::max());
@@ -121,8 +138,8 @@ int KeyValueStore::getIntegerForKey(const std::string& key, int fallback) const
 
 double KeyValueStore::getDoubleForKey(const std::string& key, double fallback) const
 {
-    auto it = m_data.find(key);
-    if (it == m_data.end()) return fallback;
+    auto it = m_data->json.find(key);
+    if (it == m_data->json.end()) return fallback;
     if (it->is_number()) return it->get<double>();
     if (it->is_boolean()) return it->get<bool>() ? 1 : 0;
     return fallback;
@@ -136,8 +153,8 @@ float KeyValueStore::getFloatForKey(const std::string& key, float fallback) cons
 
 std::string KeyValueStore::getStringForKey(const std::string& key, const std::string& fallback) const
 {
-    auto it = m_data.find(key);
-    if (it == m_data.end() || !it->is_string()) return fallback;
+    auto it = m_data->json.find(key);
+    if (it == m_data->json.end() || !it->is_string()) return fallback;
     return it->get<std::string>();
 }
 

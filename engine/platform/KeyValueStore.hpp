@@ -8,8 +8,7 @@
 // read (a folder, a FIFO, a device, a read error, more than kMaxFileBytes) is
 // logged as an error and treated as empty; the next write replaces it. No
 // write makes a file larger than kMaxFileBytes: the next start could not read it.
-#include <nlohmann/json.hpp>
-
+#include <memory>
 #include <string>
 
 namespace engine
@@ -25,6 +24,9 @@ class KeyValueStore
     static KeyValueStore& instance();
     // A store on any file (loaded now; a missing file is an empty store).
     explicit KeyValueStore(std::string path);
+    ~KeyValueStore();
+    KeyValueStore(KeyValueStore&&) noexcept;
+    KeyValueStore& operator=(KeyValueStore&&) noexcept;
 
     const std::string& path() const { return m_path; }
     // Getters return `fallback` for a missing key or a value of another type
@@ -34,8 +36,8 @@ class KeyValueStore
     float getFloatForKey(const std::string& key, float fallback = 0) const;
     double getDoubleForKey(const std::string& key, double fallback = 0) const;
     std::string getStringForKey(const std::string& key, const std::string& fallback = {}) const;
-    bool hasKey(const std::string& key) const { return m_data.contains(key); }
-    size_t size() const { return m_data.size(); }
+    bool hasKey(const std::string& key) const;
+    size_t size() const;
 
     // Each set (and a remove of a present key) writes the file at once and
     // returns false when it could not (logged by FileUtils): the value stays
@@ -55,9 +57,12 @@ class KeyValueStore
     void reload();
 
   private:
-    bool set(const std::string& key, nlohmann::json value);
+    // The JSON document, kept out of this header so its users do not compile
+    // the JSON library.
+    struct Data;
+    template <typename T> bool set(const std::string& key, T value);
     std::string m_path;
-    nlohmann::json m_data = nlohmann::json::object();
+    std::unique_ptr<Data> m_data;
 };
 
 } // namespace engine

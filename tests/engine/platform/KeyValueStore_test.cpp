@@ -5,6 +5,7 @@
 #include "engine/support/SdlSupport.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cerrno>
 #include <chrono>
