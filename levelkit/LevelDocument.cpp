@@ -770,7 +770,7 @@ std::optional<LevelDocument> LevelDocument::read(const std::string& fileName)
                          path.c_str(), bytes, Limits::maxFileBytes);
         return std::nullopt;
     }
-    const std::optional<std::string> text = files.readString(path);
+    const std::optional<std::string> text = files.readString(path, Limits::maxFileBytes);
     if (!text) {
         engine::logError("%s: cannot read it (%s: reading failed)", label.c_str(), path.c_str());
         return std::nullopt;

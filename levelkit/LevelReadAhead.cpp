@@ -51,7 +51,7 @@ void readLevelAhead(const std::string& fileName)
     std::error_code ec;
     const uintmax_t bytes = std::filesystem::file_size(path, ec);
     if (ec || bytes > DocumentLimits::maxFileBytes) return;
-    std::optional<std::string> text = files.readString(path);
+    std::optional<std::string> text = files.readString(path, DocumentLimits::maxFileBytes);
     if (!text) return;
     level.aheadGeneration = folders;
     // The parse (about 15 ms for the race's level) touches nothing shared:

@@ -51,12 +51,11 @@ struct Knot {
 }; // slope in radians at x
 struct Step {
     double slopeDeg, hold;
-    double turn = 0; // length of the turn into slopeDeg; 0: as the car's speed there allows
 };
 
 // Appends the profile of `steps` to `k`, starting from its last knot. Crests
-// are `crestMargin` times wider than the radius where the car would lift.
-void integrate(std::vector<Knot>& k, const std::vector<Step>& steps, double crestMargin = kCrestMargin)
+// are kCrestMargin times wider than the radius where the car would lift.
+void integrate(std::vector<Knot>& k, const std::vector<Step>& steps)
 {
     double x = k.back().x, y = k.back().y, slope = k.back().slope;
     auto advance = [&](double to) {
@@ -71,8 +70,8 @@ void integrate(std::vector<Knot>& k, const std::vector<Step>& steps, double cres
         if (std::fabs(turn) > 1e-9) {
             // Cosine-eased turn: its sharpest bend is turn * pi / (2 L).
             const double lift = speedSquaredAt(x, y) / kG * 32; // points
-            const double radius = turn < 0 ? crestMargin * lift : std::max(kDipRadius, kDipMargin * lift);
-            const double len = s.turn > 0 ? s.turn : std::max(160.0, std::fabs(turn) * kPi * radius / 2);
+            const double radius = turn < 0 ? kCrestMargin * lift : std::max(kDipRadius, kDipMargin * lift);
+            const double len = std::max(160.0, std::fabs(turn) * kPi * radius / 2);
             const double a = slope, x0 = x;
             while (x < x0 + len - 1e-9) {
                 const double t = std::min(1.0, (x + kDx - x0) / len);
@@ -90,7 +89,6 @@ void integrate(std::vector<Knot>& k, const std::vector<Step>& steps, double cres
 struct Feature {
     std::vector<Step> steps;
     double endRise;
-    double crestMargin = kCrestMargin;
 };
 
 void addFeature(std::vector<Knot>& k, Feature f)
@@ -100,8 +98,8 @@ void addFeature(std::vector<Knot>& k, Feature f)
     auto endY = [&](double hold) {
         std::vector<Knot> trial = {k.back()};
         f.steps.back().hold = hold;
-        integrate(trial, f.steps, f.crestMargin);
-        integrate(trial, {{0, 0}}, f.crestMargin);
+        integrate(trial, f.steps);
+        integrate(trial, {{0, 0}});
         return trial.back().y;
     };
     // The last step's slope decides which way its hold moves the end height.
@@ -115,8 +113,8 @@ void addFeature(std::vector<Knot>& k, Feature f)
             lo = mid;
     }
     f.steps.back().hold = std::round(lo / kDx) * kDx;
-    integrate(k, f.steps, f.crestMargin);
-    integrate(k, {{0, 0}}, f.crestMargin);
+    integrate(k, f.steps);
+    integrate(k, {{0, 0}});
     if (std::getenv("ASSETGEN_TRACK_DEBUG"))
         std::fprintf(stderr, "feature ends at x %.0f y %.1f (wanted %.1f), last hold %.0f\n", k.back().x,
                      k.back().y, y0 + f.endRise, f.steps.back().hold);
