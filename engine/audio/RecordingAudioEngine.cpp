@@ -7,18 +7,15 @@ namespace engine
 
 std::string AudioCall::toJsonLine() const
 {
-    OrderedJson j;
-    j["frame"] = frame;
-    j["call"] = call;
-    if (call == "playBackgroundMusic" || call == "playEffect") {
-        j["file"] = file;
-        j["loop"] = loop;
-    } else if (call == "setBackgroundMusicVolume" || call == "setEffectsVolume") {
-        j["volume"] = jsonNumber(volume);
-    } else if (call == "stopEffect") {
-        j["id"] = id;
-    }
-    return jsonLine(j);
+    JsonValue j = JsonValue::object();
+    j.set("frame", frame).set("call", call);
+    if (call == "playBackgroundMusic" || call == "playEffect")
+        j.set("file", file).set("loop", loop);
+    else if (call == "setBackgroundMusicVolume" || call == "setEffectsVolume")
+        j.set("volume", jsonNumber(volume));
+    else if (call == "stopEffect")
+        j.set("id", id);
+    return j.line();
 }
 
 RecordingAudioEngine::RecordingAudioEngine() = default;

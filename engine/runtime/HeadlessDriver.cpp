@@ -8,12 +8,11 @@
 #include "engine/platform/HostCalls.hpp"
 #include "engine/platform/MessageBox.hpp"
 #include "engine/platform/StartTrace.hpp"
-#include "engine/render/DrawRecord.hpp"
 #include "engine/render/Image.hpp"
 #include "engine/render/PictureWriter.hpp"
 #include "engine/render/SdlRenderer.hpp"
-#include "engine/render/Texture.hpp"
 #include "engine/render/TextureCache.hpp"
+#include "engine/runtime/SceneDump.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Node.hpp"
 #include "engine/scene/Scene.hpp"
@@ -24,13 +23,9 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <istream>
 #include <ostream>
-#include <sstream>
-#include <unordered_map>
 #include <vector>
 
 namespace engine
@@ -39,106 +34,13 @@ namespace engine
 namespace
 {
 
-enum Phase { kBegan, kMoved, kEnded, kCancelled };
-
 // The signal that asked the run to stop (0: none). SDL turns SIGINT and SIGTERM
 // into an SDL_QUIT event nobody reads headless, so the driver takes them itself.
 volatile std::sig_atomic_t s_stopSignal = 0;
 
 extern "C" void onStopSignal(int signal) { s_stopSignal = signal; }
 
-std::vector<std::string> tokenize(const std::string& line)
-{
-    std::string code = line.substr(0, line.find('#'));
-    std::istringstream in(code);
-    std::vector<std::string> tokens;
-    for (std::string t; in >> t;)
-        tokens.push_back(t);
-    return tokens;
-}
-
-// Concatenation without operator+ on temporaries (GCC 12 warns falsely there).
-template <class... Parts> std::string joined(const Parts&... parts)
-{
-    std::string out;
-    (out.append(parts), ...);
-    return out;
-}
-
-// Plain decimals only ("-12", "3.5", ".5"): strtod alone would also take
-// hexadecimal, exponents, "inf" and "nan".
-bool decimalText(const std::string& text)
-{
-    size_t i = (text[0] == '-' || text[0] == '+') ? 1 : 0;
-    size_t digits = 0;
-    bool point = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9')
-            ++digits;
-        else if (c == '.' && !point)
-            point = true;
-        else
-            return false;
-    }
-    return digits > 0 && digits <= 40;
-}
-
-bool parseNumber(const std::string& text, double& out)
-{
-    if (text.empty() || !decimalText(text)) return false;
-    char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
-    return end && *end == '\0' && std::isfinite(out);
-}
-
-// Bounds that keep a mistyped script from hanging the run or overflowing the
-// frame count: an hour of frames per command, points well past any parking spot.
-constexpr double kMaxSeconds = 3600.0;
-constexpr double kMaxCoordinate = 1.0e6;
-constexpr size_t kMaxLineLength = 4096;
-constexpr size_t kMaxNameLength = 200;
-constexpr double kMaxFinger = 9;
-constexpr double kMaxWindowSide = 8192;
 constexpr int kHeadlessUploadsPerFrame = 4; // preloaded pictures a headless frame uploads
-
-bool validSeconds(double s) { return s >= 0 && s <= kMaxSeconds; }
-
-// Output names are plain file names: no folders, nothing hidden, so a script
-// can only write inside the output folder.
-bool validOutputName(const std::string& name)
-{
-    if (name.empty() || name.size() > kMaxNameLength || name.front() == '.') return false;
-    for (char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                        c == '_' || c == '-' || c == '.';
-        if (!ok) return false;
-    }
-    return true;
-}
-
-// What a log line quotes of a script line: enough to find it, never a megabyte,
-// and control bytes (a NUL, an escape) shown as \xNN rather than passed on.
-std::string quoted(const std::string& line, size_t shown = 80)
-{
-    std::string out;
-    for (size_t i = 0; i < line.size() && i < shown; ++i) {
-        const unsigned char c = static_cast<unsigned char>(line[i]);
-        if (c < 0x20 || c == 0x7f) {
-            static const char* hex = "0123456789abcdef";
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += char(c);
-        }
-    }
-    if (line.size() > shown) out += "...";
-    return out;
-}
-
-// A whole number within [low, high].
-bool wholeIn(double v, double low, double high) { return v >= low && v <= high && v == std::floor(v); }
 
 } // namespace
 
@@ -216,10 +118,9 @@ bool HeadlessDriver::start(std::function<void(int, int)> surfaceCreated)
         AudioEngine::setInstance(std::make_unique<NullAudioEngine>());
     }
     HostCalls::setRecorder([this](const std::string& call) {
-        OrderedJson j;
-        j["frame"] = m_frame;
-        j["call"] = call;
-        m_hostFile << jsonLine(j) << '\n';
+        JsonValue j = JsonValue::object();
+        j.set("frame", m_frame).set("call", call);
+        m_hostFile << j.line() << '\n';
         m_hostFile.flush();
     });
     MessageBox::setWindow(nullptr);
@@ -260,23 +161,23 @@ void HeadlessDriver::advanceFrames(int frames)
     }
 }
 
-void HeadlessDriver::touch(int phase, int id, Vec2 design)
+void HeadlessDriver::touch(ScriptStep::Phase phase, int id, Vec2 design)
 {
     // Input is queued before the frame that handles it, so it carries that frame's number.
     ++m_frame;
     TouchDispatcher& touches = Director::instance().getTouchDispatcher();
     const std::vector<TouchPoint> points{{id, Director::instance().convertToUI(design)}};
     switch (phase) {
-    case kBegan:
+    case ScriptStep::Phase::Down:
         touches.handleTouchesBegan(points);
         break;
-    case kMoved:
+    case ScriptStep::Phase::Move:
         touches.handleTouchesMoved(points);
         break;
-    case kCancelled:
+    case ScriptStep::Phase::Cancel:
         touches.handleTouchesCancelled(points);
         break;
-    default:
+    case ScriptStep::Phase::Up:
         touches.handleTouchesEnded(points);
         break;
     }
@@ -286,118 +187,90 @@ void HeadlessDriver::touch(int phase, int id, Vec2 design)
 bool HeadlessDriver::step(const std::string& line, std::string* error)
 {
     auto fail = [&](const std::string& why) {
-        logError("script: %s (line '%s')", why.c_str(), quoted(line).c_str());
+        logError("script: %s (line '%s')", why.c_str(), quoteScriptText(line).c_str());
         if (error) *error = why;
         flushRecords();
         return false;
     };
     if (!m_started && !start()) return fail("the headless driver could not start");
 
-    if (line.size() > kMaxLineLength)
-        return fail(joined("line too long (more than ", std::to_string(kMaxLineLength), " characters)"));
-    if (line.find('\0') != std::string::npos) return fail("a NUL byte in the line");
-    const std::vector<std::string> t = tokenize(line);
-    if (t.empty()) return true;
-    const std::string& cmd = t[0];
-    std::vector<double> n;
-    auto numbers = [&](size_t count) {
-        if (t.size() != count + 1) return false;
-        n.assign(count, 0);
-        for (size_t i = 0; i < count; ++i)
-            if (!parseNumber(t[i + 1], n[i])) return false;
+    const ScriptLine read = parseScriptLine(line);
+    if (!read.error.empty()) return fail(read.error);
+    const ScriptStep& s = read.step;
+    using Command = ScriptStep::Command;
+    using Phase = ScriptStep::Phase;
+    switch (s.command) {
+    case Command::None:
         return true;
-    };
-    // Design points: x y pairs from argument `first` on.
-    auto points = [&](size_t count, size_t first = 0) {
-        for (size_t i = first; i < first + count * 2; ++i)
-            if (std::fabs(n[i]) > kMaxCoordinate) return false;
-        return true;
-    };
-    auto nameArg = [&]() -> const std::string* {
-        return t.size() == 2 && validOutputName(t[1]) ? &t[1] : nullptr;
-    };
-
-    if (cmd == "seed") {
-        if (!numbers(1) || !wholeIn(n[0], 0, 4294967295.0)) return fail("seed needs one whole number");
-        Random::setSeed(uint32_t(n[0]));
-    } else if (cmd == "wait") {
-        if (!numbers(1) || !validSeconds(n[0])) return fail("wait needs seconds from 0 to 3600");
-        advanceFrames(int(std::llround(n[0] / kFrameTime)));
-    } else if (cmd == "tap") {
-        if (!numbers(2) || !points(1)) return fail("tap needs x y");
-        touch(kBegan, 0, {float(n[0]), float(n[1])});
-        touch(kEnded, 0, {float(n[0]), float(n[1])});
-    } else if (cmd == "down" || cmd == "move" || cmd == "up" || cmd == "cancel") {
-        // "down X Y" is finger 0; "down F X Y" names the finger (0 to 9).
-        const bool finger = t.size() == 4;
-        if (!numbers(finger ? 3 : 2) || !points(1, finger ? 1 : 0) ||
-            (finger && !wholeIn(n[0], 0, kMaxFinger)))
-            return fail(joined(cmd, " needs x y, or a finger (0 to 9) and x y"));
-        const int id = finger ? int(n[0]) : 0;
-        const size_t x = finger ? 1 : 0;
-        const int phase = cmd == "down" ? kBegan : cmd == "move" ? kMoved : cmd == "up" ? kEnded : kCancelled;
-        touch(phase, id, {float(n[x]), float(n[x + 1])});
-    } else if (cmd == "drag") {
-        if (!numbers(5) || !points(2) || !validSeconds(n[4]))
-            return fail("drag needs x1 y1 x2 y2 seconds (0 to 3600)");
-        const Vec2 a{float(n[0]), float(n[1])}, b{float(n[2]), float(n[3])};
-        const int moves = std::max(1, int(std::llround(n[4] / kFrameTime)));
-        touch(kBegan, 0, a);
+    case Command::Seed:
+        Random::setSeed(s.seed);
+        break;
+    case Command::Wait:
+        advanceFrames(int(std::llround(s.seconds / kFrameTime)));
+        break;
+    case Command::Tap:
+        touch(Phase::Down, 0, s.from);
+        touch(Phase::Up, 0, s.from);
+        break;
+    case Command::Touch:
+        touch(s.phase, s.finger, s.from);
+        break;
+    case Command::Drag: {
+        const int moves = std::max(1, int(std::llround(s.seconds / kFrameTime)));
+        touch(Phase::Down, 0, s.from);
         for (int i = 1; i <= moves && !stopRequested(); ++i)
-            touch(kMoved, 0, a + (b - a) * (float(i) / float(moves)));
-        touch(kEnded, 0, b);
-    } else if (cmd == "resize") {
-        if (!numbers(2) || !wholeIn(n[0], 1, kMaxWindowSide) || !wholeIn(n[1], 1, kMaxWindowSide))
-            return fail("resize needs a width and a height in pixels (1 to 8192)");
+            touch(Phase::Move, 0, s.from + (s.to - s.from) * (float(i) / float(moves)));
+        touch(Phase::Up, 0, s.to);
+        break;
+    }
+    case Command::Resize:
         // What the window loop does when the window changes size.
         collectShot();
         ++m_frame;
-        Director::instance().setFrameSize(Size(float(n[0]), float(n[1])));
+        Director::instance().setFrameSize(Size(float(s.width), float(s.height)));
         tickFrame();
-    } else if (cmd == "back") {
-        if (t.size() != 1) return fail("back takes no arguments");
+        break;
+    case Command::Back:
         ++m_frame;
         Director::instance().getTouchDispatcher().dispatchBackKey();
         tickFrame();
-    } else if (cmd == "background" || cmd == "foreground") {
-        if (t.size() != 1) return fail(joined(cmd, " takes no arguments"));
+        break;
+    case Command::Background:
+    case Command::Foreground:
         ++m_frame;
         if (Application* app = Application::instance()) {
-            if (cmd == "background")
+            if (s.command == Command::Background)
                 app->applicationDidEnterBackground();
             else
                 app->applicationWillEnterForeground();
         }
         tickFrame();
-    } else if (cmd == "shot") {
-        const std::string* name = nameArg();
-        if (!name) return fail("shot needs a plain file name (letters, digits, _ - .)");
+        break;
+    case Command::Shot: {
+        const std::string file = s.name + ".png";
         if (m_options.backgroundShots && !Director::instance().isDrawEnabled()) {
             // Drawn now, read back only before the screen is drawn again (or at
             // the end): the driver draws while the game goes on to the next lines.
-            if (!m_renderer) return fail(joined("cannot write ", *name, ".png"));
+            if (!m_renderer) return fail("cannot write " + file);
             collectShot();
             m_renderer->beginFrame({0, 0, 0, 255});
             Director::instance().drawScene();
             m_renderer->submit();
-            m_drawnShot = outPath(*name + ".png");
-        } else if (!writeScreenshot(outPath(*name + ".png"))) {
-            return fail(joined("cannot write ", *name, ".png"));
+            m_drawnShot = outPath(file);
+        } else if (!writeScreenshot(outPath(file))) {
+            return fail("cannot write " + file);
         }
-    } else if (cmd == "dump") {
-        const std::string* name = nameArg();
-        if (!name) return fail("dump needs a plain file name (letters, digits, _ - .)");
-        OrderedJson dump = dumpScene();
+        break;
+    }
+    case Command::Dump: {
+        const std::string file = s.name + ".json";
+        JsonValue dump = dumpScene();
         collectShot(); // the draw list is drawn over a shot not yet read back
-        OrderedJson draw = drawList(*name);
-        for (auto& [key, value] : draw.items())
-            dump[key] = std::move(value);
-        if (!FileUtils::instance().writeString(
-                outPath(*name + ".json"),
-                dump.dump(2, ' ', false, OrderedJson::error_handler_t::replace) + "\n"))
-            return fail(joined("cannot write ", *name, ".json"));
-    } else {
-        return fail(joined("unknown command '", quoted(cmd, 40), "'"));
+        if (m_renderer) addDrawList(dump, *m_renderer, m_options.outDir, s.name);
+        if (!FileUtils::instance().writeString(outPath(file), dump.document()))
+            return fail("cannot write " + file);
+        break;
+    }
     }
     flushRecords();
     return true;
@@ -417,7 +290,7 @@ bool HeadlessDriver::readLine(std::istream& in, std::string& line, bool& tooLong
             return !line.empty() || tooLong;
         }
         if (c == '\n') return true;
-        if (line.size() <= kMaxLineLength)
+        if (line.size() <= kScriptMaxLineLength)
             line.push_back(char(c));
         else if (!tooLong)
             tooLong = true;
@@ -526,191 +399,6 @@ void HeadlessDriver::traceFirstFrame()
     StartTrace::firstFrame();
 }
 
-// [SECTION] draw list
-namespace
-{
-
-const char* blendName(RecordedBlend blend)
-{
-    switch (blend) {
-    case RecordedBlend::Alpha:
-        return "alpha";
-    case RecordedBlend::Premultiplied:
-        return "premultiplied";
-    case RecordedBlend::Additive:
-        return "add";
-    case RecordedBlend::None:
-        return "none";
-    }
-    return "alpha";
-}
-
-OrderedJson colorJson(Color4B c) { return {c.r, c.g, c.b, c.a}; }
-
-// A float as the renderer held it (9 significant digits read back to the same
-// float): the draw list must place every corner where the frame had it.
-OrderedJson exactNumber(float value)
-{
-    if (!std::isfinite(value)) return nullptr;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.9g", double(value));
-    const double read = std::strtod(buf, nullptr);
-    if (read == 0) return 0;
-    if (std::fabs(read) < 1e15 && read == std::floor(read)) return static_cast<int64_t>(read);
-    return read;
-}
-
-// Triangles laid out as quads (four vertices each, indices a, a+1, a+2, a+2,
-// a+1, a+3: sprites, particles, colour layers) are written as quads; anything
-// else (the page curl's mesh) as a triangle list.
-bool quadLayout(const DrawRecord& rec)
-{
-    if (rec.vertices.size() % 4 != 0 || rec.indices.size() != rec.vertices.size() / 4 * 6) return false;
-    static const int kQuad[6] = {0, 1, 2, 2, 1, 3};
-    for (size_t i = 0; i < rec.indices.size(); ++i)
-        if (rec.indices[i] != int(i / 6 * 4) + kQuad[i % 6]) return false;
-    return true;
-}
-
-} // namespace
-
-OrderedJson HeadlessDriver::drawList(const std::string& name)
-{
-    OrderedJson out;
-    if (!m_renderer) return out;
-    std::vector<DrawRecord> records;
-    m_renderer->setRecorder(&records);
-    m_renderer->beginFrame({0, 0, 0, 255});
-    Director::instance().drawScene();
-    m_renderer->setRecorder(nullptr);
-
-    // Every texture once, numbered in order of first use; render targets
-    // filled in this frame are known by their pushes.
-    std::unordered_map<const Texture*, int> ids;
-    std::vector<const Texture*> textures;
-    std::unordered_map<const Texture*, bool> filledHere;
-    auto idOf = [&](const Texture* t) {
-        auto [it, added] = ids.emplace(t, int(textures.size()));
-        if (added) textures.push_back(t);
-        return it->second;
-    };
-    for (const DrawRecord& rec : records) {
-        if (rec.kind == DrawRecord::Kind::PushTarget) filledHere[rec.texture.get()] = true;
-        if (rec.texture) idOf(rec.texture.get());
-    }
-
-    OrderedJson texturesJson = OrderedJson::array();
-    for (size_t i = 0; i < textures.size(); ++i) {
-        const Texture& t = *textures[i];
-        OrderedJson tj;
-        tj["id"] = int(i);
-        tj["name"] = t.name();
-        tj["size"] = {t.pixelsWide(), t.pixelsHigh()};
-        tj["smooth"] = t.isLinearFilter();
-        const bool premultiplied = t.isPremultiplied();
-        std::string kind = "file", file = t.sourceFile();
-        if (filledHere.count(&t)) {
-            kind = "target"; // drawn from this list's own entries
-            file.clear();
-        } else if (file.empty()) {
-            // Pixels only in memory (an image made by the game, or a render
-            // target filled in an earlier frame): written beside the dump.
-            RefPtr<Image> pixels;
-            if (const Image* image = t.sourceImage()) {
-                pixels = Image::create(image->width(), image->height());
-                std::copy_n(image->data(), size_t(image->width()) * size_t(image->height()) * 4,
-                            pixels->data());
-            } else if (t.handle() && m_renderer->pushTarget(const_cast<Texture*>(&t))) {
-                pixels = m_renderer->readTarget(); // as stored: premultiplied
-                m_renderer->popTarget();
-            }
-            kind = "image";
-            file = joined(name, ".tex", std::to_string(i), ".png");
-            if (!pixels || !pixels->saveToFile(outPath(file), true)) {
-                logWarning("dump %s: the picture '%s' could not be written", name.c_str(), t.name().c_str());
-                file.clear();
-            }
-        }
-        tj["kind"] = kind;
-        tj["file"] = file.empty() ? OrderedJson(nullptr) : OrderedJson(file);
-        tj["premultiplied"] = premultiplied;
-        texturesJson.push_back(std::move(tj));
-    }
-
-    OrderedJson draw = OrderedJson::array();
-    auto point = [](Vec2 p) { return OrderedJson{exactNumber(p.x), exactNumber(p.y)}; };
-    for (const DrawRecord& rec : records) {
-        OrderedJson item;
-        switch (rec.kind) {
-        case DrawRecord::Kind::Clear:
-            item["clear"] = colorJson(rec.clearColor);
-            draw.push_back(std::move(item));
-            continue;
-        case DrawRecord::Kind::PushTarget:
-            item["begin_target"] = ids.at(rec.texture.get());
-            draw.push_back(std::move(item));
-            continue;
-        case DrawRecord::Kind::PopTarget:
-            item["end_target"] = true;
-            draw.push_back(std::move(item));
-            continue;
-        case DrawRecord::Kind::Triangles:
-            break;
-        }
-        const Texture* t = rec.texture.get();
-        auto head = [&](OrderedJson& j) {
-            j["texture"] = t ? OrderedJson(t->name()) : OrderedJson(nullptr);
-            j["tex"] = t ? OrderedJson(ids.at(t)) : OrderedJson(nullptr);
-            j["blend"] = blendName(rec.blend);
-        };
-        if (!quadLayout(rec)) {
-            head(item);
-            OrderedJson vertices = OrderedJson::array();
-            for (const Vertex& v : rec.vertices)
-                vertices.push_back({exactNumber(v.pos.x), exactNumber(v.pos.y), exactNumber(v.uv.x),
-                                    exactNumber(v.uv.y), v.color.r, v.color.g, v.color.b, v.color.a});
-            item["vertices"] = std::move(vertices);
-            item["indices"] = rec.indices;
-            draw.push_back(std::move(item));
-            continue;
-        }
-        for (size_t q = 0; q < rec.vertices.size(); q += 4) {
-            const Vertex* v = &rec.vertices[q];
-            OrderedJson quad;
-            head(quad);
-            quad["corners"] = {point(v[0].pos), point(v[1].pos), point(v[2].pos), point(v[3].pos)};
-            quad["uv"] = {point(v[0].uv), point(v[1].uv), point(v[2].uv), point(v[3].uv)};
-            if (t) {
-                float u0 = v[0].uv.x, u1 = u0, v0 = v[0].uv.y, v1 = v0;
-                for (int k = 1; k < 4; ++k) {
-                    u0 = std::min(u0, v[k].uv.x);
-                    u1 = std::max(u1, v[k].uv.x);
-                    v0 = std::min(v0, v[k].uv.y);
-                    v1 = std::max(v1, v[k].uv.y);
-                }
-                const float w = float(t->pixelsWide()), h = float(t->pixelsHigh());
-                quad["region"] = {jsonNumber(u0 * w), jsonNumber(v0 * h), jsonNumber((u1 - u0) * w),
-                                  jsonNumber((v1 - v0) * h)};
-            }
-            const bool uniform = std::all_of(v + 1, v + 4, [&](const Vertex& o) {
-                return o.color.r == v[0].color.r && o.color.g == v[0].color.g && o.color.b == v[0].color.b &&
-                       o.color.a == v[0].color.a;
-            });
-            if (uniform)
-                quad["color"] = colorJson(v[0].color);
-            else
-                quad["colors"] = {colorJson(v[0].color), colorJson(v[1].color), colorJson(v[2].color),
-                                  colorJson(v[3].color)};
-            draw.push_back(std::move(quad));
-        }
-    }
-    const Size output = m_renderer->outputSize();
-    out["draw_size"] = {int(output.width), int(output.height)};
-    out["draw_textures"] = std::move(texturesJson);
-    out["draw"] = std::move(draw);
-    return out;
-}
-
 bool HeadlessDriver::writeScreenshot(const std::string& path)
 {
     if (!m_renderer) return false;
@@ -718,35 +406,6 @@ bool HeadlessDriver::writeScreenshot(const std::string& path)
     Director::instance().drawScene();
     RefPtr<Image> img = m_renderer->readScreen();
     return img && img->saveToFile(path, false);
-}
-
-OrderedJson HeadlessDriver::dumpNode(const Node& node)
-{
-    // First: the box asks for the transform, which brings nodes that derive
-    // their pose (physics sprites) up to date before their fields are read.
-    const Rect box = node.getBoundingBox();
-    OrderedJson j;
-    j["type"] = node.typeName();
-    j["tag"] = node.getTag();
-    j["z"] = node.getZOrder();
-    const std::string tex = node.textureFileName();
-    j["texture"] = tex.empty() ? OrderedJson(nullptr) : OrderedJson(tex);
-    j["x"] = jsonNumber(node.getPositionX());
-    j["y"] = jsonNumber(node.getPositionY());
-    j["anchor"] = {jsonNumber(node.getAnchorPoint().x), jsonNumber(node.getAnchorPoint().y)};
-    j["scale"] = {jsonNumber(node.getScaleX()), jsonNumber(node.getScaleY())};
-    j["rotation"] = jsonNumber(node.getRotation());
-    j["opacity"] = node.getOpacity();
-    const Color3B c = node.getColor();
-    j["color"] = {c.r, c.g, c.b};
-    j["visible"] = node.isVisible();
-    j["box"] = {jsonNumber(box.origin.x), jsonNumber(box.origin.y), jsonNumber(box.size.width),
-                jsonNumber(box.size.height)};
-    OrderedJson children = OrderedJson::array();
-    for (Node* child : node.sortedChildren())
-        children.push_back(dumpNode(*child));
-    j["children"] = std::move(children);
-    return j;
 }
 
 std::string HeadlessDriver::screenName() const
@@ -757,16 +416,9 @@ std::string HeadlessDriver::screenName() const
     return scene->getChildren().empty() ? scene->typeName() : scene->getChildren().front()->typeName();
 }
 
-OrderedJson HeadlessDriver::dumpScene() const
+JsonValue HeadlessDriver::dumpScene() const
 {
-    Scene* scene = Director::instance().getRunningScene();
-    OrderedJson j;
-    j["screen"] = screenName();
-    j["frame"] = m_frame;
-    j["time"] = jsonNumber(time());
-    j["globals"] = m_globals ? m_globals() : OrderedJson::object();
-    j["root"] = scene ? dumpNode(*scene) : OrderedJson(nullptr);
-    return j;
+    return engine::dumpScene(screenName(), m_frame, time(), m_globals ? m_globals() : JsonValue::object());
 }
 
 } // namespace engine

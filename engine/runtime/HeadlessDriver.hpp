@@ -52,6 +52,7 @@
 // "premultiplied"); only what the renderer did not cull as off the target.
 #include "engine/math/Math.hpp"
 #include "engine/platform/JsonFormat.hpp"
+#include "engine/runtime/HeadlessScript.hpp"
 
 #include <csignal>
 #include <cstdint>
@@ -65,7 +66,6 @@
 namespace engine
 {
 
-class Node;
 class PictureWriter;
 class SdlRenderer;
 class RecordingAudioEngine;
@@ -96,7 +96,7 @@ class HeadlessDriver
     // child (the screen layer), else the scene's own.
     void setScreenNameProvider(std::function<std::string()> provider) { m_screenName = std::move(provider); }
     // The dump's "globals" object (default {}).
-    void setGlobalsProvider(std::function<OrderedJson()> provider) { m_globals = std::move(provider); }
+    void setGlobalsProvider(std::function<JsonValue()> provider) { m_globals = std::move(provider); }
 
     // Sets up renderer, audio, random source, recorders and output files, then
     // calls `surfaceCreated` with the surface size (the game launches there).
@@ -133,14 +133,9 @@ class HeadlessDriver
     // One frame of input-free time.
     void advanceFrames(int frames);
 
-    // The dump of the running scene (what `dump` writes).
-    OrderedJson dumpScene() const;
-    static OrderedJson dumpNode(const Node& node);
-    // Draws the current frame while the renderer records it and returns the
-    // dump's draw fields ("draw_size", "draw_textures", "draw"; see
-    // DESIGN.md). Pictures with no file behind them are written into the
-    // output folder as `name`.texN.png, named relative to it.
-    OrderedJson drawList(const std::string& name);
+    // The dump of the running scene: what `dump` writes before the draw list
+    // (SceneDump.hpp).
+    JsonValue dumpScene() const;
     // Draws the current frame and writes `path` as PNG (what `shot` does
     // without backgroundShots).
     bool writeScreenshot(const std::string& path);
@@ -156,7 +151,7 @@ class HeadlessDriver
     // With the start trace on: draws the first frame and marks it.
     void traceFirstFrame();
     void tickFrame();
-    void touch(int phase, int id, Vec2 design);
+    void touch(ScriptStep::Phase phase, int id, Vec2 design);
     void installStopHandlers();
     void flushRecords();
     // The shot drawn last, read back and handed to the writers (see step's shot).
@@ -169,7 +164,7 @@ class HeadlessDriver
     std::string m_drawnShot;                 // drawn on the screen, not yet read back
     RecordingAudioEngine* m_audio = nullptr; // owned by AudioEngine's global slot
     std::function<std::string()> m_screenName;
-    std::function<OrderedJson()> m_globals;
+    std::function<JsonValue()> m_globals;
     int64_t m_frame = 0;
     size_t m_audioWritten = 0;
     std::ofstream m_audioFile;

@@ -6,13 +6,13 @@
 
 #include <filesystem>
 
-engine::OrderedJson Game_Globals_Json()
+engine::JsonValue Game_Globals_Json()
 {
-    engine::OrderedJson j;
-    j["Which_Car"] = Which_Car;
-    j["music"] = music;
-    j["Tyre1_Race_Tag"] = Tyre1_Race_Tag;
-    j["Tyre2_Race_Tag"] = Tyre2_Race_Tag;
+    engine::JsonValue j = engine::JsonValue::object();
+    j.set("Which_Car", Which_Car);
+    j.set("music", music);
+    j.set("Tyre1_Race_Tag", Tyre1_Race_Tag);
+    j.set("Tyre2_Race_Tag", Tyre2_Race_Tag);
     return j;
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 
 // The dump's "globals": Which_Car, music, Tyre1_Race_Tag, Tyre2_Race_Tag.
-engine::OrderedJson Game_Globals_Json();
+engine::JsonValue Game_Globals_Json();
 
 // Installs the globals provider, plays the host's part (library load, then the
 // renderer-initialisation entry point with the driver's surface size) and so

@@ -18,6 +18,7 @@
 #include "engine/support/SdlSupport.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <csignal>
@@ -135,9 +136,9 @@ class HeadlessDriverTest : public ::testing::Test
         opt.seed = seed;
         HeadlessDriver driver(opt);
         driver.setGlobalsProvider([] {
-            OrderedJson g;
-            g["Which_Car"] = 3;
-            g["music"] = 1;
+            JsonValue g = JsonValue::object();
+            g.set("Which_Car", 3);
+            g.set("music", 1);
             return g;
         });
         EXPECT_TRUE(driver.start([&](int w, int h) {
@@ -625,10 +626,10 @@ TEST_F(HeadlessDriverTest, DumpWithoutASceneHasANullRoot)
     opt.outDir = m_out.file("empty");
     HeadlessDriver driver(opt);
     ASSERT_TRUE(driver.start());
-    auto dump = driver.dumpScene();
+    auto dump = nlohmann::json::parse(driver.dumpScene().document());
     EXPECT_EQ(dump["screen"], "");
     EXPECT_TRUE(dump["root"].is_null());
-    EXPECT_EQ(dump["globals"], OrderedJson::object());
+    EXPECT_EQ(dump["globals"], nlohmann::json::object());
 }
 
 } // namespace

@@ -88,7 +88,7 @@ class MonkeyTest : public ::testing::Test
         }));
         return driver;
     }
-    static std::string dumpText(const HeadlessDriver& driver) { return driver.dumpScene().dump(1); }
+    static std::string dumpText(const HeadlessDriver& driver) { return driver.dumpScene().document(); }
 
     testsupport::TempDir m_out;
 };

@@ -4,7 +4,6 @@
 #include "tables/Palettes.hpp"
 
 #include "engine/platform/FileUtils.hpp"
-#include "engine/platform/JsonFormat.hpp"
 #include "engine/platform/KeyValueStore.hpp"
 #include "engine/render/Image.hpp"
 #include "engine/ui/MenuItem.hpp"
@@ -17,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
 
@@ -554,6 +554,8 @@ TEST_F(Accessories, TheBackKeyAndTheTopMenuLeadOff)
 // ---------------------------------------------------------------------------
 // Every car takes every category with the generated art.
 
+using OrderedJson = nlohmann::ordered_json;
+
 const OrderedJson* findNode(const OrderedJson& node, const std::function<bool(const OrderedJson&)>& match)
 {
     if (match(node)) return &node;
@@ -598,7 +600,7 @@ TEST_F(Accessories, EveryCarTakesTyresTintsPaintAndAnAddOn)
 
         EXPECT_EQ(Tyre1_Race_Tag, 3);
         EXPECT_EQ(Tyre2_Race_Tag, 1);
-        const OrderedJson dump = game.dump();
+        const OrderedJson dump = OrderedJson::parse(game.dump().document());
         const OrderedJson& root = dump["root"];
         EXPECT_EQ(countTexture(root, "MAIN_TYRE3_IPAD.png"), 2) << "the front wheel and its dragged copy";
         EXPECT_EQ(countTexture(root, "MAIN_TYRE1_IPAD.png"), 2) << "the back wheel and its dragged copy";

@@ -130,7 +130,7 @@ void GameHarness::run(const std::string& line)
     EXPECT_TRUE(m_driver->step(line, &error)) << "script line '" << line << "': " << error;
 }
 
-std::string GameHarness::screenName() const { return m_driver->dumpScene()["screen"].get<std::string>(); }
+std::string GameHarness::screenName() const { return m_driver->screenName(); }
 
 void GameHarness::runScene(engine::Scene* s)
 {

@@ -117,7 +117,7 @@ class GameHarness
     const std::string& outDir() const { return m_outDir; }
     // Writes NAME.png of the current frame into outDir(); returns its path.
     std::string shot(const std::string& name);
-    engine::OrderedJson dump() const { return m_driver->dumpScene(); }
+    engine::JsonValue dump() const { return m_driver->dumpScene(); }
     engine::HeadlessDriver& driver() { return *m_driver; }
 
     // [Geometry] a node's box in design points (world space) and its centre.
