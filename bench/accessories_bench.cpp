@@ -7,6 +7,8 @@
 // thousands of add-ons placed (every touch looks for a placed one under it).
 #include "ScreenBench.hpp"
 
+#include "game/app/Script_Points.hpp"
+
 #include "game/app/GameState.hpp"
 #include "game/screens/accessories/Car_Accessories.hpp"
 
@@ -17,6 +19,7 @@
 
 using namespace engine;
 using namespace screen_bench;
+using namespace script_points;
 
 namespace
 {
@@ -53,9 +56,9 @@ void BM_AccessoriesPaintingFrame(benchmark::State& state)
 {
     Car_Accessories& av = *showAccessories(2);
     placeTenAddOns(av);
-    game().step("tap 578 675");  // the paint category
-    game().step("tap 500 500");  // the hint goes
-    game().step("down 245 708"); // the first spray can
+    game().step("tap " + categoryButton(3)); // the paint category
+    game().step("tap 500 500");              // the hint goes
+    game().step("down " + thumb(0));         // the first spray can
     int frame = 0;
     auto keepBusy = [&] {
         const float x = 500 + 250 * std::sin(float(frame++) * 0.05f);

@@ -5,6 +5,8 @@
 // (every picture loaded from its file) and a warm one.
 #include "ScreenBench.hpp"
 
+#include "game/app/Script_Points.hpp"
+
 #include "game/app/GameState.hpp"
 #include "game/screens/care/Car_CareView.hpp"
 
@@ -12,6 +14,7 @@
 
 using namespace engine;
 using namespace screen_bench;
+using namespace script_points;
 
 namespace
 {
@@ -31,9 +34,9 @@ void showCare(int car)
 // (the opacities only go down, so the foam is topped up every frame).
 void BM_CareWashingShowerFrame(benchmark::State& state)
 {
-    showCare(6);                // the car with the most bubbles (68)
-    game().step("tap 80 725");  // washing
-    game().step("down 20 105"); // the shower button
+    showCare(6);                                           // the car with the most bubbles (68)
+    game().step("tap " + careButton(0));                   // washing
+    game().step("down " + at(tables::Care_Shower_Button)); // the shower button
     int frame = 0;
     auto keepBusy = [&] {
         for (Sprite* bubble : care()->Washing.Shampoo_Bubbles)

@@ -4,6 +4,8 @@
 // Figure: ours_allocs, allocations per frame, against goal_allocs 0.
 #include "ScreenBench.hpp"
 
+#include "game/app/Script_Points.hpp"
+
 #include "game/app/GameState.hpp"
 #include "game/race/Race_Box2d.hpp"
 #include "game/screens/accessories/Car_Accessories.hpp"
@@ -80,6 +82,7 @@ void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcep
 
 using namespace engine;
 using namespace screen_bench;
+using namespace script_points;
 
 namespace
 {
@@ -110,7 +113,10 @@ template <class Screen> void steadyFrames(benchmark::State& state, int car, cons
 
 void BM_CareSteadyFrame(benchmark::State& state) { steadyFrames<Car_CareView>(state, 6, nullptr); }
 void BM_AccessoriesSteadyFrame(benchmark::State& state) { steadyFrames<Car_Accessories>(state, 2, nullptr); }
-void BM_RaceSteadyFrame(benchmark::State& state) { steadyFrames<Race_Box2d>(state, 3, "down 912 120"); }
+void BM_RaceSteadyFrame(benchmark::State& state)
+{
+    steadyFrames<Race_Box2d>(state, 3, ("down " + pedal(tables::Race_Accelerator)).c_str());
+}
 
 BENCHMARK(BM_CareSteadyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::size(300, 2));
 BENCHMARK(BM_AccessoriesSteadyFrame)

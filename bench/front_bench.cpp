@@ -8,11 +8,15 @@
 // SDL) and the frame budget; builds against the cold and warm goals. Also
 // draw_calls, cores, lp_threads. LP_NUM_THREADS=1 pins Mesa for comparable runs.
 #include "ScreenBench.hpp"
+
+#include "game/app/Script_Points.hpp"
 #include "game/screens/front/Car_Select.hpp"
 #include "game/screens/front/Main_Screen.hpp"
+#include "tables/FrontScreens.hpp"
 
 using namespace engine;
 using namespace screen_bench;
+using namespace script_points;
 
 namespace
 {
@@ -32,7 +36,7 @@ void BM_StartScreenFrame(benchmark::State& state)
     auto keepBusy = [&] {
         if (frameInRun++ % 150 != 0) return;
         runScreen(Main_Screen::scene().get());
-        game().step("tap 512 395");
+        game().step("tap " + at(tables::Start_Shutter.at));
     };
     keepBusy();
     for (auto _ : state) {

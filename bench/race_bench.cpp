@@ -5,6 +5,8 @@
 // and a warm texture cache.
 #include "ScreenBench.hpp"
 
+#include "game/app/Script_Points.hpp"
+
 #include "game/app/GameState.hpp"
 #include "game/race/Race_Box2d.hpp"
 
@@ -15,6 +17,7 @@
 
 using namespace engine;
 using namespace screen_bench;
+using namespace script_points;
 
 namespace
 {
@@ -32,7 +35,7 @@ Race_Box2d& driving(int car)
     Director::instance().replaceScene(Race_Box2d::scene().get());
     game().advanceFrames(30);
     if (!race()) std::abort();
-    game().step("down 912 120"); // the accelerator
+    game().step("down " + pedal(tables::Race_Accelerator)); // the accelerator
     game().advanceFrames(240);
     return *race();
 }
@@ -57,7 +60,7 @@ void BM_RaceStep(benchmark::State& state)
     state.counters["cpu_ms"] = (cpuMilliseconds() - cpu0) / double(state.iterations());
     state.counters["bodies"] = double(r.Race_World->GetBodyCount());
     machineCounters(state);
-    game().step("up 912 120");
+    game().step("up " + pedal(tables::Race_Accelerator));
 }
 BENCHMARK(BM_RaceStep)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::minTime(1.0));
 
@@ -65,7 +68,7 @@ void BM_RaceFrame(benchmark::State& state)
 {
     driving(6);
     busiestFrames(state, 10, [] {});
-    game().step("up 912 120");
+    game().step("up " + pedal(tables::Race_Accelerator));
 }
 BENCHMARK(BM_RaceFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::minTime(2.0));
 

@@ -34,6 +34,8 @@ inline constexpr Design_Point Care_Chain{512, 740};
 inline constexpr const char* Care_Next_Picture = "CV_MB_NEXT_BUTTON.png";
 inline constexpr Design_Point Care_Next{953, 311};
 inline constexpr Anchor_Point Care_Next_Anchor{0.5, 1};
+// A finger on NEXT: a little below the edge it hangs from.
+inline constexpr Design_Point Care_Next_Touch{953, 280};
 
 inline constexpr const char* Care_Shower_Button_Picture = "Shower_Button_New.png";
 inline constexpr Design_Point Care_Shower_Button{20, 105};

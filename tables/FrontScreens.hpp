@@ -8,11 +8,6 @@
 namespace tables
 {
 
-struct Placed_Picture {
-    const char* picture;
-    Design_Point at;
-};
-
 // The start screen, in the order it is built (back to front).
 inline constexpr Placed_Picture Start_Background{"MAINSCREEN_Bg.png", {512, 384}};
 inline constexpr Placed_Picture Start_Car{"MAINSCREEN_Car.png", {525, 247}};

@@ -27,6 +27,12 @@ struct Raw_Shift {
     friend constexpr bool operator==(const Raw_Shift&, const Raw_Shift&) = default;
 };
 
+// A picture and where it lies.
+struct Placed_Picture {
+    const char* picture;
+    Design_Point at;
+};
+
 inline constexpr int Car_Count = 10;
 
 } // namespace tables

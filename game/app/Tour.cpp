@@ -2,10 +2,13 @@
 
 #include "engine/base/Log.hpp"
 #include "game/app/Care_Tour.hpp"
+#include "game/app/Script_Points.hpp"
 
 #include "tables/AccessoriesScreen.hpp"
 #include "tables/CareScreen.hpp"
 #include "tables/FrontScreens.hpp"
+#include "tables/RaceScreen.hpp"
+#include "tables/ShareOverlay.hpp"
 #include "tables/TopMenu.hpp"
 
 #include "engine/platform/FileUtils.hpp"
@@ -18,32 +21,13 @@
 namespace
 {
 
+using namespace script_points;
+
 // [SECTION] index
 //   Points     the screens' table points as the tour's window points
 //   Front      start screen and car selection (ends on the care screen)
 //   Care       the care screen's activities (starts on the care screen)
 //   Later      every later screen adds its section after the care section
-
-// The tour's window is the 1024 x 768 design window, so a table's design point
-// is a window point; the accessories strip lies one window to the left.
-std::string at(double x, double y)
-{
-    return std::to_string(std::lround(x)) + " " + std::to_string(std::lround(y));
-}
-std::string at(tables::Design_Point p) { return at(p.x, p.y); }
-std::string onStrip(tables::Design_Point p) { return at(p.x - tables::Accessories_Strip_Shift, p.y); }
-
-std::string careButton(int i)
-{
-    return at(tables::Care_Buttons[i].x, tables::Care_Button_Y + tables::Care_Button_Lift.y);
-}
-// A category button at rest, a thumbnail of the open page.
-std::string categoryButton(int i) { return onStrip(tables::Accessories_Buttons[i].rest); }
-std::string thumb(int i)
-{
-    return onStrip({tables::Accessories_First_Thumb.x + tables::Accessories_Thumb_Step * i,
-                    tables::Accessories_First_Thumb.y});
-}
 
 void addFrontSteps(std::vector<Tour_Step>& steps)
 {
@@ -136,8 +120,9 @@ void addCareSteps(std::vector<Tour_Step>& steps)
     steps.push_back({"share_overlay",
                      "Share: the snapshot is taken and the share overlay opens",
                      {"tap " + at(tables::Care_Top_Menu.share_open), "wait 0.5"}});
-    steps.push_back(
-        {"share_closed", "Its back button closes it; the care screen goes on", {"tap 284 578", "wait 0.3"}});
+    steps.push_back({"share_closed",
+                     "Its back button closes it; the care screen goes on",
+                     {"tap " + at(tables::Share_Back.at), "wait 0.3"}});
     steps.push_back({"top_menu_closed",
                      "The toggle folds the menu back",
                      {"tap " + at(tables::Care_Top_Menu.toggle), "wait 1.5"}});
@@ -150,7 +135,7 @@ void addAccessoriesSteps(std::vector<Tour_Step>& steps)
 {
     steps.push_back({"accessories_drive_in",
                      "NEXT: the decoration screen moves in and the car drives in from the left",
-                     {"tap 953 280", "wait 1.5"}});
+                     {"tap " + at(tables::Care_Next_Touch), "wait 1.5"}});
     steps.push_back({"accessories_arrived",
                      "The car has arrived: five category buttons on the chain, GO on the right",
                      {"wait 5.5"}});
@@ -218,7 +203,9 @@ void addAccessoriesSteps(std::vector<Tour_Step>& steps)
     steps.push_back({"accessories_share",
                      "Share: the snapshot is taken and the share overlay opens",
                      {"tap " + onStrip(tables::Accessories_Top_Menu.share_open), "wait 0.5"}});
-    steps.push_back({"accessories_share_closed", "Its back button closes it", {"tap 284 578", "wait 0.3"}});
+    steps.push_back({"accessories_share_closed",
+                     "Its back button closes it",
+                     {"tap " + at(tables::Share_Back.at), "wait 0.3"}});
     steps.push_back({"accessories_top_menu_closed",
                      "The toggle folds the menu back",
                      {"tap " + onStrip(tables::Accessories_Top_Menu.toggle), "wait 1.5"}});
@@ -239,16 +226,17 @@ void addRaceSteps(std::vector<Tour_Step>& steps)
                      {"wait 1"}});
     steps.push_back({"race_driving",
                      "The accelerator held: off along the track, smoke behind",
-                     {"down 912 120", "wait 2.5"},
+                     {"down " + pedal(tables::Race_Accelerator), "wait 2.5"},
                      {},
                      "busy_race"});
     steps.push_back({"race_over_a_hill", "Still holding on: over the hills", {"wait 2.5"}});
     steps.push_back({"race_finished", "Past the finish line: the car stops and the buttons go", {"wait 9"}});
-    steps.push_back(
-        {"race_completed", "Two seconds later: the completed pop-up", {"up 912 120", "wait 2.2"}});
+    steps.push_back({"race_completed",
+                     "Two seconds later: the completed pop-up",
+                     {"up " + pedal(tables::Race_Accelerator), "wait 2.2"}});
     steps.push_back({"race_replay_turning",
                      "Replay: the page turns to a new race",
-                     {"tap 677 470", "wait 0.25"},
+                     {"tap " + besideCar(tables::Race_Popup_Replay.at), "wait 0.25"},
                      {},
                      "busy_replay"});
     steps.push_back({"race_replayed", "The same car at the start again", {"wait 1"}});
@@ -256,7 +244,8 @@ void addRaceSteps(std::vector<Tour_Step>& steps)
         {"race_rolled_over",
          "Off over the first hill, then reverse held all the way back: the car crashes into "
          "the buffer behind the start and tips over: the failed pop-up",
-         {"down 912 120", "wait 2.5", "up 912 120", "down 112 120", "wait 9.5", "up 112 120", "wait 1"}});
+         {"down " + pedal(tables::Race_Accelerator), "wait 2.5", "up " + pedal(tables::Race_Accelerator),
+          "down " + pedal(tables::Race_Reverse), "wait 9.5", "up " + pedal(tables::Race_Reverse), "wait 1"}});
 }
 // ===== [end race] ===========================================================
 
@@ -265,14 +254,14 @@ void addRaceSteps(std::vector<Tour_Step>& steps)
 // the car the tour races, so they are placed on a second visit.
 void addAccessoriesDump(std::vector<Tour_Step>& steps)
 {
-    std::vector<std::string> lines{// home from the pop-up, then the way to the care screen and on
-                                   "tap 692 320", "wait 0.6", "tap " + at(tables::Start_Shutter.at),
-                                   "wait 2.6", "tap " + at(tables::Start_Play.at), "wait 0.4",
-                                   "tap " + at(tables::Selection_Car), "wait 1.5", "tap 953 280", "wait 7",
-                                   // the add-ons, their hint gone with a look at page 2
-                                   "tap " + categoryButton(5), "wait 0.4",
-                                   "tap " + onStrip(tables::Accessories_Next), "wait 0.4",
-                                   "tap " + onStrip(tables::Accessories_Previous), "wait 0.4"};
+    std::vector<std::string> lines{
+        // home from the pop-up, then the way to the care screen and on
+        "tap " + besideCar(tables::Race_Popup_Home.at), "wait 0.6", "tap " + at(tables::Start_Shutter.at),
+        "wait 2.6", "tap " + at(tables::Start_Play.at), "wait 0.4", "tap " + at(tables::Selection_Car),
+        "wait 1.5", "tap " + at(tables::Care_Next_Touch), "wait 7",
+        // the add-ons, their hint gone with a look at page 2
+        "tap " + categoryButton(5), "wait 0.4", "tap " + onStrip(tables::Accessories_Next), "wait 0.4",
+        "tap " + onStrip(tables::Accessories_Previous), "wait 0.4"};
     // Three thumbnails a page: pages 1 to 3 and the first of page 4, each
     // dropped on its own spot of the body.
     const float spots[10][2] = {{330, 420}, {420, 300}, {520, 400}, {600, 300}, {700, 420},

@@ -16,6 +16,7 @@
 #include "levelkit/LevelLoader.hpp"
 #include "levelkit/LevelReadAhead.hpp"
 #include "tables/RaceCar.hpp"
+#include "tables/RaceScreen.hpp"
 
 #include "engine/actions/ActionInstant.hpp"
 #include "engine/actions/ActionInterval.hpp"
@@ -62,7 +63,16 @@ constexpr float kUpsideDownAngle = 150;
 constexpr float kUpsideDownSeconds = 1;
 constexpr float kWorldStep = 1.0f / 60;
 
-const char* soundPicture() { return music == 1 ? "Button_Race_SOUND_ON.png" : "Button_Race_SOUND_OFF.png"; }
+const char* soundPicture()
+{
+    return music == 1 ? tables::Race_Sound.picture : tables::Race_Sound_Off_Picture;
+}
+
+// A head-up or pop-up point beside the car at x `cx` (race layer points).
+Vec2 besideCar(float cx, tables::Design_Point p, float scaleX, float scaleY)
+{
+    return {cx + float(p.x) * scaleX, float(p.y) * scaleY};
+}
 
 } // namespace
 
@@ -71,16 +81,18 @@ std::vector<std::string> Race_Box2d::Pictures()
     // The tyres, the scenery, the level's own pictures, the smoke, the
     // head-up buttons and the pop-up, in the order init() builds them.
     std::vector<std::string> pictures = {tables::Tyre_Picture(Tyre1_Race_Tag),
-                                         tables::Tyre_Picture(Tyre2_Race_Tag), "bg-image.png",
-                                         "FINISH_LINE.png"};
+                                         tables::Tyre_Picture(Tyre2_Race_Tag),
+                                         tables::Race_Background_Picture, tables::Race_Finish_Line.picture};
     if (auto level = Level_Document())
         for (const levelkit::ObjectPlan& object : level->objects)
             if (object.sprite) pictures.push_back(object.sprite->picture);
     for (const char* picture :
-         {"Smoke_Animation1.png", "Button_Accelaration_1.png", "Button_Accelaration_2.png",
-          "Button_Reverse_1.png", "Button_Reverse_2.png", "Button_Brake_1.png", "Button_Brake_2.png",
-          "Button_Race_HOME.png", "Button_Race_REPLAY.png", soundPicture(), "POPUP_bg.png", "POPUP_1.png",
-          "POPUP_completed.png", "POPUP_HOME_BTN.png", "POPUP_REPLAY_BTN.png"})
+         {"Smoke_Animation1.png", tables::Race_Accelerator.picture, tables::Race_Accelerator.pressed,
+          tables::Race_Reverse.picture, tables::Race_Reverse.pressed, tables::Race_Brake.picture,
+          tables::Race_Brake.pressed, tables::Race_Home.picture, tables::Race_Replay.picture, soundPicture(),
+          tables::Race_Popup_Background.picture, tables::Race_Popup_Glow.picture,
+          tables::Race_Popup_Title.picture, tables::Race_Popup_Home.picture,
+          tables::Race_Popup_Replay.picture})
         pictures.push_back(picture);
     // Each picture once: the level names its scenery many times.
     std::vector<std::string> once;
@@ -137,14 +149,15 @@ void Race_Box2d::Get_Data() { Car.Get_Data(*this, Win_Size); }
 
 void Race_Box2d::setupScroller()
 {
-    auto background = Sprite::create("bg-image.png");
+    auto background = Sprite::create(tables::Race_Background_Picture);
     background->setPosition(512, 384);
-    background->setScale(Scale_X * 1.1f, Scale_Y * 1.1f);
+    const float scale = float(tables::Race_Background_Scale);
+    background->setScale(Scale_X * scale, Scale_Y * scale);
     addChild(background.get(), 0);
     Race_Bg = background.get();
 
-    auto finish = Sprite::create("FINISH_LINE.png");
-    finish->setPosition(Finish_X, 320);
+    auto finish = Sprite::create(tables::Race_Finish_Line.picture);
+    finish->setPosition(Finish_X, float(tables::Race_Finish_Line.at.y));
     finish->setScale(Scale_X, Scale_Y);
     addChild(finish.get(), 0);
     Finish_Line = finish.get();
@@ -176,15 +189,15 @@ void Race_Box2d::Create_Head_Up()
         bool touchDown;
     };
     const Button buttons[] = {
-        {&Accelerate_Item, &Accelerate_Menu, "Button_Accelaration_1.png", "Button_Accelaration_2.png",
-         &Race_Box2d::Accelerate_method, true},
-        {&Reverse_Item, &Reverse_Menu, "Button_Reverse_1.png", "Button_Reverse_2.png",
+        {&Accelerate_Item, &Accelerate_Menu, tables::Race_Accelerator.picture,
+         tables::Race_Accelerator.pressed, &Race_Box2d::Accelerate_method, true},
+        {&Reverse_Item, &Reverse_Menu, tables::Race_Reverse.picture, tables::Race_Reverse.pressed,
          &Race_Box2d::Reverse_method, true},
-        {&Brake_Item, &Brake_Menu, "Button_Brake_1.png", "Button_Brake_2.png", &Race_Box2d::break_method,
-         true},
-        {&Race_Home_Item, &Home_Menu, "Button_Race_HOME.png", "Button_Race_HOME.png", &Race_Box2d::Home,
+        {&Brake_Item, &Brake_Menu, tables::Race_Brake.picture, tables::Race_Brake.pressed,
+         &Race_Box2d::break_method, true},
+        {&Race_Home_Item, &Home_Menu, tables::Race_Home.picture, tables::Race_Home.picture, &Race_Box2d::Home,
          false},
-        {&Race_Replay_Item, &Replay_Menu, "Button_Race_REPLAY.png", "Button_Race_REPLAY.png",
+        {&Race_Replay_Item, &Replay_Menu, tables::Race_Replay.picture, tables::Race_Replay.picture,
          &Race_Box2d::Replay, false},
         {&Race_Sound_Item, &Sound_Menu, soundPicture(), soundPicture(), &Race_Box2d::Sound, false},
     };
@@ -196,28 +209,27 @@ void Race_Box2d::Create_Head_Up()
 
 void Race_Box2d::Create_Popup()
 {
-    auto bg = Sprite::create("POPUP_bg.png");
-    bg->setScale(Scale_X + 0.5f, Scale_Y);
-    auto glow = Sprite::create("POPUP_1.png");
+    auto bg = Sprite::create(tables::Race_Popup_Background.picture);
+    bg->setScale(Scale_X + float(tables::Race_Popup_Background_Widening), Scale_Y);
+    auto glow = Sprite::create(tables::Race_Popup_Glow.picture);
     glow->setScale(Scale_X, Scale_Y);
-    auto title = Sprite::create("POPUP_completed.png");
+    auto title = Sprite::create(tables::Race_Popup_Title.picture);
     title->setScale(Scale_X, Scale_Y);
     for (Sprite* sprite : {bg.get(), glow.get(), title.get()})
         sprite->setPosition(kPopupSpritesPark);
     addChild(bg.get(), kPopupZ);
     addChild(glow.get(), kPopupZ);
     addChild(title.get(), kPopupTopZ);
-    glow->runAction(RepeatForever::create(
-                        Animate::create(Animation::create({"POPUP_1.png", "POPUP_2.png"}, 0.3f).get()).get())
-                        .get());
+    auto glowing = Animation::create({tables::Race_Popup_Glow.picture, "POPUP_2.png"}, 0.3f);
+    glow->runAction(RepeatForever::create(Animate::create(glowing.get()).get()).get());
     Popup_Bg = bg.get();
     Popup_Glow = glow.get();
     Popup_Title = title.get();
 
-    Add_Button("POPUP_HOME_BTN.png", "POPUP_HOME_BTN.png", &Race_Box2d::Home, false, kPopupHomePark,
-               kPopupTopZ, &Popup_Home_Item, &Popup_Home_Menu);
-    Add_Button("POPUP_REPLAY_BTN.png", "POPUP_REPLAY_BTN.png", &Race_Box2d::Replay, false, kPopupReplayPark,
-               kPopupTopZ, &Popup_Replay_Item, &Popup_Replay_Menu);
+    Add_Button(tables::Race_Popup_Home.picture, tables::Race_Popup_Home.picture, &Race_Box2d::Home, false,
+               kPopupHomePark, kPopupTopZ, &Popup_Home_Item, &Popup_Home_Menu);
+    Add_Button(tables::Race_Popup_Replay.picture, tables::Race_Popup_Replay.picture, &Race_Box2d::Replay,
+               false, kPopupReplayPark, kPopupTopZ, &Popup_Replay_Item, &Popup_Replay_Menu);
 }
 
 void Race_Box2d::Add_Button(const char* normal, const char* pressed, void (Race_Box2d::*action)(MenuItem*),
@@ -271,14 +283,14 @@ void Race_Box2d::Update2(float dt)
 {
     const float cx = Car_X();
     if (cx < 34400 * Scale_X) {
-        const float pedalY = 70 * Scale_Y + 50;
-        Accelerate_Menu->setPosition(cx + 400 * Scale_X, pedalY);
-        Reverse_Menu->setPosition(cx - 400 * Scale_X, pedalY);
-        Brake_Menu->setPosition(cx, pedalY);
+        const float pedalY = float(tables::Race_Pedal_Y) * Scale_Y + float(tables::Race_Pedal_Lift.y);
+        Accelerate_Menu->setPosition(cx + float(tables::Race_Accelerator.x) * Scale_X, pedalY);
+        Reverse_Menu->setPosition(cx + float(tables::Race_Reverse.x) * Scale_X, pedalY);
+        Brake_Menu->setPosition(cx + float(tables::Race_Brake.x) * Scale_X, pedalY);
         Race_Bg->setPosition(cx, Win_Size.height / 2);
-        Home_Menu->setPosition(cx - 430 * Scale_X, 680 * Scale_Y);
-        Replay_Menu->setPosition(cx - 430 * Scale_X, 580 * Scale_Y);
-        Sound_Menu->setPosition(cx - 430 * Scale_X, 485 * Scale_Y);
+        Home_Menu->setPosition(besideCar(cx, tables::Race_Home.at, Scale_X, Scale_Y));
+        Replay_Menu->setPosition(besideCar(cx, tables::Race_Replay.at, Scale_X, Scale_Y));
+        Sound_Menu->setPosition(besideCar(cx, tables::Race_Sound.at, Scale_X, Scale_Y));
     }
     if (Race_State != State::Racing) return;
 
@@ -361,11 +373,11 @@ void Race_Box2d::Hide_Head_Up()
 void Race_Box2d::Show_Popup()
 {
     const float cx = Car_X();
-    Popup_Bg->setPosition(cx, 384 * Scale_Y);
-    Popup_Glow->setPosition(cx, 384 * Scale_Y);
-    Popup_Title->setPosition(cx - 35 * Scale_X, 394 * Scale_Y);
-    Popup_Home_Menu->setPosition(cx + 180 * Scale_X, 320 * Scale_Y);
-    Popup_Replay_Menu->setPosition(cx + 165 * Scale_X, 470 * Scale_Y);
+    Popup_Bg->setPosition(besideCar(cx, tables::Race_Popup_Background.at, Scale_X, Scale_Y));
+    Popup_Glow->setPosition(besideCar(cx, tables::Race_Popup_Glow.at, Scale_X, Scale_Y));
+    Popup_Title->setPosition(besideCar(cx, tables::Race_Popup_Title.at, Scale_X, Scale_Y));
+    Popup_Home_Menu->setPosition(besideCar(cx, tables::Race_Popup_Home.at, Scale_X, Scale_Y));
+    Popup_Replay_Menu->setPosition(besideCar(cx, tables::Race_Popup_Replay.at, Scale_X, Scale_Y));
 }
 
 void Race_Box2d::Car_Down(const char* why)
@@ -376,7 +388,7 @@ void Race_Box2d::Car_Down(const char* why)
     Stop_Driving();
     Hide_Head_Up();
     Show_Popup();
-    Popup_Title->setTextureFile("POPUP_failed.png");
+    Popup_Title->setTextureFile(tables::Race_Popup_Failed_Picture);
     Race_State = State::Failed;
     TextureCache::instance().removeUnusedTextures();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The race: the decorated car drives along a side-scrolling Box2D track from
-// the left end to the finish line at x = 33000 points. Start reading here:
+// the left end to the finish line (Finish_X points). Start reading here:
 // this class builds the world, the track (levelkit), the car (Race_Car), the
 // head-up pedals and buttons and the hidden result pop-up, steps the world
 // every frame with the camera on the car, and ends the race at the finish
@@ -15,6 +15,7 @@
 // Units: metres in the world, 32 points per metre; points are the race
 // layer's, which scrolls (x grows along the track).
 #include "game/race/Race_Car.hpp"
+#include "tables/RaceScreen.hpp"
 
 #include "engine/base/NotificationCenter.hpp"
 #include "engine/math/Math.hpp"
@@ -66,7 +67,7 @@ class Race_Box2d : public engine::Layer
     const char* typeName() const override { return "Race_Box2d"; }
 
     static constexpr const char* Level_File = "Brashwheel_Level.plhs";
-    static constexpr float Finish_X = 33000;
+    static constexpr float Finish_X = float(tables::Race_Finish_Line.at.x);
     // Velocity and position iterations of a world step.
     static constexpr int Velocity_Iterations = 12;
     static constexpr int Position_Iterations = 3;

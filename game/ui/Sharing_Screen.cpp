@@ -4,6 +4,7 @@
 #include "game/host/HostPlatform.hpp"
 #include "game/snapshot/Picture_Folder.hpp"
 #include "game/ui/Entry_Action.hpp"
+#include "tables/ShareOverlay.hpp"
 
 #include "engine/actions/ActionEase.hpp"
 #include "engine/actions/ActionInstant.hpp"
@@ -32,11 +33,10 @@ namespace
 constexpr const char* kSnapshotName = "Image_Save.png";
 constexpr const char* kNotSavedPicture = "Share_NOT_SAVED.png";
 
-// The frame's picture area: 440 x 250 around design (593, 473), tilted 2.3
-// degrees anticlockwise.
-constexpr float kAreaW = 440, kAreaH = 250;
-const Vec2 kAreaCentre{593, 473};
-constexpr float kAreaRotation = -2.3f;
+// The frame's picture area.
+constexpr float kAreaW = float(tables::Share_Photo_Width), kAreaH = float(tables::Share_Photo_Height);
+const Vec2 kAreaCentre{float(tables::Share_Photo_Centre.x), float(tables::Share_Photo_Centre.y)};
+constexpr float kAreaRotation = float(tables::Share_Photo_Rotation);
 
 // The backdrop's menu comes right after the buttons' menus: they get a touch
 // first, and it swallows whatever they leave, so nothing reaches the screen
@@ -101,7 +101,8 @@ bool Sharing_Screen::init()
 
     auto callback = [this](MenuItem* item) { Share_Button_Touch(item); };
 
-    auto background = MenuItemImage::create("BG_SHARE_SCREEN.jpg", "BG_SHARE_SCREEN.jpg", callback);
+    const char* backdropPicture = tables::Share_Background.picture;
+    auto background = MenuItemImage::create(backdropPicture, backdropPicture, callback);
     background->setScale(Scale_X, Scale_Y);
     background->setTag(Background_Tag);
     background->setPosition(Vec2());
@@ -114,20 +115,19 @@ bool Sharing_Screen::init()
     const float avg = (Scale_X + Scale_Y) / 2;
     struct Button {
         MenuItemImage** member;
-        const char* file;
+        const tables::Placed_Picture& placed;
         int tag;
-        Vec2 at;
     };
     const Button buttons[] = {
-        {&Facebook_Item, "Share_FACEBOOK.png", Facebook_Tag, {114, 140}},
-        {&Twitter_Item, "Share_TWITTER.png", Twitter_Tag, {382, 158}},
-        {&Mail_Item, "Share_MAIL.png", Mail_Tag, {668, 152}},
-        {&Save_Item, "Share_SAVE.png", Save_Tag, {923, 140}},
-        {&Back_Item, "Share_BACK.png", Back_Tag, {284, 578}},
+        {&Facebook_Item, tables::Share_Facebook, Facebook_Tag},
+        {&Twitter_Item, tables::Share_Twitter, Twitter_Tag},
+        {&Mail_Item, tables::Share_Mail, Mail_Tag},
+        {&Save_Item, tables::Share_Save, Save_Tag},
+        {&Back_Item, tables::Share_Back, Back_Tag},
     };
     const bool canShare = HostPlatform::current().canSharePicture();
     for (const Button& b : buttons) {
-        auto item = MenuItemImage::create(b.file, b.file, callback);
+        auto item = MenuItemImage::create(b.placed.picture, b.placed.picture, callback);
         item->setScale(avg);
         item->setTag(b.tag);
         item->setPosition(Vec2());
@@ -139,7 +139,7 @@ bool Sharing_Screen::init()
         }
         *b.member = item.get();
         auto menu = Menu::create(item);
-        menu->setPosition(b.at.x * Scale_X, b.at.y * Scale_Y);
+        menu->setPosition(float(b.placed.at.x) * Scale_X, float(b.placed.at.y) * Scale_Y);
         addChild(menu.get(), 5);
     }
     return true;

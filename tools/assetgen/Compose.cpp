@@ -9,6 +9,8 @@
 #include "tables/CareTanks.hpp"
 #include "tables/FrontScreens.hpp"
 #include "tables/Palettes.hpp"
+#include "tables/RaceScreen.hpp"
+#include "tables/ShareOverlay.hpp"
 #include "tables/TopMenu.hpp"
 
 #include <jpeglib.h>
@@ -431,24 +433,42 @@ std::vector<Placement> pumpLayout(int car, int style)
     return v;
 }
 
+// The race's background around the car at x `cx`, drawn larger than the window.
+Placement raceBackground(double cx)
+{
+    const double scale = tables::Race_Background_Scale;
+    return {tables::Race_Background_Picture, cx, 384, 0.5, 0.5, scale, scale};
+}
+
+// A head-up or pop-up picture beside the car at x `cx`.
+Placement besideCar(double cx, const char* picture, tables::Design_Point at)
+{
+    return {picture, cx + at.x, at.y};
+}
+Placement besideCar(double cx, const tables::Placed_Picture& p) { return besideCar(cx, p.picture, p.at); }
+Placement pedal(double cx, const tables::Race_Pedal& p)
+{
+    return besideCar(cx, p.picture, {p.x, tables::Race_Pedal_Y + tables::Race_Pedal_Lift.y});
+}
+
 std::vector<Placement> raceLayout()
 {
-    const double cx = 512;
-    std::vector<Placement> v = {{"bg-image.png", cx, 384, 0.5, 0.5, 1.1, 1.1}};
+    const double cx = tables::Race_Car_Window_X;
+    std::vector<Placement> v = {raceBackground(cx)};
     for (const Placement& p : levelPlacementsNear(0, 1024))
         v.push_back(p);
-    v.push_back({"Button_Accelaration_1.png", cx + 400, 120});
-    v.push_back({"Button_Reverse_1.png", cx - 400, 120});
-    v.push_back({"Button_Brake_1.png", cx, 120});
-    v.push_back({"Button_Race_HOME.png", cx - 430, 680});
-    v.push_back({"Button_Race_REPLAY.png", cx - 430, 580});
-    v.push_back({"Button_Race_SOUND_ON.png", cx - 430, 485});
+    v.push_back(pedal(cx, tables::Race_Accelerator));
+    v.push_back(pedal(cx, tables::Race_Reverse));
+    v.push_back(pedal(cx, tables::Race_Brake));
+    v.push_back(besideCar(cx, tables::Race_Home));
+    v.push_back(besideCar(cx, tables::Race_Replay));
+    v.push_back(besideCar(cx, tables::Race_Sound));
     return v;
 }
 
 std::vector<Placement> raceMidLayout(double cx)
 {
-    std::vector<Placement> v = {{"bg-image.png", cx, 384, 0.5, 0.5, 1.1, 1.1}};
+    std::vector<Placement> v = {raceBackground(cx)};
     for (const Placement& p : levelPlacementsNear(cx - 512, cx + 512))
         v.push_back(p);
     return v;
@@ -456,25 +476,30 @@ std::vector<Placement> raceMidLayout(double cx)
 
 std::vector<Placement> raceFinishLayout()
 {
-    const double cx = 33000;
+    const tables::Placed_Picture& finish = tables::Race_Finish_Line;
+    const double cx = finish.at.x;
     // The finish line is added before the level's pictures, so the ground covers its foot.
-    std::vector<Placement> v = {{"bg-image.png", cx, 384, 0.5, 0.5, 1.1, 1.1},
-                                {"FINISH_LINE.png", 33000, 320}};
+    std::vector<Placement> v = {raceBackground(cx), {finish.picture, finish.at.x, finish.at.y}};
     for (const Placement& p : levelPlacementsNear(cx - 512, cx + 512))
         v.push_back(p);
-    v.push_back({"POPUP_bg.png", cx, 384, 0.5, 0.5, 1.5, 1});
-    v.push_back({"POPUP_1.png", cx, 384});
-    v.push_back({"POPUP_completed.png", cx - 35, 394});
-    v.push_back({"POPUP_HOME_BTN.png", cx + 180, 320});
-    v.push_back({"POPUP_REPLAY_BTN.png", cx + 165, 470});
+    Placement backdrop = besideCar(cx, tables::Race_Popup_Background);
+    backdrop.sx = 1 + tables::Race_Popup_Background_Widening;
+    v.push_back(backdrop);
+    v.push_back(besideCar(cx, tables::Race_Popup_Glow));
+    v.push_back(besideCar(cx, tables::Race_Popup_Title));
+    v.push_back(besideCar(cx, tables::Race_Popup_Home));
+    v.push_back(besideCar(cx, tables::Race_Popup_Replay));
     return v;
 }
 
 std::vector<Placement> shareLayout()
 {
-    return {{"BG_SHARE_SCREEN.jpg", 512, 384}, {"Share_FACEBOOK.png", 114, 140},
-            {"Share_TWITTER.png", 382, 158},   {"Share_MAIL.png", 668, 152},
-            {"Share_SAVE.png", 923, 140},      {"Share_BACK.png", 284, 578}};
+    std::vector<Placement> v;
+    for (const tables::Placed_Picture* p :
+         {&tables::Share_Background, &tables::Share_Facebook, &tables::Share_Twitter, &tables::Share_Mail,
+          &tables::Share_Save, &tables::Share_Back})
+        v.push_back({p->picture, p->at.x, p->at.y});
+    return v;
 }
 
 int compose(PictureShelf& shelf, const std::string& file, const std::vector<Placement>& items, double viewX,
@@ -543,7 +568,8 @@ int writeCompositions(const std::string& dir, unsigned threads)
     tasks.push_back({"compose_race_start.png", raceLayout(), 0});
     for (double cx : {8250.0, 16500.0, 24750.0})
         tasks.push_back({"compose_race_" + std::to_string(int(cx)) + ".png", raceMidLayout(cx), cx - 512});
-    tasks.push_back({"compose_race_finish.png", raceFinishLayout(), 33000 - 512});
+    tasks.push_back({"compose_race_finish.png", raceFinishLayout(),
+                     tables::Race_Finish_Line.at.x - tables::Race_Car_Window_X});
     tasks.push_back({"compose_share.png", shareLayout(), 0});
 
     // Load every picture once up front, then draw the compositions in parallel.

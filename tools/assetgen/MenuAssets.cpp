@@ -9,6 +9,8 @@
 #include "Registry.hpp"
 #include "UiKit.hpp"
 
+#include "tables/ShareOverlay.hpp"
+
 namespace assetgen
 {
 
@@ -94,6 +96,7 @@ void registerMenuAssets(Studio& studio)
             cairo_fill(cr);
         }
         // A big photo frame in the middle (the snapshot's place), tilted a little.
+        const double areaW = tables::Share_Photo_Width, areaH = tables::Share_Photo_Height;
         cairo_save(cr);
         cairo_translate(cr, 600, 330);
         cairo_rotate(cr, -0.04);
@@ -103,12 +106,12 @@ void registerMenuAssets(Studio& studio)
         roundedRect(cr, -256, -190, 500, 340, 22);
         fillShaded(cr, palette::white, -190, 150, 0.05);
         outline(cr, line::thick);
-        roundedRect(cr, -226, -160, 440, 250, 12);
+        roundedRect(cr, -226, -160, areaW, areaH, 12);
         fillShaded(cr, palette::sky.lighter(0.3), -160, 90, 0.2);
         outline(cr, line::normal);
         // A sunny little scene inside the frame: a hill, the sun, a toy car.
         cairo_save(cr);
-        roundedRect(cr, -226, -160, 440, 250, 12);
+        roundedRect(cr, -226, -160, areaW, areaH, 12);
         cairo_clip(cr);
         circle(cr, 140, -90, 40);
         fillFlat(cr, palette::yellow);
@@ -125,24 +128,25 @@ void registerMenuAssets(Studio& studio)
     // In the frame's place when the snapshot could not be written: the frame's
     // photo gone grey and a big red cross over it, so a child sees at once that
     // there is no picture of the car this time. Sized to the frame's picture
-    // area (440 x 250), which it covers.
+    // area, which it covers.
     studio.add("share not saved", [](Output& out) {
-        Canvas c(440, 250);
+        const double w = tables::Share_Photo_Width, h = tables::Share_Photo_Height;
+        Canvas c{int(w), int(h)};
         cairo_t* cr = c.cr();
-        roundedRect(cr, 2, 2, 436, 246, 12);
-        fillShaded(cr, palette::lightGrey, 2, 248, 0.2);
+        roundedRect(cr, 2, 2, w - 4, h - 4, 12);
+        fillShaded(cr, palette::lightGrey, 2, h - 2, 0.2);
         cairo_save(cr);
-        roundedRect(cr, 2, 2, 436, 246, 12);
+        roundedRect(cr, 2, 2, w - 4, h - 4, 12);
         cairo_clip(cr);
         ellipse(cr, 160, 320, 330, 130);
         fillFlat(cr, palette::grey);
         outline(cr, line::normal, palette::darkGrey);
         toyCar(cr, 150, 150, 200, palette::grey);
-        roundedRect(cr, 0, 0, 440, 250, 0);
+        roundedRect(cr, 0, 0, w, h, 0);
         setColor(cr, palette::white.alpha(0.45)); // faded: not a real picture
         cairo_fill(cr);
         cairo_restore(cr);
-        roundedRect(cr, 2, 2, 436, 246, 12);
+        roundedRect(cr, 2, 2, w - 4, h - 4, 12);
         outline(cr, line::normal, palette::darkGrey);
         roundButton(cr, 320, 112, 78, palette::red, Icon::Close, 1.1);
         out.png("Share_NOT_SAVED.png", c);

@@ -1,18 +1,20 @@
 // The race: background, finish line, head-up buttons, pedals, result pop-up and
 // the exhaust smoke.
 //
-// Geometry: the background (1024 x 768) is shown scaled 1.1 and travels with
-// the view; the finish line stands at x 33000, centre y 320 (its foot is hidden
-// by the ground at y ~200); pedals stand at y 120 (window bottom) and the three
-// small buttons in a column at the left (y 680, 580, 485); the pop-up background
-// is stretched 1.5 times horizontally by the game, so it is drawn 1.5 times
-// narrower (its outline is compensated so the stretched result looks even);
-// in the pop-up the title stands left of the centre and the replay and home
-// buttons on the right (+165/+180, 470 and 320). The smoke frames are attached
+// Geometry (where each picture stands: tables/RaceScreen.hpp): the background
+// (1024 x 768) is shown larger than the window and travels with the view; the
+// finish line's foot is hidden by the ground at y ~200; the pedals stand at the
+// window's bottom and the three small buttons in a column at the left; the
+// pop-up background is stretched 1.5 times horizontally by the game, so it is
+// drawn 1.5 times narrower (its outline is compensated so the stretched result
+// looks even); in the pop-up the title stands left of the centre and the replay
+// and home buttons on the right. The smoke frames are attached
 // by their right edge's middle to the exhaust and shown at 0.15 scale, so they
 // are large pictures of puffs drifting to the left.
 #include "Registry.hpp"
 #include "UiKit.hpp"
+
+#include "tables/RaceScreen.hpp"
 
 #include <cmath>
 
@@ -157,10 +159,12 @@ Canvas pedal(const Color& base, int kind, bool pressed)
 
 void popupBackground(Canvas& c)
 {
-    // Drawn in the stretched frame: the user space is 1.5 times wider.
+    // Drawn in the stretched frame: the user space is as much wider as the
+    // game stretches the picture at the design size.
+    const double stretch = 1 + tables::Race_Popup_Background_Widening;
     cairo_t* cr = c.cr();
-    cairo_scale(cr, 1 / 1.5, 1);
-    const double w = c.width() * 1.5, h = c.height();
+    cairo_scale(cr, 1 / stretch, 1);
+    const double w = c.width() * stretch, h = c.height();
     roundedRect(cr, 14, 24, w - 28, h - 34, 50);
     setColor(cr, palette::ink.alpha(0.35));
     cairo_fill(cr);

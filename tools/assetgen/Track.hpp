@@ -5,6 +5,8 @@
 // Units: race layer points (32 points = 1 metre), y up, x along the track.
 #pragma once
 
+#include "tables/RaceScreen.hpp"
+
 #include <string>
 #include <vector>
 
@@ -14,7 +16,7 @@ namespace assetgen::track
 inline constexpr double kSegment = 64;  // ground segment length along x
 inline constexpr double kStartX = -256; // ground starts left of the left end wall
 inline constexpr double kEndX = 35200;  // ... and ends right of the end wall at 34592
-inline constexpr double kFinishX = 33000;
+inline constexpr double kFinishX = tables::Race_Finish_Line.at.x;
 inline constexpr double kEndWallX = 34592;
 inline constexpr double kWorldTop = 1536;  // boundaries rectangle: y 0 .. kWorldTop
 inline constexpr double kTileHeight = 640; // ground picture reaches this far below the surface
