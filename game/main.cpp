@@ -1,6 +1,7 @@
 // The `garage` program: the game in a window, or headless for scripts, tests
 // and the tour. It plays the host application's part: library load, then the
 // renderer-initialisation entry point with the surface size.
+#include "engine/base/GameThread.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/platform/FileUtils.hpp"
 #include "engine/platform/KeyValueStore.hpp"
@@ -141,6 +142,8 @@ int runHeadless(const Garage_Options& o)
 int main(int argc, char** argv)
 {
     engine::StartTrace::mark("main");
+    // This thread runs the game: the scene, the log's sinks, the store.
+    engine::claimGameThread();
     Garage_Options options;
     std::string error;
     switch (Parse_Garage_Options(std::vector<std::string>(argv + 1, argv + argc), options, error)) {

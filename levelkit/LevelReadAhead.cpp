@@ -1,6 +1,7 @@
 #include "levelkit/LevelReadAhead.hpp"
 
 #include "engine/base/Log.hpp"
+#include "engine/base/Workers.hpp"
 #include "engine/platform/FileUtils.hpp"
 
 #include <filesystem>
@@ -56,11 +57,21 @@ void readLevelAhead(const std::string& fileName)
     level.aheadGeneration = folders;
     // The parse (about 15 ms for the race's level) touches nothing shared:
     // its error lines come back with the document.
-    level.ahead = std::async(std::launch::async, [text = std::move(*text), fileName] {
+    auto parse = [text = std::move(*text), fileName] {
         std::vector<std::string> errors;
         std::optional<LevelDocument> doc = LevelDocument::parse(text, fileName, errors);
         return Reading::Parsed(std::move(doc), std::move(errors));
-    });
+    };
+#if GARAGE_THREADS
+    if (!engine::inlineWorkers()) {
+        level.ahead = std::async(std::launch::async, std::move(parse));
+        return;
+    }
+#endif
+    // Inline: parsed now, taken (and its errors logged) as a worker's would be.
+    std::promise<Reading::Parsed> parsed;
+    parsed.set_value(parse());
+    level.ahead = parsed.get_future();
 }
 
 std::shared_ptr<const LevelDocument> levelDocument(const std::string& fileName)

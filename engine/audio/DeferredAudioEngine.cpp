@@ -1,6 +1,7 @@
 #include "engine/audio/DeferredAudioEngine.hpp"
 
 #include "engine/audio/SdlMixerAudioEngine.hpp"
+#include "engine/base/Workers.hpp"
 
 #include <SDL.h>
 
@@ -9,26 +10,55 @@
 namespace engine
 {
 
-DeferredAudioEngine::DeferredAudioEngine(Opener open)
-    : m_opening(std::async(std::launch::async, std::move(open)))
+namespace
 {
+std::future<DeferredAudioEngine::Opened> start(DeferredAudioEngine::Opener open)
+{
+#if GARAGE_THREADS
+    if (!inlineWorkers()) return std::async(std::launch::async, std::move(open));
+#endif
+    // Inline: opened here, taken over at the first update() as a worker's would be.
+    std::promise<DeferredAudioEngine::Opened> opened;
+    opened.set_value(open());
+    return opened.get_future();
 }
+} // namespace
+
+DeferredAudioEngine::DeferredAudioEngine(Opener open) : m_opening(start(std::move(open))) {}
 
 std::unique_ptr<DeferredAudioEngine> DeferredAudioEngine::openDefault()
 {
-    return std::make_unique<DeferredAudioEngine>([] {
+    // SDL's subsystems are started on the main thread, as SDL wants them;
+    // only opening the device is left to the opener.
+    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return std::make_unique<DeferredAudioEngine>(
+            [line = std::string("no audio device (") + SDL_GetError() + "); sound is off"] {
+                Opened none;
+                none.log.emplace_back(LogLevel::Info, line);
+                return none;
+            });
+    }
+    auto audio = std::make_unique<DeferredAudioEngine>([] {
         Opened opened;
-        opened.engine = SdlMixerAudioEngine::create(&opened.log);
+        opened.engine = SdlMixerAudioEngine::openDevice(&opened.log);
+#if GARAGE_THREADS
         // SDL keeps per-thread data (its error text) that only its own
         // threads free on their way out; this one is not SDL's.
-        SDL_TLSCleanup();
+        if (!inlineWorkers()) SDL_TLSCleanup();
+#endif
         return opened;
     });
+    audio->m_quitAudio = true;
+    return audio;
 }
 
 DeferredAudioEngine::~DeferredAudioEngine()
 {
-    if (m_opening.valid()) m_opening.wait(); // the opened engine is closed with the future's value
+    if (m_opening.valid()) m_opening.wait();
+    // The opened engine closes its device before the subsystem stops.
+    m_opening = {};
+    m_engine.reset();
+    if (m_quitAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void DeferredAudioEngine::waitUntilOpen()

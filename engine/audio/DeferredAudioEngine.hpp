@@ -1,7 +1,7 @@
 #pragma once
 // An audio engine opened on a background thread, so the first frame does not
-// wait for the device (finding a machine's sound server and cards takes 40 to
-// 100 ms).
+// wait for the device (reaching a machine's sound server and opening its card
+// takes 40 to 100 ms).
 //
 // Until the opened engine is taken over, this one remembers what the game
 // asked for: the music (piece, loop, paused or not), both volumes, the effects'
@@ -36,10 +36,13 @@ class DeferredAudioEngine : public AudioEngine
     };
     using Opener = std::function<Opened()>;
 
-    // Runs `open` on a background thread at once. It must not touch the log
-    // or anything else the calling thread uses (it reports through Opened).
+    // Runs `open` on a background thread at once (with inline workers, here).
+    // It must not touch the log or anything else the calling thread uses (it
+    // reports through Opened).
     explicit DeferredAudioEngine(Opener open);
-    // SDL_mixer on the default device, or the null back end.
+    // SDL_mixer on the default device, or the null back end. SDL's audio
+    // subsystem is started here, on the calling thread, and stopped by the
+    // destructor; the opener only opens the device.
     static std::unique_ptr<DeferredAudioEngine> openDefault();
     // Waits for the opener if it still runs.
     ~DeferredAudioEngine() override;
@@ -74,6 +77,7 @@ class DeferredAudioEngine : public AudioEngine
 
     std::future<Opened> m_opening;
     std::unique_ptr<AudioEngine> m_engine;
+    bool m_quitAudio = false; // openDefault() started SDL's audio subsystem
 
     // [Before the take-over]
     struct Music {

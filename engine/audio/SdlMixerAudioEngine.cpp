@@ -14,38 +14,50 @@ namespace
 {
 constexpr int kChannels = 32;
 int mixVolume(float v) { return int(std::lround(v * MIX_MAX_VOLUME)); }
+// Into `log` when given (an opener's lines, logged by its caller), else logged.
+void tell(std::vector<std::pair<LogLevel, std::string>>* log, LogLevel level, std::string line)
+{
+    if (log)
+        log->emplace_back(level, std::move(line));
+    else
+        Log::write(level, line);
+}
 } // namespace
 
 std::unique_ptr<SdlMixerAudioEngine>
 SdlMixerAudioEngine::create(std::vector<std::pair<LogLevel, std::string>>* log)
 {
-    auto say = [log](LogLevel level, std::string line) {
-        if (log)
-            log->emplace_back(level, std::move(line));
-        else
-            Log::write(level, line);
-    };
-    std::unique_ptr<SdlMixerAudioEngine> e(new SdlMixerAudioEngine());
+    bool started = false;
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            say(LogLevel::Info, std::string("no audio device (") + SDL_GetError() + "); sound is off");
+            tell(log, LogLevel::Info, std::string("no audio device (") + SDL_GetError() + "); sound is off");
             return nullptr;
         }
-        e->m_quitAudio = true;
+        started = true;
     }
+    std::unique_ptr<SdlMixerAudioEngine> e = openDevice(log);
+    if (e)
+        e->m_quitAudio = started;
+    else if (started)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return e;
+}
+
+std::unique_ptr<SdlMixerAudioEngine>
+SdlMixerAudioEngine::openDevice(std::vector<std::pair<LogLevel, std::string>>* log)
+{
+    std::unique_ptr<SdlMixerAudioEngine> e(new SdlMixerAudioEngine());
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        say(LogLevel::Info,
-            std::string("cannot open the audio device (") + Mix_GetError() + "); sound is off");
+        tell(log, LogLevel::Info,
+             std::string("cannot open the audio device (") + Mix_GetError() + "); sound is off");
         Mix_Quit();
-        if (e->m_quitAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        e->m_quitAudio = false;
         return nullptr;
     }
     e->m_open = true;
     if (Mix_AllocateChannels(kChannels) < kChannels)
-        say(LogLevel::Warning,
-            "fewer sound channels than " + std::to_string(kChannels) + ": " + std::string(Mix_GetError()));
+        tell(log, LogLevel::Warning,
+             "fewer sound channels than " + std::to_string(kChannels) + ": " + std::string(Mix_GetError()));
     Mix_VolumeMusic(mixVolume(e->getBackgroundMusicVolume()));
     Mix_Volume(-1, mixVolume(e->getEffectsVolume()));
     return e;

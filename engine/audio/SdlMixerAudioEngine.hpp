@@ -25,6 +25,11 @@ class SdlMixerAudioEngine : public AudioEngine
     // its caller logs them).
     static std::unique_ptr<SdlMixerAudioEngine>
     create(std::vector<std::pair<LogLevel, std::string>>* log = nullptr);
+    // Only the device, on SDL's audio subsystem that the caller started (on
+    // the main thread) and stops; touches no other SDL state, so an opener
+    // on another thread may call it.
+    static std::unique_ptr<SdlMixerAudioEngine>
+    openDevice(std::vector<std::pair<LogLevel, std::string>>* log = nullptr);
     ~SdlMixerAudioEngine() override;
 
     void playBackgroundMusic(const std::string& file, bool loop = true) override;

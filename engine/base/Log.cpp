@@ -1,5 +1,7 @@
 #include "engine/base/Log.hpp"
 
+#include "engine/base/GameThread.hpp"
+
 #include <cstdarg>
 #include <cstdio>
 #include <utility>
@@ -73,6 +75,7 @@ void Log::write(LogLevel level, const std::string& message)
 
 int Log::addSink(Sink sink)
 {
+    GARAGE_ASSERT_GAME_THREAD();
     LogState& s = state();
     int id = s.nextId++;
     s.sinks.push_back({id, std::move(sink)});
@@ -81,6 +84,7 @@ int Log::addSink(Sink sink)
 
 void Log::removeSink(int id)
 {
+    GARAGE_ASSERT_GAME_THREAD();
     auto& sinks = state().sinks;
     for (auto it = sinks.begin(); it != sinks.end(); ++it) {
         if (it->id == id) {
@@ -92,6 +96,7 @@ void Log::removeSink(int id)
 
 void Log::setSink(Sink sink)
 {
+    GARAGE_ASSERT_GAME_THREAD();
     state().sinks.clear();
     if (sink) addSink(std::move(sink));
 }

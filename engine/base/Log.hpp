@@ -3,7 +3,8 @@
 // writes log.txt through one; tests capture lines through LogCapture) and, at or
 // above the terminal's level, to standard error (unless switched off). Lines
 // carry no trailing newline.
-// Single-threaded like the rest of the engine.
+// The sinks belong to the game thread (engine/base/GameThread.hpp): adding and
+// removing one elsewhere is caught in a debug build.
 #include <functional>
 #include <string>
 #include <vector>

@@ -1,5 +1,6 @@
 #include "engine/platform/FileUtils.hpp"
 
+#include "engine/base/GameThread.hpp"
 #include "engine/base/Log.hpp"
 
 #include <algorithm>
@@ -226,12 +227,14 @@ std::optional<std::string> assetNameProblem(const std::string& name)
 
 void FileUtils::setAssetRoot(const std::string& dir)
 {
+    GARAGE_ASSERT_GAME_THREAD();
     m_assetRoot = stripSlash(dir);
     ++m_foldersGeneration;
 }
 
 void FileUtils::setWritablePath(const std::string& dir)
 {
+    GARAGE_ASSERT_GAME_THREAD();
     m_writablePath = stripSlash(dir);
     ++m_foldersGeneration;
 }
@@ -334,6 +337,7 @@ std::optional<std::string> FileUtils::readString(const std::string& nameOrPath, 
 
 void FileUtils::setPicturesPath(const std::string& dir)
 {
+    GARAGE_ASSERT_GAME_THREAD();
     m_picturesPath = dir.empty() ? dir : stripSlash(dir);
 }
 
@@ -385,15 +389,38 @@ WriteResult FileUtils::writeData(const std::string& pathOrName, const void* data
                                  MissingFolders folders) const
 {
     const std::string path = writeTarget(pathOrName);
-    WriteResult result = writeChecked(path, data, size, folders);
+    WriteResult result = writeChecked(path, data, size, folders, writeFault());
     if (!result)
         logError("cannot write '%s': %s; %s", path.c_str(), result.error.c_str(),
                  regularFile(path) ? "the old file is kept" : "no file was made");
     return result;
 }
 
+void FileUtils::setWriteFault(std::optional<WriteFault> fault)
+{
+    std::lock_guard<std::mutex> hold(m_faultLock);
+    m_writeFault = std::move(fault);
+}
+
+std::optional<WriteFault> FileUtils::writeFault() const
+{
+    std::lock_guard<std::mutex> hold(m_faultLock);
+    return m_writeFault;
+}
+
+FileUtils::PreparedWrite FileUtils::prepareWrite(const std::string& pathOrName) const
+{
+    return {writeTarget(pathOrName), writeFault()};
+}
+
+WriteResult FileUtils::writePrepared(const PreparedWrite& write, const void* data, size_t size,
+                                     MissingFolders folders)
+{
+    return writeChecked(write.path, data, size, folders, write.fault);
+}
+
 WriteResult FileUtils::writeChecked(const std::string& path, const void* data, size_t size,
-                                    MissingFolders folders) const
+                                    MissingFolders folders, const std::optional<WriteFault>& writeFault)
 {
     const fs::path target(path);
     const std::string dir = target.parent_path().string();
@@ -404,8 +431,8 @@ WriteResult FileUtils::writeChecked(const std::string& path, const void* data, s
             return {false, "cannot create the folder '" + dir + "'" + (made ? ": " + made.message() : "")};
     }
     const WriteFault* fault = nullptr;
-    if (m_writeFault && (m_writeFault->folder.empty() || stripSlash(m_writeFault->folder) == stripSlash(dir)))
-        fault = &*m_writeFault;
+    if (writeFault && (writeFault->folder.empty() || stripSlash(writeFault->folder) == stripSlash(dir)))
+        fault = &*writeFault;
     WriteSteps steps(fault);
 
     std::string tmp;

@@ -19,6 +19,7 @@
 // its reason and comes back to the caller as a WriteResult.
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -90,6 +91,9 @@ std::string executablePath();
 // host program, where /proc/self/exe names the host.
 std::string fileHoldingAddress(const void* address);
 
+// Its folders belong to the game thread (changing one elsewhere is caught in
+// a debug build); a worker is handed what it needs, resolved and copied
+// (prepareWrite).
 class FileUtils
 {
   public:
@@ -137,13 +141,23 @@ class FileUtils
     {
         return writeData(pathOrName, text.data(), text.size());
     }
-    // The same checked write without the log line, for writers on other threads
-    // (the log's sinks belong to the main thread): the caller reports the result.
+    // The same checked write without the log line: the caller reports the result.
     WriteResult writeDataUnlogged(const std::string& pathOrName, const void* data, size_t size,
                                   MissingFolders folders = MissingFolders::Create) const
     {
-        return writeChecked(writeTarget(pathOrName), data, size, folders);
+        return writePrepared(prepareWrite(pathOrName), data, size, folders);
     }
+    // A write taken apart for a worker: its target and the fault hook in force,
+    // resolved and copied on the thread that hands the write over, so the
+    // worker that carries it out (writePrepared, no log line) reads nothing of
+    // FileUtils while the game thread changes its folders.
+    struct PreparedWrite {
+        std::string path;
+        std::optional<WriteFault> fault;
+    };
+    PreparedWrite prepareWrite(const std::string& pathOrName) const;
+    static WriteResult writePrepared(const PreparedWrite& write, const void* data, size_t size,
+                                     MissingFolders folders = MissingFolders::Create);
 
     // Removes the temporaries that writers killed mid-write left in the
     // writable directory (".NAME.tmp-PID-N", named by writeData); kept are
@@ -157,18 +171,21 @@ class FileUtils
     void setPicturesPath(const std::string& dir);
     const std::string& picturesPath() const { return m_picturesPath; }
 
-    // Test hook (see WriteFault); std::nullopt writes normally again.
-    void setWriteFault(std::optional<WriteFault> fault) { m_writeFault = std::move(fault); }
+    // Test hook (see WriteFault); std::nullopt writes normally again. Set and
+    // read under a lock: a test may change it while a writer's job is handed over.
+    void setWriteFault(std::optional<WriteFault> fault);
 
   private:
     FileUtils();
-    WriteResult writeChecked(const std::string& path, const void* data, size_t size,
-                             MissingFolders folders) const;
+    std::optional<WriteFault> writeFault() const;
+    static WriteResult writeChecked(const std::string& path, const void* data, size_t size,
+                                    MissingFolders folders, const std::optional<WriteFault>& fault);
     std::string m_assetRoot;
     unsigned m_foldersGeneration = 0;
     std::string m_writablePath;
     std::string m_picturesPath;
-    std::optional<WriteFault> m_writeFault;
+    mutable std::mutex m_faultLock;
+    std::optional<WriteFault> m_writeFault; // under m_faultLock
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/platform/KeyValueStore.hpp"
 
+#include "engine/base/GameThread.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/platform/FileUtils.hpp"
 
@@ -20,6 +21,7 @@ struct KeyValueStore::Data {
 
 KeyValueStore& KeyValueStore::instance()
 {
+    GARAGE_ASSERT_GAME_THREAD();
     static std::unique_ptr<KeyValueStore> s;
     const std::string path = FileUtils::instance().writablePathFor(kFileName);
     if (!s || s->path() != path) s = std::make_unique<KeyValueStore>(path);
@@ -79,6 +81,7 @@ std::string storeText(const nlohmann::json& data)
 
 bool KeyValueStore::flush()
 {
+    GARAGE_ASSERT_GAME_THREAD();
     const std::string text = storeText(m_data->json);
     // A file the next start would refuse to read is never written.
     if (text.size() > kMaxFileBytes) {
@@ -91,6 +94,7 @@ bool KeyValueStore::flush()
 
 template <typename T> bool KeyValueStore::set(const std::string& key, T plain)
 {
+    GARAGE_ASSERT_GAME_THREAD();
     nlohmann::json value = std::move(plain);
     // A value that would make the store too large to read back is refused and
     // the key keeps what it had, so later sets can still be written.
@@ -110,7 +114,11 @@ template <typename T> bool KeyValueStore::set(const std::string& key, T plain)
     return bool(FileUtils::instance().writeString(m_path, text));
 }
 
-bool KeyValueStore::removeKey(const std::string& key) { return m_data->json.erase(key) == 0 || flush(); }
+bool KeyValueStore::removeKey(const std::string& key)
+{
+    GARAGE_ASSERT_GAME_THREAD();
+    return m_data->json.erase(key) == 0 || flush();
+}
 
 bool KeyValueStore::getBoolForKey(const std::string& key, bool fallback) const
 {

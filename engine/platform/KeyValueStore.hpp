@@ -8,6 +8,8 @@
 // read (a folder, a FIFO, a device, a read error, more than kMaxFileBytes) is
 // logged as an error and treated as empty; the next write replaces it. No
 // write makes a file larger than kMaxFileBytes: the next start could not read it.
+// The shared store and every change to a store belong to the game thread
+// (engine/base/GameThread.hpp); a store may be opened and read anywhere.
 #include <memory>
 #include <string>
 

@@ -11,8 +11,20 @@ namespace engine
 DecodePool::DecodePool(int workers)
 {
     assert(workers >= 1);
+#if GARAGE_THREADS
+    if (inlineWorkers()) return;
     for (int i = 0; i < std::max(workers, 1); ++i)
         m_threads.emplace_back([this] { run(); });
+#endif
+}
+
+int DecodePool::workerCount() const
+{
+#if GARAGE_THREADS
+    return int(m_threads.size());
+#else
+    return 0;
+#endif
 }
 
 DecodePool::~DecodePool() { stop(); }
@@ -21,6 +33,12 @@ std::shared_ptr<DecodePool::Job> DecodePool::submit(const std::string& path)
 {
     auto job = std::make_shared<Job>();
     job->m_path = path;
+    if (workerCount() == 0) {
+        // Inline: as if a worker had taken it at once.
+        std::unique_lock<std::mutex> hold(m_lock);
+        decodeTaken(hold, *job);
+        return job;
+    }
     {
         std::lock_guard<std::mutex> hold(m_lock);
         if (!m_stopping) m_queue.push_back(job);
@@ -78,6 +96,7 @@ size_t DecodePool::queued() const
     return m_queue.size();
 }
 
+#if GARAGE_THREADS
 void DecodePool::run()
 {
     std::unique_lock<std::mutex> hold(m_lock);
@@ -98,19 +117,22 @@ void DecodePool::run()
         job.reset();
     }
 }
+#endif
 
 void DecodePool::stop()
 {
     {
         std::lock_guard<std::mutex> hold(m_lock);
-        if (m_stopping && m_threads.empty()) return;
+        if (m_stopping && workerCount() == 0) return;
         m_stopping = true;
         m_queue.clear();
     }
     m_work.notify_all();
+#if GARAGE_THREADS
     for (std::thread& thread : m_threads)
         if (thread.joinable()) thread.join();
     m_threads.clear();
+#endif
 }
 
 } // namespace engine

@@ -3,8 +3,10 @@
 // A job carries a resolved path in and an image or the error line out; the
 // workers touch nothing else (no log, no cache, no renderer, no FileUtils),
 // so whatever a decode has to say is said later, by the thread that takes
-// the result. Jobs are decoded in the order they were submitted.
+// the result. Jobs are decoded in the order they were submitted. With inline
+// workers (engine/base/Workers.hpp) no thread starts and submit() decodes.
 #include "engine/base/Ref.hpp"
+#include "engine/base/Workers.hpp"
 #include "engine/render/Image.hpp"
 
 #include <condition_variable>
@@ -12,7 +14,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#if GARAGE_THREADS
 #include <thread>
+#endif
 #include <vector>
 
 namespace engine
@@ -41,7 +45,7 @@ class DecodePool
         std::string m_error;
     };
 
-    // Starts `workers` threads (at least one).
+    // Starts `workers` threads (at least one); none with inline workers.
     explicit DecodePool(int workers);
     // stop()
     ~DecodePool();
@@ -61,7 +65,7 @@ class DecodePool
     // Drops the queued jobs (they decode in wait() when asked for), lets the
     // ones in flight finish and joins the threads. Safe to call twice.
     void stop();
-    int workerCount() const { return int(m_threads.size()); }
+    int workerCount() const;
     // Jobs still queued, not yet taken by a worker.
     size_t queued() const;
 
@@ -76,7 +80,9 @@ class DecodePool
     std::condition_variable m_done; // a job was decoded
     std::deque<std::shared_ptr<Job>> m_queue;
     bool m_stopping = false;
+#if GARAGE_THREADS
     std::vector<std::thread> m_threads;
+#endif
 };
 
 } // namespace engine

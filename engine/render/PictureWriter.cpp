@@ -6,6 +6,7 @@
 #include "engine/render/PngEncoder.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace engine
@@ -33,9 +34,14 @@ void turnRows(Image& image)
 
 PictureWriter::PictureWriter(unsigned threads)
 {
+#if GARAGE_THREADS
+    if (inlineWorkers()) return;
     if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1;
     for (unsigned i = 0; i < threads; ++i)
         m_threads.emplace_back([this] { work(); });
+#else
+    (void)threads;
+#endif
 }
 
 PictureWriter::~PictureWriter()
@@ -46,18 +52,37 @@ PictureWriter::~PictureWriter()
         m_stopping = true;
     }
     m_changed.notify_all();
+#if GARAGE_THREADS
     for (std::thread& t : m_threads)
         t.join();
+#endif
 }
 
 void PictureWriter::write(RefPtr<Image> image, std::string path, bool withAlpha, bool bottomUp)
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_queue.size() < kMaxWaiting && m_paths.count(path) == 0; });
-    m_paths.insert(path);
-    m_queue.push_back({std::move(image), std::move(path), withAlpha, bottomUp});
-    lock.unlock();
-    m_changed.notify_all();
+    // A count above one is a holder on this thread (the caller's): copied,
+    // the worker turns and frees only its own picture.
+    if (image && image->refCount() > 1) {
+        RefPtr<Image> own = Image::create(image->width(), image->height());
+        if (own)
+            std::memcpy(own->data(), image->data(), size_t(image->width()) * size_t(image->height()) * 4);
+        image = std::move(own);
+    }
+    Job job{std::move(image), path, FileUtils::instance().prepareWrite(path), withAlpha, bottomUp};
+#if GARAGE_THREADS
+    if (!m_threads.empty()) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_queue.size() < kMaxWaiting && m_paths.count(path) == 0; });
+        m_paths.insert(path);
+        m_queue.push_back(std::move(job));
+        lock.unlock();
+        m_changed.notify_all();
+        return;
+    }
+#endif
+    const std::string why = run(job);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!why.empty()) m_failures.push_back(path + ": " + why);
 }
 
 std::vector<std::string> PictureWriter::finish()
@@ -79,6 +104,26 @@ size_t PictureWriter::pending() const
     return m_paths.size();
 }
 
+std::string PictureWriter::run(Job& job)
+{
+    // Maybe off the caller's thread: nothing here logs (the log's sinks are
+    // the game thread's) or reads FileUtils; a failure is told by finish().
+    std::vector<uint8_t> png;
+    std::string why;
+    if (job.image && job.bottomUp) {
+        assert(job.image->refCount() == 1 && "the picture turned must be the writer's alone");
+        turnRows(*job.image);
+    }
+    // One thread a picture: the writers already run side by side.
+    if (!job.image || !encodePng(*job.image, job.withAlpha, png, why, 1)) {
+        if (why.empty()) why = "no picture";
+    } else if (WriteResult written = FileUtils::writePrepared(job.target, png.data(), png.size()); !written) {
+        why = written.error;
+    }
+    job.image = nullptr; // the last reference: the pixels go here
+    return why;
+}
+
 void PictureWriter::work()
 {
     for (;;) {
@@ -91,20 +136,7 @@ void PictureWriter::work()
             m_queue.pop_front();
         }
         m_changed.notify_all(); // a place in the queue is free
-        // Off the caller's thread: nothing here logs (the log's sinks are the
-        // caller's); a failure is told by finish().
-        std::vector<uint8_t> png;
-        std::string why;
-        if (job.image && job.bottomUp) turnRows(*job.image);
-        // One thread a picture: the writers already run side by side.
-        if (!job.image || !encodePng(*job.image, job.withAlpha, png, why, 1)) {
-            if (why.empty()) why = "no picture";
-        } else if (WriteResult written =
-                       FileUtils::instance().writeDataUnlogged(job.path, png.data(), png.size());
-                   !written) {
-            why = written.error;
-        }
-        job.image = nullptr; // the last reference: the pixels go here
+        const std::string why = run(job);
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (!why.empty()) m_failures.push_back(job.path + ": " + why);

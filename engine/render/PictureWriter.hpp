@@ -3,19 +3,24 @@
 // on while it is encoded (engine/render/PngEncoder) and written through the
 // checked write. finish() waits for every file handed over so far and tells
 // which failed; the destructor finishes too, so nothing is left half done.
-// Two pictures for the same path are written in the order they came.
+// Two pictures for the same path are written in the order they came. With
+// inline workers (engine/base/Workers.hpp) each picture is written in write().
 //
 //   PictureWriter writer;
 //   writer.write(renderer.readScreen(), "out/a.png", false);   // returns at once
 //   std::vector<std::string> failures = writer.finish();        // "out/a.png: why"
 #include "engine/base/Ref.hpp"
+#include "engine/base/Workers.hpp"
+#include "engine/platform/FileUtils.hpp"
 
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <set>
 #include <string>
+#if GARAGE_THREADS
 #include <thread>
+#endif
 #include <vector>
 
 namespace engine
@@ -32,7 +37,9 @@ class PictureWriter
     PictureWriter(const PictureWriter&) = delete;
     PictureWriter& operator=(const PictureWriter&) = delete;
 
-    // Takes the picture over (nobody else may hold it) and writes it to `path`.
+    // Takes the picture over and writes it to `path`. The worker must be the
+    // only holder of what it turns and lets go, so a picture somebody else
+    // still holds is copied here first (the holder's is never touched).
     // Waits only while many pictures are already waiting, or while a picture for
     // the same path is still being written.
     // `bottomUp`: the picture's rows come bottom first (a GL read-back) and
@@ -46,11 +53,14 @@ class PictureWriter
 
   private:
     struct Job {
-        RefPtr<Image> image;
+        RefPtr<Image> image; // its only reference
         std::string path;
+        FileUtils::PreparedWrite target; // resolved on the caller's thread
         bool withAlpha;
         bool bottomUp;
     };
+    // Turns, encodes and writes the picture; the reason when it failed.
+    static std::string run(Job& job);
     void work();
 
     mutable std::mutex m_mutex;
@@ -59,7 +69,9 @@ class PictureWriter
     std::multiset<std::string> m_paths; // queued or being written
     std::vector<std::string> m_failures;
     bool m_stopping = false;
-    std::vector<std::thread> m_threads;
+#if GARAGE_THREADS
+    std::vector<std::thread> m_threads; // none with inline workers
+#endif
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/render/PngEncoder.hpp"
 
+#include "engine/base/Workers.hpp"
 #include "engine/render/Image.hpp"
 
 #include <zlib.h>
@@ -8,7 +9,7 @@
 #include <cassert>
 #include <cstring>
 #include <new>
-#include <thread>
+#include <thread> // the core count; threads are started only with GARAGE_THREADS
 
 namespace engine
 {
@@ -251,31 +252,37 @@ bool encodeStream(const Image& image, bool withAlpha, unsigned threads, std::vec
 {
     const size_t w = size_t(image.width()), h = size_t(image.height());
     size_t count = threads;
-    if (threads == 0)
-        count =
-            std::min<size_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u), w * h / kPixelsPerBand);
+    // The same bands with or without threads, so the bytes are the same too.
+    const unsigned cores = std::thread::hardware_concurrency();
+    if (threads == 0) count = std::min<size_t>(std::clamp(cores, 1u, 4u), w * h / kPixelsPerBand);
     count = std::clamp<size_t>(count, 1, h);
     std::vector<Band> bands(count);
     for (size_t i = 0; i < count; ++i) {
         bands[i].first = h * i / count;
         bands[i].end = h * (i + 1) / count;
     }
+    const auto encodeBand = [&](size_t i) {
+        try {
+            encodeRows(image, withAlpha, bands[i], i + 1 == count);
+        } catch (const std::bad_alloc&) {
+            bands[i].why = "out of memory while encoding";
+        }
+    };
+    // Inline, the same bands one after the other: the same bytes.
+#if GARAGE_THREADS
     std::vector<std::thread> helpers;
-    for (size_t i = 1; i < count; ++i)
-        helpers.emplace_back([&, i] {
-            try {
-                encodeRows(image, withAlpha, bands[i], i + 1 == count);
-            } catch (const std::bad_alloc&) {
-                bands[i].why = "out of memory while encoding";
-            }
-        });
-    try {
-        encodeRows(image, withAlpha, bands[0], count == 1);
-    } catch (const std::bad_alloc&) {
-        bands[0].why = "out of memory while encoding";
-    }
+    if (!inlineWorkers())
+        for (size_t i = 1; i < count; ++i)
+            helpers.emplace_back(encodeBand, i);
+    encodeBand(0);
+    for (size_t i = helpers.empty() ? 1 : count; i < count; ++i)
+        encodeBand(i);
     for (std::thread& t : helpers)
         t.join();
+#else
+    for (size_t i = 0; i < count; ++i)
+        encodeBand(i);
+#endif
     size_t total = 6;
     for (const Band& b : bands) {
         if (!b.ok) {

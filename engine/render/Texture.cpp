@@ -1,5 +1,6 @@
 #include "engine/render/Texture.hpp"
 
+#include "engine/base/GameThread.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/render/Image.hpp"
 #include "engine/render/SdlRenderer.hpp"
@@ -113,6 +114,7 @@ RefPtr<Image> copyOf(const Image& image)
 RefPtr<Texture> Texture::createFromImage(const Image& image, const std::string& name,
                                          const std::string& sourceFile)
 {
+    GARAGE_ASSERT_GAME_THREAD();
     RefPtr<Texture> tex(new Texture());
     tex->m_name = name;
     tex->m_width = image.width();
@@ -134,6 +136,7 @@ RefPtr<Texture> Texture::createFromImage(const Image& image, const std::string& 
 
 RefPtr<Texture> Texture::createFromSharedImage(const RefPtr<Image>& image, const std::string& name)
 {
+    GARAGE_ASSERT_GAME_THREAD();
     assert(image && "createFromSharedImage: null image");
     RefPtr<Texture> tex(new Texture());
     tex->m_name = name;
@@ -148,6 +151,7 @@ RefPtr<Texture> Texture::createFromSharedImage(const RefPtr<Image>& image, const
 
 bool Texture::rebuild()
 {
+    GARAGE_ASSERT_GAME_THREAD();
     SdlRenderer* renderer = SdlRenderer::current();
     if (!renderer) return false;
     SDL_Texture* fresh = nullptr;

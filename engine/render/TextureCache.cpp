@@ -1,5 +1,6 @@
 #include "engine/render/TextureCache.hpp"
 
+#include "engine/base/GameThread.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/platform/FileUtils.hpp"
 #include "engine/render/Image.hpp"
@@ -43,6 +44,7 @@ TextureCache::~TextureCache() { stopDecoding(); }
 
 Texture* TextureCache::addImage(const std::string& fileName)
 {
+    GARAGE_ASSERT_GAME_THREAD();
     FileUtils& files = FileUtils::instance();
     if (m_namesGeneration != files.foldersGeneration()) {
         m_keyOfName.clear();
@@ -95,6 +97,7 @@ Texture* TextureCache::addImage(const std::string& fileName)
 
 Texture* TextureCache::addImage(const Image& image, const std::string& key)
 {
+    GARAGE_ASSERT_GAME_THREAD();
     if (auto it = m_textures.find(key); it != m_textures.end()) return it->second.get();
     RefPtr<Texture> tex = Texture::createFromImage(image, key);
     Texture* raw = tex.get();
@@ -164,6 +167,7 @@ size_t TextureCache::bytes() const
 
 void TextureCache::preload(const std::vector<std::string>& fileNames)
 {
+    GARAGE_ASSERT_GAME_THREAD();
     if (m_workerCount <= 0) return;
     FileUtils& files = FileUtils::instance();
     for (const std::string& fileName : fileNames) {
@@ -246,6 +250,7 @@ void TextureCache::uploadPending(std::string key)
 
 void TextureCache::uploadForFrame()
 {
+    GARAGE_ASSERT_GAME_THREAD();
     if (m_pending.empty()) return;
     if (m_framePictures > 0)
         uploadNextDecoded(m_framePictures);

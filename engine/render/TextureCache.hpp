@@ -9,7 +9,10 @@
 // if its decode is still running). Uploads, log lines and the cache itself
 // stay on the calling (game) thread: a missing or damaged picture is reported
 // by addImage when it is asked for, in the order asked, exactly as without
-// workers. A picture is read from its file when its decode starts.
+// workers. A picture is read from its file when its decode starts. With
+// inline workers (engine/base/Workers.hpp) preload() decodes them itself.
+// The cache is the game thread's (engine/base/GameThread.hpp): a debug build
+// catches an upload from any other.
 #include "engine/base/Ref.hpp"
 #include "engine/render/DecodePool.hpp"
 #include "engine/render/Texture.hpp"

@@ -1,5 +1,6 @@
 #include "engine/scene/Director.hpp"
 
+#include "engine/base/GameThread.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/TextureCache.hpp"
@@ -105,6 +106,7 @@ void Director::setAnimationInterval(double seconds)
 
 void Director::tick(float dt)
 {
+    GARAGE_ASSERT_GAME_THREAD();
     if (!m_animating) return;
     // A clock that jumps back or yields garbage costs a frame of no time, not
     // actions stuck on NaN forever.
@@ -142,6 +144,7 @@ void Director::tick(float dt)
 
 void Director::runWithScene(Scene* scene)
 {
+    GARAGE_ASSERT_GAME_THREAD();
     assert(scene && "runWithScene: null scene");
     if (!scene) return;
     if (m_runningScene) {
@@ -154,6 +157,7 @@ void Director::runWithScene(Scene* scene)
 
 void Director::replaceScene(Scene* scene)
 {
+    GARAGE_ASSERT_GAME_THREAD();
     assert(scene && "replaceScene: null scene");
     if (!scene) return;
     if (scene == m_runningScene.get()) {

@@ -2,6 +2,7 @@
 
 #include "engine/actions/Action.hpp"
 #include "engine/actions/ActionManager.hpp"
+#include "engine/base/GameThread.hpp"
 #include "engine/base/Scheduler.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/scene/Director.hpp"
@@ -46,6 +47,7 @@ void Node::addChild(Node* child, int z) { addChild(child, z, child ? child->m_ta
 
 void Node::addChild(Node* child, int z, int tag)
 {
+    GARAGE_ASSERT_GAME_THREAD();
     assert(child && "addChild: null child");
     assert(child != this && "addChild: a node cannot be its own child");
     assert(child->m_parent == nullptr && "addChild: the child already has a parent");
@@ -65,6 +67,7 @@ void Node::addChild(Node* child, int z, int tag)
 
 void Node::removeChild(Node* child, bool cleanup)
 {
+    GARAGE_ASSERT_GAME_THREAD();
     if (!child || child->m_parent != this) return;
     RefPtr<Node> hold(child); // alive until we are done with it
     if (m_running) {
@@ -94,6 +97,7 @@ void Node::removeFromParent(bool cleanup)
 
 void Node::removeAllChildren(bool cleanup)
 {
+    GARAGE_ASSERT_GAME_THREAD();
     // Take the list first: callbacks (onExit) must see a consistent tree.
     std::vector<RefPtr<Node>> children;
     children.swap(m_children);

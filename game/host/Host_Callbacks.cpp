@@ -1,5 +1,6 @@
 #include "game/host/Host_Callbacks.hpp"
 
+#include "engine/base/GameThread.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/platform/KeyValueStore.hpp"
 #include "engine/platform/MessageBox.hpp"
@@ -109,8 +110,12 @@ void AdColonyVideoShown()
 
 void Set_Game_Thread(std::thread::id id)
 {
-    std::lock_guard lock(queue().mutex);
-    queue().gameThread = id;
+    {
+        std::lock_guard lock(queue().mutex);
+        queue().gameThread = id;
+    }
+    // The engine's own checks see the same thread.
+    engine::setGameThread(id);
 }
 
 bool On_Game_Thread()

@@ -2,6 +2,8 @@
 
 #include "engine/audio/RecordingAudioEngine.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/base/Workers.hpp"
+#include "engine/support/InlineWorkersGuard.hpp"
 #include "engine/support/SdlSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace engine;
@@ -47,6 +50,9 @@ std::vector<std::string> callNames(const RecordingAudioEngine& e)
     return out;
 }
 
+// A gate opened after the engine was made needs the opener on a thread of its own.
+constexpr const char* kGatedOnly = "an inline opener runs before its gate could open";
+
 // The sounds the tests ask for, as files the recording engine finds.
 class DeferredAudioEngineTest : public ::testing::Test
 {
@@ -69,6 +75,7 @@ void openNow(DeferredAudioEngine& audio, GatedOpener& gated)
 
 TEST_F(DeferredAudioEngineTest, WhatWasAskedBeforeTheDeviceOpenedIsHandedOver)
 {
+    if (inlineWorkers()) GTEST_SKIP() << kGatedOnly;
     GatedOpener gated;
     DeferredAudioEngine audio(gated.opener());
     audio.setEffectsVolume(10);
@@ -100,6 +107,7 @@ TEST_F(DeferredAudioEngineTest, WhatWasAskedBeforeTheDeviceOpenedIsHandedOver)
 
 TEST_F(DeferredAudioEngineTest, EarlyAndLateEffectIdsStopTheirOwnEffects)
 {
+    if (inlineWorkers()) GTEST_SKIP() << kGatedOnly;
     GatedOpener gated;
     DeferredAudioEngine audio(gated.opener());
     const unsigned early = audio.playEffect("Shower.m4a", true);
@@ -119,6 +127,7 @@ TEST_F(DeferredAudioEngineTest, EarlyAndLateEffectIdsStopTheirOwnEffects)
 
 TEST_F(DeferredAudioEngineTest, NoDeviceGivesTheNullBackEndAndOneLineOnTheCallersThread)
 {
+    if (inlineWorkers()) GTEST_SKIP() << kGatedOnly;
     LogCapture log;
     GatedOpener gated;
     DeferredAudioEngine audio(gated.opener(false));
@@ -133,6 +142,7 @@ TEST_F(DeferredAudioEngineTest, NoDeviceGivesTheNullBackEndAndOneLineOnTheCaller
 
 TEST_F(DeferredAudioEngineTest, EffectsPausedBeforeTheDeviceOpenedStayPaused)
 {
+    if (inlineWorkers()) GTEST_SKIP() << kGatedOnly;
     GatedOpener gated;
     DeferredAudioEngine audio(gated.opener());
     audio.playEffect("Shower.m4a", true);
@@ -167,6 +177,30 @@ TEST_F(DeferredAudioEngineTest, NoRealDeviceLeavesTheNullBackEndAndItsOneLine)
         ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     else
         ::unsetenv("SDL_AUDIODRIVER");
+}
+
+// Inline, the opener runs on the thread that makes the engine, and what was
+// asked for meanwhile is handed over at the first update, as from a worker.
+TEST_F(DeferredAudioEngineTest, AnInlineOpenerRunsOnTheCallersThreadAndHandsOverAtTheFirstUpdate)
+{
+    testsupport::InlineWorkersGuard inlineRun(true);
+    std::thread::id openedOn;
+    RecordingAudioEngine* device = nullptr;
+    DeferredAudioEngine audio([&] {
+        openedOn = std::this_thread::get_id();
+        DeferredAudioEngine::Opened result;
+        auto recording = std::make_unique<RecordingAudioEngine>();
+        device = recording.get();
+        result.engine = std::move(recording);
+        return result;
+    });
+    EXPECT_EQ(openedOn, std::this_thread::get_id());
+    audio.playBackgroundMusic("Music.mp3");
+    EXPECT_FALSE(audio.isOpen());
+    audio.update(1.0f / 60);
+    ASSERT_TRUE(audio.isOpen());
+    ASSERT_EQ(audio.openedEngine(), device);
+    EXPECT_EQ(device->currentMusic(), "Music.mp3");
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 #include "engine/render/PictureWriter.hpp"
 
 #include "engine/base/Log.hpp"
+#include "engine/platform/FileUtils.hpp"
 #include "engine/render/Image.hpp"
+#include "engine/support/InlineWorkersGuard.hpp"
 #include "engine/support/SdlSupport.hpp"
 #include "engine/support/WriteFaultGuard.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
@@ -87,6 +90,76 @@ TEST(PictureWriterTest, AFailedWriteIsReportedAndLoggedByFinish)
     EXPECT_FALSE(std::filesystem::exists(dir.file("full/a.png")));
     expectSamePixels(*picture(8, 8, 2), dir.file("b.png"), true);
     EXPECT_TRUE(writer.finish().empty()) << "failures are told once";
+}
+
+RefPtr<Image> turned(const Image& image)
+{
+    RefPtr<Image> out = Image::create(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            out->setPixelRGBA(x, image.height() - 1 - y, image.pixelRGBA(x, y));
+    return out;
+}
+
+bool samePixels(const Image& a, const Image& b)
+{
+    return a.width() == b.width() && a.height() == b.height() &&
+           std::equal(a.data(), a.data() + size_t(a.width()) * size_t(a.height()) * 4, b.data());
+}
+
+// Each case on worker threads and inline.
+const bool kInlineOrNot[] = {false, true};
+
+// The writer turns and frees only a picture it holds alone: one its caller
+// still holds is copied, and the caller's pixels stay as they were.
+TEST(PictureWriterTest, APictureTheCallerStillHoldsIsWrittenFromACopy)
+{
+    for (bool inlineRun : kInlineOrNot) {
+        SCOPED_TRACE(inlineRun ? "inline" : "on threads");
+        testsupport::InlineWorkersGuard workers(inlineRun);
+        testsupport::TempDir dir;
+        RefPtr<Image> kept = picture(9, 7, 3);
+        {
+            PictureWriter writer(2);
+            writer.write(kept, dir.file("up.png"), true, true);
+            writer.write(kept, dir.file("as-is.png"), true, false);
+            EXPECT_TRUE(writer.finish().empty());
+        }
+        EXPECT_EQ(kept->refCount(), 1);
+        EXPECT_TRUE(samePixels(*kept, *picture(9, 7, 3))) << "the caller's picture was changed";
+        expectSamePixels(*turned(*kept), dir.file("up.png"), true);
+        expectSamePixels(*kept, dir.file("as-is.png"), true);
+    }
+}
+
+// Where a picture goes and the write fault it meets are taken when it is
+// handed over: changing either afterwards (on the game thread, while a
+// worker writes) does not reach it.
+TEST(PictureWriterTest, TheFolderAndTheFaultAreThoseInForceWhenAPictureIsHandedOver)
+{
+    for (bool inlineRun : kInlineOrNot) {
+        SCOPED_TRACE(inlineRun ? "inline" : "on threads");
+        testsupport::InlineWorkersGuard workers(inlineRun);
+        testsupport::TempDir first, second;
+        testsupport::FileRootsGuard roots(first.path(), first.path());
+        LogCapture log;
+        PictureWriter writer(2);
+        {
+            WriteFault fault;
+            fault.folder = first.file("failing");
+            fault.writeErrno = EIO;
+            testsupport::WriteFaultGuard guard(fault);
+            writer.write(picture(6, 5, 1), "failing/a.png", true);
+        }
+        writer.write(picture(6, 5, 2), "b.png", true);
+        FileUtils::instance().setWritablePath(second.path());
+        const std::vector<std::string> failures = writer.finish();
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_NE(failures[0].find("failing/a.png"), std::string::npos) << failures[0];
+        EXPECT_NE(failures[0].find("Input/output error"), std::string::npos) << failures[0];
+        expectSamePixels(*picture(6, 5, 2), first.file("b.png"), true);
+        EXPECT_FALSE(std::filesystem::exists(second.file("b.png")));
+    }
 }
 
 } // namespace
