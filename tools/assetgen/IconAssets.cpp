@@ -2,6 +2,8 @@
 // shutter, on a sky-blue tile. One drawing in a 512-unit square serves every
 // size: the hicolor PNGs (48 to 512 px) and the scalable SVG. Outlines keep at
 // least a pixel and a bit at the small sizes so the shapes stay apart.
+// The browser's app icons are the same drawing, full bleed (IconArt.hpp).
+#include "IconArt.hpp"
 #include "Registry.hpp"
 #include "Style.hpp"
 #include "UiKit.hpp"
@@ -21,10 +23,16 @@ namespace
 constexpr double kUnits = 512;
 constexpr int kPngSizes[] = {48, 64, 128, 256, 512};
 
+// The full-bleed icon's scene: shrunk about this point of the tile's drawing,
+// which lands on the square's centre, so the car and the star over the door
+// sit inside the central circle a launcher's mask always keeps.
+constexpr double kBleedScale = 0.86;
+constexpr double kBleedCentreY = 300;
+
 class IconPainter
 {
   public:
-    IconPainter(cairo_t* cr, double pixels) : m_cr(cr), m_scale(pixels / kUnits) {}
+    IconPainter(cairo_t* cr, double pixels) : m_cr(cr), m_pixels(pixels), m_scale(pixels / kUnits) {}
 
     void draw()
     {
@@ -42,6 +50,30 @@ class IconPainter
         tilePath();
         outline(cr, line(16));
         car();
+        cairo_restore(cr);
+    }
+
+    void drawFullBleed()
+    {
+        cairo_t* cr = m_cr;
+        cairo_save(cr);
+        cairo_scale(cr, m_scale, m_scale);
+        // The road runs past the edges: keep it on the square wherever it is drawn.
+        cairo_rectangle(cr, 0, 0, kUnits, kUnits);
+        cairo_clip_preserve(cr);
+        fillShaded(cr, palette::sky, 0, kUnits, 0.22);
+        cairo_new_path(cr);
+        cairo_translate(cr, kUnits / 2, kUnits / 2);
+        cairo_scale(cr, kBleedScale, kBleedScale);
+        cairo_translate(cr, -kUnits / 2, -kBleedCentreY);
+        // Outlines keep their least width in pixels of the shrunk drawing.
+        m_scale = m_pixels / kUnits * kBleedScale;
+        m_roadReach = (kUnits / 2) / kBleedScale;
+        facade();
+        shutter();
+        road();
+        car();
+        m_scale = m_pixels / kUnits;
         cairo_restore(cr);
     }
 
@@ -127,10 +159,18 @@ class IconPainter
     void road() const
     {
         cairo_t* cr = m_cr;
-        cairo_rectangle(cr, 0, 430, 512, 90);
+        if (m_roadReach > 0) {
+            // Full bleed: the road runs out of both sides and the bottom.
+            const double left = kUnits / 2 - m_roadReach, bottom = kBleedCentreY + m_roadReach;
+            cairo_rectangle(cr, left - 20, 430, 2 * m_roadReach + 40, bottom - 430 + 20);
+        } else {
+            cairo_rectangle(cr, 0, 430, 512, 90);
+        }
         fillShaded(cr, palette::darkGrey.lighter(0.15), 430, 500, 0.1);
         outline(cr, line(12));
-        for (double x : {40.0, 200.0, 360.0}) {
+        for (double x : {-120.0, 40.0, 200.0, 360.0, 520.0}) {
+            if (m_roadReach == 0 && (x < 0 || x > 400)) continue; // the tile shows three
+
             roundedRect(cr, x, 462, 100, 14, 7);
             fillFlat(cr, palette::yellow);
             cairo_new_path(cr);
@@ -186,7 +226,9 @@ class IconPainter
     }
 
     cairo_t* m_cr;
+    double m_pixels;
     double m_scale;
+    double m_roadReach = 0; // units from the centre to the square's edge, full bleed only
 };
 
 cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned int length)
@@ -213,6 +255,8 @@ std::string iconSvg()
 }
 
 } // namespace
+
+void drawFullBleedIcon(cairo_t* cr, double pixels) { IconPainter(cr, pixels).drawFullBleed(); }
 
 void registerIconAssets(Studio& studio)
 {

@@ -17,5 +17,6 @@ void registerSoundAssets(Studio& studio);       // every sound
 void registerParticleAssets(Studio& studio);    // the shower's particle description
 void registerLevelAssets(Studio& studio);       // the race track document
 void registerIconAssets(Studio& studio);        // the desktop icon at every size
+void registerWebAssets(Studio& studio);         // the browser page's app icons and turn picture
 
 } // namespace assetgen

@@ -106,6 +106,7 @@ int main(int argc, char** argv)
         registerParticleAssets(studio);
         registerLevelAssets(studio);
         registerIconAssets(studio);
+        registerWebAssets(studio);
         registerCarAssets(studio);
         bool ok = studio.run(only, threads);
 
