@@ -33,10 +33,11 @@ std::shared_ptr<DecodePool::Job> DecodePool::submit(const std::string& path)
 {
     auto job = std::make_shared<Job>();
     job->m_path = path;
+    // Inline workers: it waits in the queue for the calling thread to decode
+    // it (wait(), decodeOneQueued()), a picture at a time between frames.
     if (workerCount() == 0) {
-        // Inline: as if a worker had taken it at once.
-        std::unique_lock<std::mutex> hold(m_lock);
-        decodeTaken(hold, *job);
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (!m_stopping) m_queue.push_back(job);
         return job;
     }
     {

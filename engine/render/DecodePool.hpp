@@ -4,7 +4,8 @@
 // workers touch nothing else (no log, no cache, no renderer, no FileUtils),
 // so whatever a decode has to say is said later, by the thread that takes
 // the result. Jobs are decoded in the order they were submitted. With inline
-// workers (engine/base/Workers.hpp) no thread starts and submit() decodes.
+// workers (engine/base/Workers.hpp) no thread starts: the jobs wait in the
+// queue until the calling thread decodes them (wait(), decodeOneQueued()).
 #include "engine/base/Ref.hpp"
 #include "engine/base/Workers.hpp"
 #include "engine/render/Image.hpp"

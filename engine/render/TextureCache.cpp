@@ -213,7 +213,14 @@ int TextureCache::uploadDecoded(double budgetMs)
     int uploaded = 0;
     for (size_t i = 0; i < m_pendingOrder.size() && (uploaded == 0 || Clock::now() < until);) {
         Pending& pending = m_pending.at(m_pendingOrder[i]);
-        const bool done = !m_pool || m_pool->isDone(*pending.job);
+        bool done = !m_pool || m_pool->isDone(*pending.job);
+        if (!done && m_pool->workerCount() == 0) {
+            // Inline workers: the decodes are this thread's, within the same
+            // budget, so a preloaded screen costs a few frames a little each
+            // rather than one frame all of it.
+            m_pool->wait(*pending.job);
+            done = true;
+        }
         if (!done || !pending.job->image()) {
             ++i; // still decoding, or a failure for addImage to report
             continue;

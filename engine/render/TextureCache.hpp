@@ -10,7 +10,8 @@
 // stay on the calling (game) thread: a missing or damaged picture is reported
 // by addImage when it is asked for, in the order asked, exactly as without
 // workers. A picture is read from its file when its decode starts. With
-// inline workers (engine/base/Workers.hpp) preload() decodes them itself.
+// inline workers (engine/base/Workers.hpp) the calling thread decodes them:
+// within each frame's upload budget (uploadDecoded), or when asked for.
 // The cache is the game thread's (engine/base/GameThread.hpp): a debug build
 // catches an upload from any other.
 #include "engine/base/Ref.hpp"

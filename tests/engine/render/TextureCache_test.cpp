@@ -1,6 +1,7 @@
 #include "engine/render/TextureCache.hpp"
 
 #include "engine/base/Log.hpp"
+#include "engine/base/Workers.hpp"
 #include "engine/platform/FileUtils.hpp"
 #include "engine/render/Image.hpp"
 #include "engine/scene/RenderTexture.hpp"
@@ -331,6 +332,33 @@ TEST_F(DecodingAheadTest, ATrimKeepsPicturesPreloadedSinceTheLastOne)
     cache().removeUnusedTextures();
     EXPECT_EQ(cache().count(), 1u) << "the one never asked for goes at the next trim";
     EXPECT_EQ(cache().textureForKey("art0.png"), kept);
+}
+
+TEST_F(DecodingAheadTest, AFrameWithNoBudgetUploadsOnePictureAtATime)
+{
+    // A preloaded screen goes up a picture a frame within a small budget,
+    // with threads or inline (where this thread decodes it then): never a
+    // whole screen's decode in one frame, and every picture in the end.
+    const std::vector<std::string> art = {"art0.png", "art1.png", "art2.png", "art3.png"};
+    cache().preload(art);
+    EXPECT_EQ(cache().decodesPending(), art.size()) << "nothing decoded into the cache by the preload itself";
+    // Inline, a picture is read only when this thread decodes it: the last
+    // one, changed after the preload, comes up as it is now.
+    if (inlineWorkers()) testsupport::writeSolidPng(m_assets.file("art3.png"), 5, 5, 0x00ff00ffu);
+    for (size_t left = art.size(); left > 0; --left) {
+        int uploaded = 0;
+        // With threads the next decode may still be running: a frame uploads
+        // nothing then, and one once it is done.
+        while ((uploaded = cache().uploadDecoded(0)) == 0) {
+        }
+        EXPECT_EQ(uploaded, 1);
+        EXPECT_EQ(cache().decodesPending(), left - 1);
+    }
+    for (const std::string& name : art)
+        EXPECT_NE(cache().textureForKey(name), nullptr) << name;
+    if (inlineWorkers()) {
+        EXPECT_EQ(cache().textureForKey("art3.png")->pixelsWide(), 5);
+    }
 }
 
 TEST_F(DecodingAheadTest, StoppingWithDecodesInFlightLosesNoPicture)
