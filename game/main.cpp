@@ -1,11 +1,14 @@
 // The `garage` program: the game in a window, or headless for scripts, tests
 // and the tour. It plays the host application's part: library load, then the
-// renderer-initialisation entry point with the surface size.
+// renderer-initialisation entry point with the surface size. In a browser it
+// is the page's game alone (runBrowser).
 #include "engine/base/GameThread.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/platform/BrowserPlatform.hpp"
 #include "engine/platform/FileUtils.hpp"
 #include "engine/platform/KeyValueStore.hpp"
 #include "engine/platform/StartTrace.hpp"
+#include "engine/runtime/BrowserLoop.hpp"
 #include "engine/runtime/DesktopLoop.hpp"
 #include "engine/runtime/FrameStats.hpp"
 #include "engine/runtime/HeadlessDriver.hpp"
@@ -16,18 +19,35 @@
 #include "game/app/NativeEntry.hpp"
 #include "game/app/Screen_Flow.hpp"
 #include "game/app/Tour.hpp"
+#include "game/host/Host_Callbacks.hpp"
 
 #include <cstdio>
 #include <cstdlib>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
 {
+
+#ifdef __EMSCRIPTEN__
+// The page's folders: the file package unpacks the assets into the first,
+// the second is kept in the browser's IndexedDB.
+constexpr const char* kBrowserAssets = "/assets";
+constexpr const char* kBrowserData = "/data";
+// The page's frame figures for bench/web, kept from the first frame when the
+// page's address asks for them (?frame-stats); and what the functions the
+// page calls last returned (it reads the text at once).
+std::unique_ptr<engine::FrameStats> browserStats;
+std::string browserReply;
+#endif
 
 // Where the game reads and writes: in log.txt for a headless run (its sink is
 // up once the driver started), on the terminal with --verbose.
@@ -70,6 +90,58 @@ int runWindow(const Garage_Options& o)
     Native_Shutdown();
     return code;
 }
+
+#ifdef __EMSCRIPTEN__
+// The page's game: the assets come over the network file by file, the
+// writable folder is kept in the browser. Starts once that folder is loaded
+// (the car and the pictures of earlier visits) and the start screen's files
+// have come, and then belongs to the browser's animation frames; main() has
+// returned by then.
+void startInBrowser()
+{
+    static engine::BrowserLoop loop;
+    loop.setSurfaceCreated([](int width, int height) { Native_Renderer_Init(width, height); });
+    logFolders();
+    Screen_Flow::Preload_First_Screen();
+    Native_Library_Load(nullptr);
+    // The road's pictures next, in its order (for the car of the last visit);
+    // the rest of the list after them.
+    for (Screen_Name screen : {Screen_Name::Selection, Screen_Name::Care, Screen_Name::Accessories})
+        engine::browser::fetchAssets(Screen_Flow::Pictures(screen), false);
+    if (!loop.open()) {
+        engine::logError("the game cannot draw in this page (no WebGL?)");
+        return;
+    }
+    if (EM_ASM_INT({ return location.search.indexOf('frame-stats') >= 0 ? 1 : 0; }))
+        browserStats = std::make_unique<engine::FrameStats>();
+    // The page's host answers on this, the page's one thread (Web_Callbacks);
+    // what it said before the game was up is delivered now.
+    Host_Callbacks::Set_Game_Thread(std::this_thread::get_id());
+    Host_Callbacks::Run_Pending();
+    loop.start();
+}
+
+int runBrowser()
+{
+    auto& files = engine::FileUtils::instance();
+    files.setAssetRoot(kBrowserAssets);
+    files.setWritablePath(kBrowserData);
+    // Both are asked for at once; the game starts when the second is done.
+    static int waiting = 2;
+    auto oneDone = [] {
+        if (--waiting == 0) startInBrowser();
+    };
+    engine::browser::mountStorage(kBrowserData, [oneDone](bool ok, const std::string& why) {
+        if (!ok) engine::logWarning("%s: what the game saves lasts for this visit only", why.c_str());
+        oneDone();
+    });
+    std::vector<std::string> first = Screen_Flow::Pictures(Screen_Name::Main);
+    const std::vector<std::string> later = Screen_Flow::Later_Pictures(Screen_Name::Main);
+    first.insert(first.end(), later.begin(), later.end());
+    engine::browser::fetchFirstAssets(kBrowserAssets, first, oneDone);
+    return 0;
+}
+#endif
 
 int runHeadless(const Garage_Options& o)
 {
@@ -139,11 +211,54 @@ int runHeadless(const Garage_Options& o)
 
 } // namespace
 
+#ifdef __EMSCRIPTEN__
+// For bench/web, called from the page's console. Every frame so far, per
+// screen: {"Main_Screen": [[update ms, draw ms, draw calls], ...], ...}; "{}"
+// when the page's address did not ask for the figures.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* garage_frame_stats()
+{
+    browserReply = "{";
+    if (browserStats) {
+        char frame[80];
+        for (const auto& [screen, frames] : browserStats->frames()) {
+            browserReply += (browserReply.size() > 1 ? ",\"" : "\"") + screen + "\":[";
+            for (size_t i = 0; i < frames.size(); ++i) {
+                std::snprintf(frame, sizeof frame, "%s[%.4f,%.4f,%d]", i > 0 ? "," : "",
+                              frames[i].update * 1000, frames[i].draw * 1000, frames[i].drawCalls);
+                browserReply += frame;
+            }
+            browserReply += "]";
+        }
+    }
+    browserReply += "}";
+    return browserReply.c_str();
+}
+
+// The pictures a screen (a Screen_Name, as a number) shows: those its build
+// asks for now, then the later ones, one a line.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* garage_screen_pictures(int screen)
+{
+    browserReply.clear();
+    if (screen < 0 || screen > int(Screen_Name::Race)) return browserReply.c_str();
+    for (const auto& list :
+         {Screen_Flow::Pictures(Screen_Name(screen)), Screen_Flow::Later_Pictures(Screen_Name(screen))})
+        for (const std::string& name : list)
+            browserReply += name + "\n";
+    return browserReply.c_str();
+}
+#endif
+
 int main(int argc, char** argv)
 {
     engine::StartTrace::mark("main");
     // This thread runs the game: the scene, the log's sinks, the store.
     engine::claimGameThread();
+#ifdef __EMSCRIPTEN__
+    // The page's console shows warnings and errors; the page passes no options.
+    engine::Log::setStderrMinLevel(engine::LogLevel::Warning);
+    engine::StartTrace::mark("options read");
+    return runBrowser();
+#endif
     Garage_Options options;
     std::string error;
     switch (Parse_Garage_Options(std::vector<std::string>(argv + 1, argv + argc), options, error)) {

@@ -2,6 +2,7 @@
 
 #include "engine/base/GameThread.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/platform/BrowserPlatform.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -477,6 +478,11 @@ WriteResult FileUtils::writeChecked(const std::string& path, const void* data, s
         const int err = errno;
         return failed("replacing the file", err);
     }
+#ifdef __EMSCRIPTEN__
+    // The browser's file system is memory: the file lasts past this visit once
+    // written back to IndexedDB (a failure there is logged when it comes).
+    if (browser::inStorage(path)) browser::syncStorage();
+#endif
     return {true, {}};
 }
 

@@ -254,7 +254,9 @@ RefPtr<Image> Image::createForOverwrite(int width, int height)
     RefPtr<Image> img(new Image());
     img->m_width = width;
     img->m_height = height;
-    img->m_pixels = std::make_unique_for_overwrite<uint8_t[]>(size_t(width) * size_t(height) * 4);
+    // Left uninitialised (what make_unique_for_overwrite does; not in every
+    // standard library the game builds with).
+    img->m_pixels.reset(new uint8_t[size_t(width) * size_t(height) * 4]);
     return img;
 }
 

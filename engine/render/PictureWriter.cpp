@@ -14,8 +14,10 @@ namespace engine
 
 namespace
 {
+#if GARAGE_THREADS
 // Enough to keep every worker busy; each waiting picture holds its pixels.
 constexpr size_t kMaxWaiting = 8;
+#endif
 
 // Top row first, as the encoder writes them.
 void turnRows(Image& image)

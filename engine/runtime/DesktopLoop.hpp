@@ -71,6 +71,10 @@ class DesktopLoop
     void toggleFullscreen();
     bool isFullscreen() const;
     bool isInBackground() const { return m_background; }
+    // What minimising and restoring the window do (each once per change); a
+    // driver around this loop calls them for its own signals (a page hidden).
+    void enterBackground();
+    void enterForeground();
     bool quitRequested() const { return m_quit; }
     SDL_Window* window() const { return m_window; }
     SdlRenderer* renderer() const { return m_renderer.get(); }
@@ -80,8 +84,6 @@ class DesktopLoop
 
   private:
     void updateFrameSize();
-    void enterBackground();
-    void enterForeground();
     int touchIdForFinger(int64_t finger);
 
     DesktopOptions m_options;

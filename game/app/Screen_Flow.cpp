@@ -1,6 +1,7 @@
 #include "game/app/Screen_Flow.hpp"
 
 #include "engine/base/Log.hpp"
+#include "engine/platform/BrowserPlatform.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
@@ -41,6 +42,7 @@ struct Registered_Screen {
     Screen_Scene_Factory factory = nullptr;
     Screen_Picture_List pictures = nullptr;
     Screen_Preparation prepare = nullptr;
+    Screen_Later_Pictures later = nullptr;
 };
 
 std::array<Registered_Screen, kScreenCount>& factories()
@@ -49,14 +51,41 @@ std::array<Registered_Screen, kScreenCount>& factories()
     return table;
 }
 
+#ifdef __EMSCRIPTEN__
+// In the page the assets come over the network while the start screen plays.
+// Leaving it, or any screen, waits until every file has come (the screen's
+// own pictures asked for first), a few frames at a time on the screen it
+// leaves: a screen's animations and switches ask for pictures after its
+// build, which must not show holes. True while it waits.
+bool Waiting_For_Pictures(Screen_Name from, Screen_Name to)
+{
+    if (browser::allAssetsSettled()) return false;
+    std::vector<std::string> pictures = Screen_Flow::Pictures(to);
+    const std::vector<std::string> later = Screen_Flow::Later_Pictures(to);
+    pictures.insert(pictures.end(), later.begin(), later.end());
+    browser::fetchAssets(pictures, true);
+    Director& director = Director::instance();
+    RefPtr<Scene> leaving(director.getRunningScene());
+    director.getScheduler().scheduleOnce(
+        nullptr, "screen flow: waiting for pictures",
+        [from, to, leaving](float) {
+            // Only while the player is still where the change was asked for.
+            if (Director::instance().getRunningScene() == leaving.get()) Screen_Flow::Go(from, to);
+        },
+        0.05f);
+    return true;
+}
+#endif
+
 } // namespace
 
 Screen_Registration::Screen_Registration(Screen_Name name, Screen_Scene_Factory factory,
-                                         Screen_Picture_List pictures, Screen_Preparation prepare)
+                                         Screen_Picture_List pictures, Screen_Preparation prepare,
+                                         Screen_Later_Pictures later)
 {
     assert(factory != nullptr && pictures != nullptr);
     assert(factories()[size_t(name)].factory == nullptr && "a screen registers once");
-    factories()[size_t(name)] = {factory, pictures, prepare};
+    factories()[size_t(name)] = {factory, pictures, prepare, later};
 }
 
 namespace Screen_Flow
@@ -83,6 +112,12 @@ std::vector<std::string> Pictures(Screen_Name name)
     return pictures != nullptr ? pictures() : std::vector<std::string>{};
 }
 
+std::vector<std::string> Later_Pictures(Screen_Name name)
+{
+    Screen_Later_Pictures later = factories()[size_t(name)].later;
+    return later != nullptr ? later() : std::vector<std::string>{};
+}
+
 void Prepare(Screen_Name from, Screen_Name to)
 {
     assert(Find(from, to) != nullptr && "a preparation for a screen change that is not in the flow");
@@ -92,7 +127,14 @@ void Prepare(Screen_Name from, Screen_Name to)
 void Preload(Screen_Name from, Screen_Name to)
 {
     assert(Find(from, to) != nullptr && "a preload for a screen change that is not in the flow");
-    TextureCache::instance().preload(Pictures(to));
+    std::vector<std::string> pictures = Pictures(to);
+#ifdef __EMSCRIPTEN__
+    // What has not come yet is asked for first; it is decoded when the screen
+    // is built.
+    browser::fetchAssets(pictures, true);
+    std::erase_if(pictures, [](const std::string& name) { return !browser::assetsSettled({name}); });
+#endif
+    TextureCache::instance().preload(pictures);
 }
 
 void Preload_First_Screen() { TextureCache::instance().preload(Pictures(Screen_Name::Main)); }
@@ -116,6 +158,9 @@ bool Go(Screen_Name from, Screen_Name to)
         logError("no screen change from %s to %s", Class_Name(from), Class_Name(to));
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    if (Waiting_For_Pictures(from, to)) return true;
+#endif
     RefPtr<Scene> next = Build(to);
     if (!next) {
         logInfo("%s: the screen %s is not built yet", Class_Name(from), Class_Name(to));

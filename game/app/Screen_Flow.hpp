@@ -59,12 +59,16 @@ using Screen_Scene_Factory = engine::RefPtr<engine::Scene> (*)();
 using Screen_Picture_List = std::vector<std::string> (*)();
 // Starts a screen's own slow reading on a worker (the race's level document).
 using Screen_Preparation = void (*)();
+// The pictures a screen shows after its build, whatever the state (a blink's
+// second frame, the other side of a switch). Only the page reads it: those
+// files must have come over the network before the screen shows.
+using Screen_Later_Pictures = std::vector<std::string> (*)();
 
 // Tells the flow how a screen is built and what it will ask for (a screen's
 // own file holds one).
 struct Screen_Registration {
     Screen_Registration(Screen_Name name, Screen_Scene_Factory factory, Screen_Picture_List pictures,
-                        Screen_Preparation prepare = nullptr);
+                        Screen_Preparation prepare = nullptr, Screen_Later_Pictures later = nullptr);
 };
 
 namespace Screen_Flow
@@ -79,6 +83,8 @@ engine::RefPtr<engine::Scene> Build(Screen_Name name);
 // The pictures the screen's build asks for now (empty for a screen not built
 // into the program).
 std::vector<std::string> Pictures(Screen_Name name);
+// What the screen shows after its build (empty when it registered none).
+std::vector<std::string> Later_Pictures(Screen_Name name);
 // Starts decoding the pictures of `to` while `from` still plays; `from` ->
 // `to` must be a row of the flow. Cheap to call again: what is cached or
 // queued is skipped.

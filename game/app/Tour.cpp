@@ -340,31 +340,42 @@ bool Run_Tour(engine::HeadlessDriver& driver, std::string* error)
     Error_Lines errors;
     std::ofstream index(driver.outDir() + "/tour.txt", std::ios::trunc);
     if (!index) engine::logError("cannot write '%s/tour.txt'", driver.outDir().c_str());
+    // Every line played, as a script that replays the tour elsewhere (the
+    // browser test touches where the tour did).
+    std::ofstream played(driver.outDir() + "/tour_script.txt", std::ios::trunc);
+    if (!played) engine::logError("cannot write '%s/tour_script.txt'", driver.outDir().c_str());
+    auto play = [&](const std::string& line) {
+        played << line << '\n';
+        return driver.step(line, &why);
+    };
     int number = 0;
     for (const Tour_Step& step : Tour_Steps()) {
         char shot[160];
         std::snprintf(shot, sizeof shot, "%02d_%s", ++number, step.name.c_str());
         for (const std::string& line : step.script)
-            if (!driver.step(line, &why)) return stopped(shot);
+            if (!play(line)) return stopped(shot);
         if (!step.picture.empty()) {
             if (!Copy_Tour_Picture(step.picture, driver.outDir() + "/" + shot + ".png", why))
                 engine::logError("tour: %s.png was not written: %s", shot, why.c_str());
-        } else if (!driver.step(std::string("shot ") + shot, &why)) {
+            played << "# " << shot << ".png: " << step.picture << '\n';
+        } else if (!play(std::string("shot ") + shot)) {
             return stopped(shot);
         }
         index << shot << ".png  " << step.caption << '\n';
         engine::logInfo("tour: %s.png", shot);
-        if (!step.dump.empty() && !driver.step("dump " + step.dump, &why)) return stopped(shot);
+        if (!step.dump.empty() && !play("dump " + step.dump)) return stopped(shot);
     }
     for (const Tour_Step& step : Tour_Dump_Steps()) {
         for (const std::string& line : step.script)
-            if (!driver.step(line, &why)) return stopped(step.dump);
-        if (!driver.step("dump " + step.dump, &why)) return stopped(step.dump);
+            if (!play(line)) return stopped(step.dump);
+        if (!play("dump " + step.dump)) return stopped(step.dump);
         engine::logInfo("tour: %s.json", step.dump.c_str());
     }
     if (!driver.finishShots(&why)) return stopped("the last screenshots");
     index.flush();
     if (!index) engine::logError("cannot write '%s/tour.txt'", driver.outDir().c_str());
+    played.flush();
+    if (!played) engine::logError("cannot write '%s/tour_script.txt'", driver.outDir().c_str());
     if (!errors.lines().empty()) {
         if (error)
             *error = "went through every step, but " + std::to_string(errors.lines().size()) +

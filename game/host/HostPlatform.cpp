@@ -2,6 +2,11 @@
 
 #include "engine/base/Log.hpp"
 #include "engine/platform/HostCalls.hpp"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/BrowserPlatform.hpp"
+#include "engine/platform/FileUtils.hpp"
+#include "engine/render/Image.hpp"
+#endif
 
 #include <algorithm>
 
@@ -17,7 +22,11 @@ std::unique_ptr<HostPlatform>& currentHost()
 HostPlatform& HostPlatform::current()
 {
     auto& host = currentHost();
+#ifdef __EMSCRIPTEN__
+    if (!host) host = std::make_unique<WebHost>();
+#else
     if (!host) host = std::make_unique<DesktopHost>();
+#endif
     return *host;
 }
 
@@ -49,6 +58,24 @@ bool DesktopHost::lookUpAndCallVoid(const HostMethod& method)
 }
 
 bool DesktopHost::lookUpAndCallObject(const HostMethod& method) { return lookUpAndCallVoid(method); }
+
+#ifdef __EMSCRIPTEN__
+bool WebHost::canSharePicture() const { return engine::browser::canShareFiles(); }
+
+bool WebHost::lookUpAndCallVoid(const HostMethod& method) { return engine::browser::callHost(method.name); }
+
+bool WebHost::lookUpAndCallObject(const HostMethod& method) { return lookUpAndCallVoid(method); }
+
+bool WebHost::doSharePicture(const std::string& channel, const std::string& path)
+{
+    // The share sheet offers the player's own apps; the channel the button
+    // meant is only a wish there.
+    const auto png = engine::FileUtils::instance().readData(path, engine::Image::kMaxFileBytes);
+    if (!png) return false;
+    engine::logInfo("sharing the snapshot (asked for %s)", channel.c_str());
+    return engine::browser::shareFile("Garage.png", *png, "image/png", "Garage");
+}
+#endif
 
 bool RecordingHost::record(const HostMethod& method, bool object)
 {

@@ -5,7 +5,7 @@
 // this interface); on the desktop there is no host, so every lookup fails.
 //
 // One host is current at a time (current(), setCurrent()); the default is a
-// DesktopHost. Every call is also reported to engine::recordHostCall, found or
+// DesktopHost (a WebHost in the browser). Every call is also reported to engine::recordHostCall, found or
 // not, so the headless driver's host.jsonl lists what the game asked for.
 #include <memory>
 #include <string>
@@ -24,7 +24,7 @@ class HostPlatform
     virtual ~HostPlatform() = default;
 
     static HostPlatform& current();
-    // Null restores a DesktopHost.
+    // Null restores the default host.
     static void setCurrent(std::unique_ptr<HostPlatform> host);
 
     // Looks the static method up and calls it. False when the lookup failed
@@ -52,6 +52,22 @@ class DesktopHost : public HostPlatform
     bool lookUpAndCallVoid(const HostMethod& method) override;
     bool lookUpAndCallObject(const HostMethod& method) override;
 };
+
+#ifdef __EMSCRIPTEN__
+// The browser page as host: each call goes to window.garageHost.<name>() when
+// the page defines it (found), else to the console (not found). Pictures are
+// shared through the browser's share sheet where it takes files.
+class WebHost : public HostPlatform
+{
+  public:
+    bool canSharePicture() const override;
+
+  protected:
+    bool lookUpAndCallVoid(const HostMethod& method) override;
+    bool lookUpAndCallObject(const HostMethod& method) override;
+    bool doSharePicture(const std::string& channel, const std::string& path) override;
+};
+#endif
 
 // Tests: remembers every call in order. Every lookup succeeds unless the
 // method's class was marked missing; shares are recorded when sharing is on.

@@ -1,6 +1,7 @@
 #include "game/snapshot/Picture_Folder.hpp"
 
 #include "engine/base/Log.hpp"
+#include "engine/platform/BrowserPlatform.hpp"
 #include "engine/platform/FileUtils.hpp"
 #include "engine/render/Image.hpp"
 
@@ -60,6 +61,12 @@ std::string fromUserDirsFile(const std::string& file, const std::string& home)
 
 std::string Pictures_Directory()
 {
+#ifdef __EMSCRIPTEN__
+    // The page has no pictures folder of the player's: the copy stays in the
+    // game's stored folder (the saved-picture animation shows it from there)
+    // and is handed to the player as a download.
+    return engine::FileUtils::instance().writablePathFor("Pictures");
+#endif
     if (std::string dir = envOrEmpty("XDG_PICTURES_DIR"); !dir.empty()) return stripTrailingSlash(dir);
 
     const std::string home = envOrEmpty("HOME");
@@ -105,5 +112,8 @@ std::string Copy_To_Pictures(const std::string& source)
     // The checked write keeps nothing half-written and has logged why it failed.
     if (!files.writeData(path, data->data(), data->size())) return {};
     engine::logInfo("snapshot saved to %s", path.c_str());
+#ifdef __EMSCRIPTEN__
+    engine::browser::download(path.substr(dir.size() + 1), *data, "image/png");
+#endif
     return path;
 }

@@ -4,7 +4,8 @@
 //   2. XDG_PICTURES_DIR of the user-dirs file ($XDG_CONFIG_HOME/user-dirs.dirs,
 //      else ~/.config/user-dirs.dirs), "$HOME" expanded;
 //   3. ~/Pictures.
-// Empty when none can be found (no HOME).
+// Empty when none can be found (no HOME). In the browser: "Pictures" in the
+// writable folder, and Copy_To_Pictures also offers the copy as a download.
 #include <ctime>
 #include <string>
 

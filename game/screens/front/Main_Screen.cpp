@@ -26,9 +26,15 @@ std::vector<std::string> Main_Screen::Pictures()
     return pictures;
 }
 
+std::vector<std::string> Main_Screen::Later_Pictures()
+{
+    return {Touch_To_Open_Blink_Picture, Sound_On_Picture, Sound_Off_Picture};
+}
+
 namespace
 {
-const Screen_Registration kRegistered(Screen_Name::Main, &Main_Screen::scene, &Main_Screen::Pictures);
+const Screen_Registration kRegistered(Screen_Name::Main, &Main_Screen::scene, &Main_Screen::Pictures, nullptr,
+                                      &Main_Screen::Later_Pictures);
 } // namespace
 
 RefPtr<Main_Screen> Main_Screen::create() { return Create_Screen_Layer<Main_Screen>(); }
@@ -85,7 +91,7 @@ void Main_Screen::Start_Idle_Animations()
         RepeatForever::create(Sequence::create(RotateTo::create(3, -20), RotateTo::create(3, 20)).get())
             .get());
 
-    auto blink = Animation::create({"touchtoopen.png", "touchtoopen2.png"}, 0.5f);
+    auto blink = Animation::create({tables::Start_Touch_To_Open.picture, Touch_To_Open_Blink_Picture}, 0.5f);
     Touch_To_Open->runAction(RepeatForever::create(Animate::create(blink.get()).get()).get());
 }
 

@@ -26,6 +26,9 @@ class Main_Screen : public engine::Layer
     // The pictures init() asks for in the game state as it stands (the flow
     // preloads them while the screen before this one animates).
     static std::vector<std::string> Pictures();
+    // What the screen shows after its build: the label's second frame and
+    // both sides of the sound switch.
+    static std::vector<std::string> Later_Pictures();
     static engine::RefPtr<Main_Screen> create();
     bool init() override;
     const char* typeName() const override { return "Main_Screen"; }
@@ -48,6 +51,7 @@ class Main_Screen : public engine::Layer
     static constexpr engine::Vec2 Label_Gone{465464.0f, 65465464.0f};
     static constexpr const char* Sound_On_Picture = tables::Start_Sound.picture;
     static constexpr const char* Sound_Off_Picture = tables::Start_Sound_Off_Picture;
+    static constexpr const char* Touch_To_Open_Blink_Picture = "touchtoopen2.png";
 
     // [Members] plain pointers into the layer's children.
     engine::Size Win_Size;
