@@ -3,6 +3,11 @@
 (no special headers: the page needs none), and prints its address.
 
     scripts/web-serve.py --root build/web/site [--port 8000]   (0 picks a free port)
+    scripts/web-serve.py --root ... --isolated   cross-origin isolated (bench/web)
+
+Isolated (COOP and COEP headers), the page's performance.now() counts in 5 us
+steps instead of 100 us, fine enough for the game's update times; the page
+needs no such headers to work.
 """
 
 import argparse
@@ -24,7 +29,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".plhs": "application/json",
     }
 
+    isolated = False
+
     def end_headers(self):
+        if self.isolated:
+            self.send_header("Cross-Origin-Opener-Policy", "same-origin")
+            self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
         # Revalidated each time (an unchanged file costs a 304): a new build's
         # files are never taken for an old one's. Offline play is the service
         # worker's job.
@@ -39,7 +49,9 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--root", required=True)
     ap.add_argument("--port", type=int, default=8000)
+    ap.add_argument("--isolated", action="store_true")
     a = ap.parse_args()
+    Handler.isolated = a.isolated
     handler = functools.partial(Handler, directory=a.root)
     with http.server.ThreadingHTTPServer(("127.0.0.1", a.port), handler) as server:
         print(f"serving {a.root} at http://127.0.0.1:{server.server_address[1]}/", flush=True)

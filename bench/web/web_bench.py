@@ -109,10 +109,10 @@ def contact_sheets(site):
 class Server:
     """A server script of the site on a free port, ended on close."""
 
-    def __init__(self, script, site, log):
+    def __init__(self, script, site, log, extra=()):
         self.log = open(log, "w")
         self.process = subprocess.Popen(
-            [sys.executable, script, "--root", site, "--port", "0"], stdout=self.log, stderr=subprocess.STDOUT
+            [sys.executable, script, "--root", site, "--port", "0", *extra], stdout=self.log, stderr=subprocess.STDOUT
         )
         deadline = time.monotonic() + 15
         self.url = None
@@ -308,7 +308,6 @@ def main():
     out = a.out or tempfile.mkdtemp(prefix="garage-bench-web-")
     os.makedirs(out, exist_ok=True)
     serve = os.path.join(root, "scripts", "web-serve.py")
-    serve_isolated = os.path.join(here, "serve_isolated.py")
     version = subprocess.run(["chromium", "--version"], capture_output=True, text=True).stdout.strip()
     print(f"cores: {os.cpu_count()}  {version or 'chromium'}  visits: {a.visits}  site: {a.site}", flush=True)
     goals = {"met": 0, "off": 0}
@@ -345,7 +344,7 @@ def main():
         print("the tour natively ...", file=sys.stderr, flush=True)
         native = native_frames(a.native, a.assets, a.script, os.path.join(out, "native"))
         print("the tour in the page ...", file=sys.stderr, flush=True)
-        with Server(serve_isolated, a.site, os.path.join(out, "serve_isolated.log")) as server:
+        with Server(serve, a.site, os.path.join(out, "serve_isolated.log"), ["--isolated"]) as server:
             frames, isolated, tour_problems = play_tour(server.url, script, a.timeout, a.time_scale)
         with open(os.path.join(out, "page_frames.json"), "w") as f:
             json.dump(frames, f)
