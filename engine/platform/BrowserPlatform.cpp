@@ -82,6 +82,9 @@ EMSCRIPTEN_KEEPALIVE void garage_first_assets_ready()
 
 } // extern "C"
 
+// The page's side in JavaScript, kept as written: the C++ formatter would
+// split its operators and regular expressions.
+// clang-format off
 // The asset fetcher: a queue of paths under the asset folder, 24 fetches at a
 // time (more than a browser opens to one host: the rest wait in the network
 // stack, not for the page's busy thread to ask for them), each tried three
@@ -308,6 +311,7 @@ EM_JS(int, garage_js_call_host, (const char* callText), {
     console.log('garage: host call ' + call + ' (the page has no host for it)');
     return 0;
 });
+// clang-format on
 
 namespace engine::browser
 {
@@ -345,7 +349,8 @@ bool shareFile(const std::string& name, const std::vector<uint8_t>& bytes, const
                                 title.c_str()) != 0;
 }
 
-void fetchFirstAssets(const std::string& root, const std::vector<std::string>& names, std::function<void()> ready)
+void fetchFirstAssets(const std::string& root, const std::vector<std::string>& names,
+                      std::function<void()> ready)
 {
     firstAssetsReady() = std::move(ready);
     garage_js_assets_start(root.c_str(), lines(names).c_str());

@@ -16,7 +16,10 @@
 
 // The game's own clock, seconds of play since the start: the page's tests
 // pace their touches by it, so a slow machine plays the same moments.
-extern "C" EMSCRIPTEN_KEEPALIVE double garage_game_time() { return engine::Director::instance().getTotalTime(); }
+extern "C" EMSCRIPTEN_KEEPALIVE double garage_game_time()
+{
+    return engine::Director::instance().getTotalTime();
+}
 
 namespace engine
 {

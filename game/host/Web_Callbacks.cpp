@@ -24,7 +24,8 @@ EMSCRIPTEN_KEEPALIVE void garage_share_done()
 
 EMSCRIPTEN_KEEPALIVE void garage_ad_available()
 {
-    Host_Callbacks::Deliver(Host_Callbacks::Call_Kind::Ad_Availability, Host_Callbacks::isAdColonyAdAvailable);
+    Host_Callbacks::Deliver(Host_Callbacks::Call_Kind::Ad_Availability,
+                            Host_Callbacks::isAdColonyAdAvailable);
 }
 
 EMSCRIPTEN_KEEPALIVE void garage_ad_video_shown()
