@@ -388,6 +388,33 @@ def check_offline(browser, game, args, checks):
     )
 
 
+def check_hidden_page(browser, game, checks):
+    """Another tab in front hides the page: the game's clock stands (its
+    frames, sounds and effects are paused with it) and goes on from where it
+    stood once the page shows again, with no jump."""
+    page = game.page
+    other = browser.call("Target.createTarget", url="about:blank")["targetId"]
+    browser.call("Target.activateTarget", targetId=other)
+    page.pump(0.5)
+    hidden = page.evaluate("document.visibilityState")
+    stood = game.game_time()
+    page.pump(1.0)
+    still = game.game_time()
+    browser.call("Target.activateTarget", targetId=page.target_id)
+    browser.call("Target.closeTarget", targetId=other)
+    page.pump(0.5)
+    shown = page.evaluate("document.visibilityState")
+    game.restart_clock()
+    game.advance(0.5)
+    after = game.game_time()
+    ok = hidden == "hidden" and still == stood and shown == "visible" and after - still < 2.0
+    return checks.report(
+        ok,
+        "page hidden and shown",
+        f"{hidden}: the clock stood at {stood:.2f} s ({still:.2f} s a second later); {shown}: {after:.2f} s",
+    )
+
+
 def check_page_fit(game, args, checks):
     """A dense screen gets a sharp canvas, the page itself never scrolls or
     zooms, and a phone held upright sees the turn picture."""
@@ -467,6 +494,10 @@ def main():
                 check_offline(browser, game, args, checks)
             except (ValueError, cdp.ProtocolError, TimeoutError) as e:
                 checks.report(False, "offline start", str(e))
+            try:
+                check_hidden_page(browser, game, checks)
+            except (ValueError, cdp.ProtocolError, TimeoutError) as e:
+                checks.report(False, "page hidden and shown", str(e))
             try:
                 check_page_fit(game, args, checks)
             except (ValueError, cdp.ProtocolError, TimeoutError) as e:
