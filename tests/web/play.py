@@ -419,15 +419,21 @@ def check_page_fit(game, args, checks):
     """A dense screen gets a sharp canvas, the page itself never scrolls or
     zooms, and a phone held upright sees the turn picture."""
     page = game.page
+    game.restart_clock()
     page.call("Emulation.setDeviceMetricsOverride", width=800, height=600, deviceScaleFactor=2, mobile=False)
-    game.advance(0.3)
-    size = page.evaluate(
+    query = (
         "(() => { const c = document.querySelector('canvas'); const r = c.getBoundingClientRect();"
         " return [c.width, c.height, r.width, r.height, getComputedStyle(c).touchAction,"
         " getComputedStyle(document.body).touchAction, getComputedStyle(document.body).userSelect]; })()"
     )
-    width, height, css_w, css_h, canvas_touch, body_touch, select = size
-    sharp = width == round(css_w * 2) and height == round(css_h * 2) and css_w == 800 and css_h == 600
+    # The page's resize reaches the game between frames: a few of them.
+    deadline = time.monotonic() + 5 * game.time_scale
+    while True:
+        game.advance(0.1)
+        width, height, css_w, css_h, canvas_touch, body_touch, select = page.evaluate(query)
+        sharp = width == round(css_w * 2) and height == round(css_h * 2) and css_w == 800 and css_h == 600
+        if sharp or time.monotonic() > deadline:
+            break
     still = canvas_touch == "none" and body_touch == "none" and select == "none"
     checks.report(
         sharp and still,
@@ -436,13 +442,13 @@ def check_page_fit(game, args, checks):
         f" user-select {select}",
     )
     page.call("Emulation.setDeviceMetricsOverride", width=390, height=844, deviceScaleFactor=3, mobile=True)
-    game.advance(0.3)
+    game.advance(0.5)
     turn = page.evaluate("getComputedStyle(document.getElementById('turn')).display")
     shot = base64.b64decode(page.call("Page.captureScreenshot", format="png")["data"])
     with open(os.path.join(args.out, "phone_upright.png"), "wb") as f:
         f.write(shot)
     page.call("Emulation.setDeviceMetricsOverride", width=844, height=390, deviceScaleFactor=3, mobile=True)
-    game.advance(0.3)
+    game.advance(0.5)
     lying = page.evaluate("getComputedStyle(document.getElementById('turn')).display")
     page.call(
         "Emulation.setDeviceMetricsOverride", width=DESIGN_W, height=DESIGN_H, deviceScaleFactor=1, mobile=False
