@@ -75,7 +75,13 @@ void hatchback(CarArt& a)
     a.glass([](Pen& p) { p.roundPoly({{-114, 198, 12}, {-90, 268, 18}, {-16, 268, 12}, {-16, 198, 10}}); });
     a.glass([](Pen& p) { p.roundPoly({{6, 198, 10}, {6, 268, 12}, {182, 268, 12}, {182, 198, 10}}); });
     a.glass([](Pen& p) { p.roundPoly({{204, 198, 10}, {204, 268, 12}, {316, 268, 18}, {384, 198, 14}}); });
-    a.lamp([](Pen& p) { p.roundPoly({{-176, 108, 10}, {-150, 108, 10}, {-140, 168, 10}, {-162, 172, 10}}); });
+    a.lamp(
+        [](Pen& p) {
+            p.roundPoly({{-177, 108, 10}, {-130, 108, 12}, {-118, 188, 12}, {-152, 194, 12}});
+        },
+        [](Pen& p) {
+            p.roundPoly({{-176, 108, 10}, {-150, 108, 10}, {-140, 168, 10}, {-162, 172, 10}});
+        });
 }
 
 // ---------------------------------------------------------------- 2: sports car
@@ -140,7 +146,13 @@ void sportsCar(CarArt& a)
         palette::ink.lighter(0.2));
     a.glass([](Pen& p) { p.roundPoly({{-20, 206, 12}, {52, 246, 30}, {168, 246, 12}, {168, 206, 10}}); });
     a.glass([](Pen& p) { p.roundPoly({{188, 206, 10}, {188, 246, 12}, {244, 248, 30}, {346, 206, 14}}); });
-    a.lamp([](Pen& p) { p.roundPoly({{-172, 150, 8}, {-150, 150, 8}, {-150, 190, 8}, {-166, 192, 8}}); });
+    a.lamp(
+        [](Pen& p) {
+            p.roundPoly({{-172, 150, 8}, {-106, 150, 10}, {-112, 188, 10}, {-166, 192, 8}});
+        },
+        [](Pen& p) {
+            p.roundPoly({{-172, 150, 8}, {-150, 150, 8}, {-150, 190, 8}, {-166, 192, 8}});
+        });
 }
 
 // ---------------------------------------------------------------- 3: school bus
@@ -189,8 +201,9 @@ void schoolBus(CarArt& a)
     a.glass([](Pen& p) { rect(p, 258, 190, 296, 296, 10); });
     a.glass([](Pen& p) { rect(p, 302, 190, 340, 296, 10); });
     a.glass([](Pen& p) { p.roundPoly({{372, 206, 12}, {372, 300, 16}, {420, 302, 20}, {452, 220, 14}}); });
-    a.lamp([](Pen& p) { rect(p, -202, 96, -180, 140, 8); });
-    a.lamp([](Pen& p) { p.circle({-170, 316}, 11); });
+    // A tall cluster beside the folded stop arm, and a marker pill on the roof corner.
+    a.lamp([](Pen& p) { rect(p, -202, 50, -172, 196, 12); }, [](Pen& p) { rect(p, -202, 96, -180, 140, 8); });
+    a.lamp([](Pen& p) { rect(p, -186, 305, -134, 327, 11); }, [](Pen& p) { p.circle({-170, 316}, 11); });
 }
 
 // ---------------------------------------------------------------- 4: jeep
@@ -225,23 +238,24 @@ void jeep(CarArt& a)
     for (double y : {120.0, 150.0, 180.0, 208.0})
         a.fixture([=](Pen& p) { rect(p, 448, y - 4, 464, y + 4, 3); }, palette::ink.lighter(0.1), 0);
     roundHeadlamp(a, {436, 206}, 20);
-    // The spare wheel on the back door.
+    // The spare wheel on the back door, low enough to leave the lamp room above it.
     a.shape(
         Part::Static,
         [](Pen& p) {
-            p.circle({-174, 156}, 46);
+            p.circle({-174, 140}, 46);
         },
         palette::tyre, line::normal);
     a.shape(
         Part::Static,
         [](Pen& p) {
-            p.circle({-174, 156}, 22);
+            p.circle({-174, 140}, 22);
         },
         palette::steel, line::thin);
     a.glass([](Pen& p) { rect(p, -140, 198, -30, 272, 12); });
     a.glass([](Pen& p) { rect(p, -14, 198, 148, 272, 12); });
     a.glass([](Pen& p) { p.roundPoly({{172, 198, 10}, {172, 272, 12}, {282, 272, 12}, {300, 198, 10}}); });
-    a.lamp([](Pen& p) { rect(p, -170, 216, -150, 256, 6); });
+    a.lamp([](Pen& p) { rect(p, -170, 190, -142, 256, 8); },
+           [](Pen& p) { rect(p, -170, 216, -150, 256, 6); });
 }
 
 // ---------------------------------------------------------------- 5: delivery truck
@@ -274,8 +288,9 @@ void deliveryTruck(CarArt& a)
     roundHeadlamp(a, {514, 120}, 17);
     a.fixture([](Pen& p) { rect(p, 500, 58, 534, 96, 8); }, kGrille, line::thin);
     a.glass([](Pen& p) { p.roundPoly({{340, 196, 12}, {340, 264, 14}, {458, 264, 30}, {500, 196, 14}}); });
-    a.lamp([](Pen& p) { rect(p, -166, 80, -148, 130, 6); });
-    a.lamp([](Pen& p) { rect(p, -166, 280, -150, 300, 5); });
+    a.lamp([](Pen& p) { rect(p, -166, 80, -118, 200, 12); }, [](Pen& p) { rect(p, -166, 80, -148, 130, 6); });
+    a.lamp([](Pen& p) { rect(p, -166, 264, -128, 304, 10); },
+           [](Pen& p) { rect(p, -166, 280, -150, 300, 5); });
 }
 
 // ---------------------------------------------------------------- 6: camper van
@@ -328,7 +343,7 @@ void camperVan(CarArt& a)
     a.glass([](Pen& p) { rect(p, -24, 206, 90, 290, 18); });
     a.glass([](Pen& p) { rect(p, 106, 206, 220, 290, 18); });
     a.glass([](Pen& p) { p.roundPoly({{240, 206, 14}, {240, 290, 18}, {390, 292, 40}, {470, 206, 16}}); });
-    a.lamp([](Pen& p) { rect(p, -166, 90, -148, 140, 6); });
+    a.lamp([](Pen& p) { rect(p, -166, 90, -124, 200, 10); }, [](Pen& p) { rect(p, -166, 90, -148, 140, 6); });
 }
 
 // ---------------------------------------------------------------- 7: pickup
@@ -361,7 +376,11 @@ void pickup(CarArt& a)
         kHeadlamp);
     a.fixture([](Pen& p) { rect(p, 454, 70, 484, 140, 6); }, kGrille, line::thin);
     a.glass([](Pen& p) { p.roundPoly({{172, 208, 8}, {172, 268, 12}, {284, 268, 18}, {324, 208, 12}}); });
-    a.lamp([](Pen& p) { rect(p, -120, 150, -104, 196, 6); });
+    a.lamp(
+        [](Pen& p) {
+            p.roundPoly({{-119, 86, 8}, {-92, 86, 8}, {-92, 196, 8}, {-120, 196, 8}});
+        },
+        [](Pen& p) { rect(p, -120, 150, -104, 196, 6); });
 }
 
 // ---------------------------------------------------------------- 8: ice-cream van
@@ -431,7 +450,7 @@ void iceCreamVan(CarArt& a)
     a.glass([](Pen& p) { p.roundPoly({{250, 196, 12}, {250, 270, 14}, {300, 272, 30}, {380, 196, 14}}); });
     // The counter under the hatch.
     a.fixture([](Pen& p) { rect(p, -40, 158, 210, 174, 6); }, palette::white, line::thin);
-    a.lamp([](Pen& p) { rect(p, -152, 80, -132, 130, 6); });
+    a.lamp([](Pen& p) { rect(p, -152, 80, -112, 200, 10); }, [](Pen& p) { rect(p, -152, 80, -132, 130, 6); });
 }
 
 // ---------------------------------------------------------------- 9: police car
@@ -486,7 +505,8 @@ void policeCar(CarArt& a)
     a.fixture([](Pen& p) { rect(p, 432, 64, 462, 110, 8); }, kGrille, line::thin);
     a.glass([](Pen& p) { p.roundPoly({{-20, 240, 10}, {50, 290, 24}, {160, 290, 12}, {160, 240, 10}}); });
     a.glass([](Pen& p) { p.roundPoly({{180, 240, 10}, {180, 290, 12}, {282, 290, 24}, {344, 240, 12}}); });
-    a.lamp([](Pen& p) { rect(p, -164, 160, -144, 210, 6); });
+    a.lamp([](Pen& p) { rect(p, -164, 160, -130, 226, 8); },
+           [](Pen& p) { rect(p, -164, 160, -144, 210, 6); });
     // The light bar keeps its own colours (red and blue).
     Pen bar = a.pen(Part::Back);
     cairo_t* cr = bar.cr();
@@ -562,7 +582,13 @@ void taxi(CarArt& a)
     a.glass([](Pen& p) { p.roundPoly({{-126, 176, 12}, {-80, 266, 26}, {-6, 272, 12}, {-6, 176, 10}}); });
     a.glass([](Pen& p) { p.roundPoly({{12, 176, 10}, {12, 272, 14}, {150, 274, 12}, {150, 176, 10}}); });
     a.glass([](Pen& p) { p.roundPoly({{170, 176, 10}, {170, 274, 12}, {214, 274, 30}, {326, 176, 12}}); });
-    a.lamp([](Pen& p) { p.roundPoly({{-166, 170, 8}, {-148, 170, 8}, {-140, 220, 8}, {-158, 222, 8}}); });
+    a.lamp(
+        [](Pen& p) {
+            p.roundPoly({{-166, 170, 9}, {-134, 170, 9}, {-118, 230, 9}, {-158, 232, 9}});
+        },
+        [](Pen& p) {
+            p.roundPoly({{-166, 170, 8}, {-148, 170, 8}, {-140, 220, 8}, {-158, 222, 8}});
+        });
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "cars/ScreenArt.hpp"
 #include "cars/TyreArt.hpp"
 
+#include "tables/Palettes.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +15,8 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace assetgen
 {
@@ -407,6 +411,94 @@ void raceCheck(int car, const std::string& outDir)
     savePng(sheet, reviewPath(outDir, "contact", "car_race_" + std::to_string(car) + ".png"));
 }
 
+// Every car's back light under each of the fifteen light colours, as the
+// accessories screen shows it: the car at rest with its starting paint, the
+// light part multiplied by the colour, the glass on top, at screen size (one
+// layer unit a pixel). A row per car, a column per colour (the swatch above
+// it): along a row, every lamp must read as a different colour.
+void backLightTints(const std::string& outDir)
+{
+    constexpr int kMargin = 26, kGap = 8, kHead = 44, kSide = 70;
+    struct Row {
+        Canvas base{2048, 768};
+        std::unique_ptr<Canvas> light, window;
+        Vec2 lightAt, windowAt;             // canvas top-left corners on the strip (y down)
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // the lamp's opaque box on the strip
+    };
+    std::vector<std::unique_ptr<Row>> rows;
+    int cellW = 0;
+    for (int car = 1; car <= kCarCount; ++car) {
+        auto row = std::make_unique<Row>();
+        for (Part part : kParts) {
+            Vec2 o;
+            auto pic = drawAccessoriesPart(car, part, &o);
+            const Vec2 at{o.x, 768 - (o.y + pic->height())};
+            if (part == Part::Light) {
+                row->light = std::move(pic), row->lightAt = at;
+                continue;
+            }
+            if (part == Part::Window) {
+                row->window = std::move(pic), row->windowAt = at;
+                continue;
+            }
+            tintCanvas(*pic, defaultTint(car, part));
+            cairo_set_source_surface(row->base.cr(), pic->surface(), at.x, at.y);
+            cairo_paint(row->base.cr());
+        }
+        int x0, y0, x1, y1;
+        if (!opaqueBounds(*row->light, x0, y0, x1, y1))
+            throw std::runtime_error("car " + std::to_string(car) + " has no back light");
+        row->x0 = int(row->lightAt.x) + x0 - kMargin, row->x1 = int(row->lightAt.x) + x1 + kMargin;
+        row->y0 = int(row->lightAt.y) + y0 - kMargin, row->y1 = int(row->lightAt.y) + y1 + kMargin;
+        cellW = std::max(cellW, row->x1 - row->x0);
+        rows.push_back(std::move(row));
+    }
+    int height = kHead;
+    for (const auto& r : rows)
+        height += r->y1 - r->y0 + kGap;
+    const int n = tables::Light_Palette_Count;
+    Canvas sheet(kSide + n * (cellW + kGap), height);
+    cairo_t* cr = sheet.cr();
+    cairo_set_source_rgb(cr, 0.93, 0.90, 0.86);
+    cairo_paint(cr);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, 20);
+    for (int i = 0; i < n; ++i) {
+        const Rgb t = rgb(tables::Light_Palette[i]);
+        cairo_rectangle(cr, kSide + i * (cellW + kGap) + 6, 8, cellW - 12, kHead - 16);
+        cairo_set_source_rgb(cr, t.r / 255.0, t.g / 255.0, t.b / 255.0);
+        cairo_fill(cr);
+    }
+    int top = kHead;
+    for (int car = 1; car <= kCarCount; ++car) {
+        Row& r = *rows[size_t(car - 1)];
+        const int h = r.y1 - r.y0;
+        cairo_set_source_rgb(cr, 0.1, 0.1, 0.2);
+        cairo_move_to(cr, 10, top + h / 2.0 + 8);
+        cairo_show_text(cr, ("car " + std::to_string(car)).c_str());
+        for (int i = 0; i < n; ++i) {
+            Canvas lit(r.light->width(), r.light->height());
+            cairo_set_source_surface(lit.cr(), r.light->surface(), 0, 0);
+            cairo_paint(lit.cr());
+            tintCanvas(lit, rgb(tables::Light_Palette[i]));
+            const double cx = kSide + i * (cellW + kGap) + (cellW - (r.x1 - r.x0)) / 2.0;
+            cairo_save(cr);
+            cairo_rectangle(cr, cx, top, r.x1 - r.x0, h);
+            cairo_clip(cr);
+            cairo_translate(cr, cx - r.x0, top - r.y0);
+            for (const auto& [pic, at] : {std::pair<const Canvas*, Vec2>{&r.base, {0, 0}},
+                                          {&lit, r.lightAt},
+                                          {r.window.get(), r.windowAt}}) {
+                cairo_set_source_surface(cr, pic->surface(), at.x, at.y);
+                cairo_paint(cr);
+            }
+            cairo_restore(cr);
+        }
+        top += h + kGap;
+    }
+    savePng(sheet, reviewPath(outDir, "contact", "back_light_tints.png"));
+}
+
 // The parts that must keep off the wheels (paint, lamps, glass) laid out on
 // the layer strip (2048 x 768, y down).
 Canvas paintStrip(int car)
@@ -521,6 +613,7 @@ void registerCarAssets(Studio& studio)
         studio.add("car race check " + std::to_string(car),
                    [car, outDir](Output&) { raceCheck(car, outDir); });
     }
+    studio.add("car back light tints", [outDir](Output&) { backLightTints(outDir); });
     for (int page = 1; page <= kCarCount; ++page) {
         // The selection's page-to-car mapping: page 1 shows car 3 and page 3 car 1.
         const int car = page == 1 ? 3 : page == 3 ? 1 : page;

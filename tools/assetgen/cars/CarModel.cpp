@@ -14,6 +14,9 @@ namespace
 // shading's light side (white) still shows as a highlight of the tint colour.
 const Color kPaintBase = Color::hex(0xE4E6EA);
 const Color kWell = Color::hex(0x2A2631);
+// Back lights: light greys, so the chosen colour keeps its own hue and brightness.
+const Color kLampLens = Color::hex(0xECEEF1);
+const Color kLampRim = Color::hex(0xCDD2D9);
 
 struct D {
     double x, y;
@@ -589,22 +592,39 @@ void CarArt::glass(const PathFn& path)
     outline(c, lw(line::normal));
 }
 
-void CarArt::lamp(const PathFn& path)
+void CarArt::lamp(const PathFn& large, const PathFn& compact)
 {
+    const PathFn& path = m_map.compactLamps ? compact : large;
+    // The game multiplies this layer by the chosen colour, so every tone here
+    // is a shade of that colour: a pale grey housing rim, a near-white lens
+    // and a white shine. Nothing dark but the outline, or two colours would
+    // look alike.
     Pen pen = this->pen(Part::Light);
     cairo_t* c = pen.cr();
     cairo_new_path(c);
     path(pen);
     double x0, y0, x1, y1;
     cairo_path_extents(c, &x0, &y0, &x1, &y1);
-    fillRadial(c, Color::hex(0xFAFAFA), x0 + (x1 - x0) * 0.35, y0 + (y1 - y0) * 0.3,
-               std::max(x1 - x0, y1 - y0), 0.1);
-    outline(c, lw(line::thin));
-    // A small shine that the tint turns into a lighter spot.
+    const double w = x1 - x0, h = y1 - y0, m = std::min(w, h);
+    fillRadial(c, kLampLens, x0 + w * 0.38, y0 + h * 0.3, std::max(w, h) * 0.9, 0.06);
+    cairo_save(c);
+    cairo_clip_preserve(c);
+    // The rim: the outline's path stroked wide inside the lamp.
+    cairo_set_line_join(c, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(c, 2 * std::max(lw(2.5), m * 0.13));
+    setColor(c, kLampRim);
+    cairo_stroke_preserve(c);
+    // The shine, which the colour turns into its brightest spot: a streak
+    // down the upper part of the lens, on the side the light comes from.
     cairo_new_path(c);
-    ellipse(c, x0 + (x1 - x0) * 0.35, y0 + (y1 - y0) * 0.32, (x1 - x0) * 0.14, (y1 - y0) * 0.12);
-    cairo_set_source_rgba(c, 1, 1, 1, 0.9);
+    const double sx = x0 + w * 0.5 - m * 0.16, sy = y0 + std::min(h * 0.4, m * 0.9);
+    ellipse(c, sx, sy, m * 0.12, std::min(h * 0.24, m * 0.55));
+    cairo_set_source_rgba(c, 1, 1, 1, 0.95);
     cairo_fill(c);
+    cairo_restore(c);
+    cairo_new_path(c);
+    path(pen);
+    outline(c, lw(line::thin));
 }
 
 void CarArt::seam(const std::vector<RPt>& pts, double width)

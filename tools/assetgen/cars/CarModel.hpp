@@ -51,6 +51,9 @@ struct CarMap {
     // A wheel the opening must hold as well as the drawing's own (0 back, 1
     // front): the race puts its larger wheels elsewhere on the same pictures.
     std::array<std::optional<Disc>, 2> alsoHold;
+    // Draw each car's compact back lights (the care body: its foam points were
+    // fitted to the body's outline with those lamps).
+    bool compactLamps = false;
 
     double stretch(double x) const;
     Vec2 target(Vec2 c) const;
@@ -135,8 +138,9 @@ class CarArt
                double shade = 0.18);
     // Glass for the window layer: light, with a soft highlight.
     void glass(const PathFn& path);
-    // A lamp on the light layer (light art; the game tints it).
-    void lamp(const PathFn& path);
+    // A back light on the light layer (light art; the game tints it):
+    // `path`, or `compact` where the map asks for compact lamps.
+    void lamp(const PathFn& path, const PathFn& compact);
     // A seam line drawn on every paint layer.
     void seam(const std::vector<RPt>& pts, double width = line::thin);
     // A door handle on the paint layers.

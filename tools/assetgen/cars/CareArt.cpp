@@ -29,6 +29,7 @@ std::unique_ptr<Canvas> drawCareBody(int car, Overflow* overflow)
     // off can be measured.
     constexpr int m = 160;
     CarMap map = careBodyMap(car);
+    map.compactLamps = true;
     map.canvasOrigin = {-double(m), -double(m)};
     map.canvasHeight = h + 2 * m;
     CarLayers layers = drawCarLayers(car, map, w + 2 * m, h + 2 * m);
