@@ -101,16 +101,37 @@ void washBayWall(cairo_t* cr)
     setColor(cr, palette::steel);
     cairo_set_line_width(cr, 9);
     cairo_stroke(cr);
-    circle(cr, 140, 352, 26);
-    paintShape(cr, palette::red, line::normal);
-    for (int i = 0; i < 4; ++i) {
-        const double a = i * kPi / 2 + kPi / 4;
-        cairo_move_to(cr, 140, 352);
-        cairo_line_to(cr, 140 + 36 * std::cos(a), 352 + 36 * std::sin(a));
+    // The pipes end in a pressure gauge: a dial to look at, nothing to turn
+    // (a red wheel with spokes would read as a close button).
+    roundedRect(cr, 124, 326, 32, 16, 4);
+    paintShape(cr, palette::steel.darker(0.1), 4); // the collar joining pipe and gauge
+    circle(cr, 140, 366, 27);
+    fillShaded(cr, palette::steel, 339, 393, 0.3);
+    outline(cr, line::normal);
+    circle(cr, 140, 366, 20);
+    fillFlat(cr, palette::cream);
+    outline(cr, 3);
+    // Green and red zones on the scale, ticks, and the needle in the green.
+    cairo_set_line_width(cr, 5);
+    cairo_arc(cr, 140, 366, 15, kPi * 0.75, kPi * 1.75);
+    setColor(cr, palette::lime.darker(0.1));
+    cairo_stroke(cr);
+    cairo_arc(cr, 140, 366, 15, kPi * 1.75, kPi * 2.25);
+    setColor(cr, palette::orange);
+    cairo_stroke(cr);
+    for (int i = 0; i <= 6; ++i) {
+        const double a = kPi * (0.75 + i * 0.25);
+        cairo_move_to(cr, 140 + 17 * std::cos(a), 366 + 17 * std::sin(a));
+        cairo_line_to(cr, 140 + 12 * std::cos(a), 366 + 12 * std::sin(a));
     }
-    outline(cr, 9);
-    circle(cr, 140, 352, 10);
-    paintShape(cr, palette::red.lighter(0.2), 3);
+    outline(cr, 2);
+    const double needle = kPi * 1.3;
+    cairo_move_to(cr, 140, 366);
+    cairo_line_to(cr, 140 + 14 * std::cos(needle), 366 + 14 * std::sin(needle));
+    outline(cr, 3.5);
+    circle(cr, 140, 366, 3.5);
+    fillFlat(cr, palette::ink);
+    gloss(cr, 128, 348, 18, 7, 0.5);
 
     // Soap bottles on a shelf, right side (under the NEXT sign's swing).
     roundedRect(cr, 640, 330, 200, 16, 6);

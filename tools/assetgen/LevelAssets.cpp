@@ -74,10 +74,10 @@ struct PictureSize {
     int w, h;
 };
 const PictureSize kPictures[] = {
-    {"Ground_Tile.png", 128, 640},      {"Track_Start.png", 220, 300}, {"Track_Tree.png", 220, 320},
-    {"Track_Tree2.png", 180, 360},      {"Track_Bush.png", 200, 110},  {"Track_Rock.png", 150, 90},
-    {"Track_Sign_Arrow.png", 150, 190}, {"Track_Flag.png", 120, 260},  {"Track_Balloons.png", 160, 300},
-    {"Track_Buffer.png", 48, 450},
+    {"Ground_Tile.png", 128, 640},    {"Ground_Grass.png", 144, 96},      {"Track_Start.png", 220, 300},
+    {"Track_Tree.png", 220, 320},     {"Track_Tree2.png", 180, 360},      {"Track_Bush.png", 200, 110},
+    {"Track_Rock.png", 150, 90},      {"Track_Sign_Arrow.png", 150, 190}, {"Track_Flag.png", 120, 260},
+    {"Track_Balloons.png", 160, 300}, {"Track_Buffer.png", 48, 450},
 };
 std::pair<int, int> pictureSize(const std::string& name)
 {
@@ -86,23 +86,48 @@ std::pair<int, int> pictureSize(const std::string& name)
     return {64, 64};
 }
 
-// A ground picture for each segment: its top edge on the segment, reaching down.
+// The ground is two kinds of piece per segment. Rectangles turned to follow a
+// bend fan apart below the surface and poke out above it at a crest, so:
+// - the earth stands upright (upright neighbours never part), its top hidden
+//   under the grass, each column overlapping its neighbours by kEarthOverlap;
+// - a shallow grass strip follows the segment. Its picture's middle
+//   kGrassCore pixels span the segment exactly and its pattern runs on into
+//   kGrassMargin pixels at each end, so where strips overlap they show the same
+//   pattern, and so little sticks out past a bend that no sliver shows.
+constexpr double kEarthOverlap = 2;                  // race points, each side
+constexpr double kEarthTopDepth = 6;                 // below the lower end of the segment's surface
+constexpr double kGrassCore = 128, kGrassMargin = 8; // picture pixels
+constexpr double kGrassPixelsPerPoint = 2;           // the strip's picture is drawn at twice the race's scale
+// Where the grass is solid all the way across (its zigzag's highest point) and
+// where its last fringe ends, in race points below the surface.
+constexpr double kGrassSolidDepth = 22, kGrassDepth = 40;
+static_assert(kEarthTopDepth + 64 * 0.11 < kGrassSolidDepth, "the earth's top shows under the grass");
+
 struct Tile {
-    double x, y, w, h, rotation;
-}; // Tiled rectangle (top-left, y down), rotation clockwise
+    std::string picture;
+    double x, y, w, h, rotation; // Tiled rectangle (top-left, y down), rotation clockwise
+    int z;
+};
 std::vector<Tile> groundTiles()
 {
     const auto v = track::groundVertices();
-    std::vector<Tile> tiles;
+    std::vector<Tile> earth, grass;
+    const auto [gw, gh] = pictureSize("Ground_Grass.png");
     for (size_t i = 0; i + 1 < v.size(); ++i) {
         const double dx = v[i + 1].x - v[i].x, dy = v[i + 1].y - v[i].y;
+        const double top = std::min(v[i].y, v[i + 1].y) - kEarthTopDepth;
+        earth.push_back({"Ground_Tile.png", v[i].x - kEarthOverlap, track::kWorldTop - top,
+                         dx + 2 * kEarthOverlap, track::kTileHeight, 0, 1});
         const double len = std::hypot(dx, dy);
         const double a = std::atan2(dy, dx);
-        const double ov = track::kTileOverlap;
-        const double sx = v[i].x - ov * std::cos(a), sy = v[i].y - ov * std::sin(a);
-        tiles.push_back({sx, track::kWorldTop - sy, len + 2 * ov, track::kTileHeight, -a * 180 / kPi});
+        const double scale = len / kGrassCore; // race points per picture pixel along the strip
+        const double back = kGrassMargin * scale;
+        grass.push_back({"Ground_Grass.png", v[i].x - back * std::cos(a),
+                         track::kWorldTop - (v[i].y - back * std::sin(a)), gw * scale,
+                         gh / kGrassPixelsPerPoint, -a * 180 / kPi, 2});
     }
-    return tiles;
+    earth.insert(earth.end(), grass.begin(), grass.end());
+    return earth;
 }
 
 std::string levelDocument()
@@ -141,7 +166,7 @@ std::string levelDocument()
             "\"name\": \"Ground_" + std::to_string(tileNo++) + "\", \"type\": \"ground_picture\", \"x\": " +
                 num(t.x) + ", \"y\": " + num(t.y) + ", \"width\": " + num(t.w) + ", \"height\": " + num(t.h) +
                 ", \"rotation\": " + num(t.rotation) + ", \"visible\": true",
-            {sprop("picture", "Ground_Tile.png"), sprop("bodyType", "none"), iprop("zOrder", 1)}));
+            {sprop("picture", t.picture), sprop("bodyType", "none"), iprop("zOrder", t.z)}));
     }
     {
         const auto v = track::groundVertices();
@@ -225,11 +250,14 @@ std::string levelDocument()
 
 // ---------------------------------------------------------------- pictures
 
+// The earth under the grass, drawn for a column one segment wide (stretched
+// about 1.9 times across, so the pebbles are drawn narrow). The pebbles keep
+// clear of the side edges, which the neighbouring columns overlap.
 void groundTile(Canvas& c)
 {
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
-    // Earth with soft layers.
+    const double across = w / (track::kSegment + 2 * kEarthOverlap); // picture pixels per race point
     cairo_rectangle(cr, 0, 0, w, h);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
     cairo_pattern_add_color_stop_rgb(p, 0, 0.72, 0.47, 0.25);
@@ -238,41 +266,51 @@ void groundTile(Canvas& c)
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
-    // Pebbles: placed so they repeat seamlessly left to right (x wraps).
     Rng rng(77);
-    for (int i = 0; i < 26; ++i) {
-        const double x = rng.uniform(0, w), y = rng.uniform(70, h - 10), r = rng.uniform(4, 10);
-        for (double off : {-w, 0.0, w}) {
-            ellipse(cr, x + off, y, r * 1.3, r);
-            setColor(cr, palette::tan.darker(rng.uniform(0.0, 0.25)).alpha(0.8));
-            cairo_fill_preserve(cr);
-            setColor(cr, palette::brown.darker(0.4).alpha(0.6));
-            cairo_set_line_width(cr, 2);
-            cairo_stroke(cr);
-        }
+    const double edge = kEarthOverlap * across + 4;
+    for (int i = 0; i < 22; ++i) {
+        const double r = rng.uniform(4, 10);
+        const double x = rng.uniform(edge + r * 1.3 * across, w - edge - r * 1.3 * across);
+        const double y = rng.uniform(kGrassDepth + 10, h - 12);
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_scale(cr, across, 1);
+        ellipse(cr, 0, 0, r * 1.3, r);
+        cairo_restore(cr);
+        setColor(cr, palette::tan.darker(rng.uniform(0.0, 0.25)).alpha(0.8));
+        cairo_fill_preserve(cr);
+        setColor(cr, palette::brown.darker(0.4).alpha(0.6));
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
     }
-    // Grass band on top with a wavy lower edge that repeats every tile.
+}
+
+// The grass on one segment: a band with a bright crest and a zigzag lower
+// edge, transparent below it. The zigzag repeats every 64 pixels from the
+// core's start, so it runs on unbroken from one strip into the next.
+void grassStrip(Canvas& c)
+{
+    cairo_t* cr = c.cr();
+    const double w = c.width();
+    const double k = kGrassPixelsPerPoint;
+    const double mid = 30 * k, swing = 8 * k, step = 16;
+    auto edge = [&](int i) { return mid + swing * std::sin(i * kPi / 2); }; // at x = margin + i * step
+    const int first = int(std::floor(-kGrassMargin / step)), last = int(std::ceil((w - kGrassMargin) / step));
     cairo_new_path(cr);
-    cairo_move_to(cr, 0, 0);
-    cairo_line_to(cr, w, 0);
-    cairo_line_to(cr, w, 30);
-    for (int i = 8; i >= 0; --i) {
-        const double x = w * i / 8.0;
-        cairo_line_to(cr, x, 30 + 8 * std::sin(i * kPi / 2));
-    }
+    cairo_move_to(cr, kGrassMargin + first * step, 0);
+    cairo_line_to(cr, kGrassMargin + last * step, 0);
+    for (int i = last; i >= first; --i)
+        cairo_line_to(cr, kGrassMargin + i * step, edge(i));
     cairo_close_path(cr);
-    fillShaded(cr, palette::green, 0, 40, 0.25);
+    fillShaded(cr, palette::green, 0, 40 * k, 0.25);
     cairo_new_path(cr);
-    cairo_move_to(cr, 0, 30);
-    for (int i = 1; i <= 8; ++i)
-        cairo_line_to(cr, w * i / 8.0, 30 + 8 * std::sin(i * kPi / 2));
-    outline(cr, 4);
-    // Bright top edge line (the road's crest).
-    cairo_move_to(cr, 0, 3);
-    cairo_line_to(cr, w, 3);
+    for (int i = first; i <= last; ++i)
+        cairo_line_to(cr, kGrassMargin + i * step, edge(i));
+    outline(cr, 4 * k);
+    // The bright crest along the top.
+    cairo_rectangle(cr, 0, 0, w, 6 * k);
     setColor(cr, palette::lime.lighter(0.3));
-    cairo_set_line_width(cr, 6);
-    cairo_stroke(cr);
+    cairo_fill(cr);
 }
 
 void tree(Canvas& c, bool round)
@@ -454,8 +492,8 @@ std::vector<Placement> levelPlacementsNear(double x0, double x1)
         const double gx = t.x, gy = track::kWorldTop - t.y;
         const double cx = gx + std::cos(a) * t.w / 2 + std::sin(a) * t.h / 2;
         const double cy = gy + std::sin(a) * t.w / 2 - std::cos(a) * t.h / 2;
-        const auto [pw, ph] = pictureSize("Ground_Tile.png");
-        out.push_back({"Ground_Tile.png", cx, cy, 0.5, 0.5, t.w / pw, t.h / ph, t.rotation});
+        const auto [pw, ph] = pictureSize(t.picture);
+        out.push_back({t.picture, cx, cy, 0.5, 0.5, t.w / pw, t.h / ph, t.rotation});
     }
     return out;
 }
@@ -472,6 +510,11 @@ void registerLevelAssets(Studio& studio)
             Canvas c = sized("Ground_Tile.png");
             groundTile(c);
             out.png("Ground_Tile.png", c);
+        }
+        {
+            Canvas c = sized("Ground_Grass.png");
+            grassStrip(c);
+            out.png("Ground_Grass.png", c);
         }
         {
             Canvas c = sized("Track_Tree.png");

@@ -19,8 +19,7 @@ inline constexpr double kEndX = 35200;  // ... and ends right of the end wall at
 inline constexpr double kFinishX = tables::Race_Finish_Line.at.x;
 inline constexpr double kEndWallX = 34592;
 inline constexpr double kWorldTop = 1536;  // boundaries rectangle: y 0 .. kWorldTop
-inline constexpr double kTileHeight = 640; // ground picture reaches this far below the surface
-inline constexpr double kTileOverlap = 6;  // ground pictures overlap their neighbours by this much
+inline constexpr double kTileHeight = 640; // the earth reaches this far below the surface
 
 // A padded buffer in front of the left end wall, smooth (friction 0): a
 // reversing car's spinning rear wheel would climb the wall itself and tip the
