@@ -1,8 +1,9 @@
 // The accessories screen's controls (the car parts themselves are the car art's).
 //
 // Geometry (layer design points; x 1024..2048 is on screen): the chain hangs at
-// y 742 and the category buttons hang from it at y ~675-687 (150 x 150 like the
-// care buttons); the thumbnail panel "THUMBS_PANEL.png" (1024 x 150) is centred
+// y 742 and the category buttons hang from it at y ~675-687, the first four
+// arriving at 725 (150 x 150 like the care buttons, hung at both heights by
+// hangingButton's two links); the thumbnail panel "THUMBS_PANEL.png" (1024 x 150) is centred
 // at (1536, 696) with page buttons at its ends (1081 and 1977, y 708) and three
 // items per page at x 1270, 1520, 1770 (y 700): every thumbnail layer is 200 x
 // 136 (the pick box), all layers of an item drawn centred on the same point;
@@ -11,6 +12,7 @@
 //
 // Tinted layers (the grey back light and window glass, the second spray layer,
 // the spray animation) are drawn light so the palette colour shows.
+#include "HandArt.hpp"
 #include "Registry.hpp"
 #include "UiKit.hpp"
 #include "cars/TyreArt.hpp"
@@ -216,25 +218,78 @@ void sprayMist(Canvas& c, int k)
     }
 }
 
-Canvas hint(const std::string& text, const Color& base, bool drag)
+enum class Gesture { DragAndSet, TapToChange, DragToFill };
+
+// A category's hint: the gesture drawn on the left, so it reads without the
+// words, which stay small on the right for the grown-up.
+Canvas hint(const std::string& text, const Color& base, Gesture gesture)
 {
     Canvas c(380, 110);
     cairo_t* cr = c.cr();
     pillButton(cr, 8, 8, 364, 90, base);
-    label(cr, text, 214, 52, 40, palette::white, palette::ink, 250);
-    // A hand: pointing (tap) or holding with a motion trail (drag).
-    const double hx = 58, hy = 56;
-    if (drag) {
-        for (int i = 0; i < 3; ++i) {
-            cairo_move_to(cr, hx - 40 + i * 6, hy - 12 + i * 12);
-            cairo_line_to(cr, hx - 22 + i * 6, hy - 12 + i * 12);
-        }
-        outline(cr, 4, palette::white);
+    // The words' middle and width: right of the gesture's last mark.
+    const double wordsX = gesture == Gesture::DragAndSet ? 298 : gesture == Gesture::TapToChange ? 268 : 280;
+    label(cr, text, wordsX, 52, 30, palette::white, palette::ink, 2 * (362 - wordsX));
+    switch (gesture) {
+    case Gesture::DragAndSet: {
+        // A thumbnail, a dotted way from it, the hand carrying its star
+        // towards the dashed place where it goes.
+        const HandPose& hand = hint_hand::dragSet;
+        roundedRect(cr, 18, 20, 48, 48, 12);
+        part(cr, palette::sky.lighter(0.6), 4);
+        star(cr, 42, 45, 17);
+        part(cr, palette::yellow, 3);
+        star(cr, 200, 46, 21);
+        setColor(cr, palette::white.alpha(0.3));
+        cairo_fill_preserve(cr);
+        const double dash[] = {7, 5};
+        cairo_set_dash(cr, dash, 2, 0);
+        outline(cr, 3.5, palette::white);
+        cairo_set_dash(cr, nullptr, 0, 0);
+        dottedCurve(cr, 68, 30, 90, 8, 118, 10, hand.tipX - 14, hand.tipY - 8, 3.5, 12);
+        dottedCurve(cr, hand.tipX + 20, hand.tipY, hand.tipX + 24, hand.tipY, hand.tipX + 28, hand.tipY + 2,
+                    178, hand.tipY + 4, 3.5, 12);
+        star(cr, hand.tipX, hand.tipY, 16);
+        part(cr, palette::yellow, 3);
+        pointingHand(cr, hand, 6);
+        break;
     }
-    roundedRect(cr, hx - 16, hy - 4, 34, 30, 10);
-    part(cr, palette::cream, 4);
-    roundedRect(cr, hx - 6, hy - 30, 13, 34, 6);
-    part(cr, palette::cream, 4);
+    case Gesture::TapToChange: {
+        // Three colours; the finger taps the middle one.
+        const HandPose& hand = hint_hand::tapChange;
+        const Color chips[] = {palette::red, palette::yellow, palette::sky};
+        const double cx[] = {hand.tipX - 46, hand.tipX, hand.tipX + 46};
+        for (int i = 0; i < 3; ++i) {
+            const double y = hand.tipY + (i == 1 ? 0 : 6);
+            roundedRect(cr, cx[i] - 15, y - 15, 30, 30, 8);
+            part(cr, chips[i], 3.5);
+        }
+        tapRipple(cr, hand.tipX, hand.tipY, hint_hand::ripple);
+        pointingHand(cr, hand);
+        break;
+    }
+    case Gesture::DragToFill: {
+        // The fingertip drags a broad band of paint behind it, spraying.
+        const HandPose& hand = hint_hand::dragFill;
+        const Color paint = palette::yellow;
+        for (auto [width, colour] : {std::pair{22.0, palette::ink}, {14.0, paint}}) {
+            cairo_move_to(cr, 26, 80);
+            cairo_curve_to(cr, 56, 40, 90, 92, hand.tipX, hand.tipY);
+            setColor(cr, colour);
+            cairo_set_line_width(cr, width);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_stroke(cr);
+        }
+        for (int i = 0; i < 9; ++i) {
+            const double a = -2.6 + i * 0.55, d = 16 + (i % 3) * 7;
+            circle(cr, hand.tipX + d * std::cos(a), hand.tipY + d * std::sin(a), 2.5 + (i % 2) * 1.5);
+            fillFlat(cr, paint);
+            outline(cr, 1.5);
+        }
+        pointingHand(cr, hand, 6);
+        break;
+    }
+    }
     return c;
 }
 
@@ -307,7 +362,7 @@ void registerAccessoriesAssets(Studio& studio)
         // is drawn 14 right so the two line up.
         for (int f = 1; f <= 5; ++f) {
             Canvas c(150, 150);
-            magicWand(c.cr(), 75 + 14, 88 + 3 - 1, 58 * 1.6, (f - 1) / 5.0);
+            magicWand(c.cr(), kHangingDiscX + 14, kHangingDiscY + 3 - 1, kHangingDiscR * 1.6, (f - 1) / 5.0);
             out.png("AV_Object_Button_Anim_" + std::to_string(f) + ".png", c);
         }
     });
@@ -400,9 +455,10 @@ void registerAccessoriesAssets(Studio& studio)
         }
     });
     studio.add("accessories hints", [](Output& out) {
-        out.png("Hint_DRAG_&_SET.png", hint("DRAG & SET", palette::blue, true));
-        out.png("Hint_DRAG_TO_FILL.png", hint("DRAG TO FILL", palette::pink.darker(0.1), true));
-        out.png("Hint_TAP_TO_CHANGE.png", hint("TAP TO CHANGE", palette::teal, false));
+        out.png("Hint_DRAG_&_SET.png", hint("DRAG & SET", palette::blue, Gesture::DragAndSet));
+        out.png("Hint_DRAG_TO_FILL.png",
+                hint("DRAG TO FILL", palette::pink.darker(0.1), Gesture::DragToFill));
+        out.png("Hint_TAP_TO_CHANGE.png", hint("TAP TO CHANGE", palette::teal, Gesture::TapToChange));
     });
 }
 

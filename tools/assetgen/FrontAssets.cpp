@@ -10,6 +10,7 @@
 // the top of the opening (same pixels: the strip reads as the box). The
 // lamps hang from the pillars' inner edges at their top corner (anchors (1, 1)
 // right, (0, 1) left).
+#include "HandArt.hpp"
 #include "Registry.hpp"
 #include "UiKit.hpp"
 
@@ -348,26 +349,28 @@ void hangingShower(Canvas& c)
     }
 }
 
-void touchToOpen(Canvas& c, bool bright)
+// The start label's two frames, shown in turn: a finger above the button, then
+// the finger pressing it with a ripple, so the tap itself is the message.
+void touchToOpen(Canvas& c, bool pressed)
 {
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
-    pillButton(cr, 8, 8, w - 16, h - 20, bright ? palette::orange : palette::yellow);
-    label(cr, "TOUCH TO OPEN", w / 2 + 26, h / 2 - 4, 40, bright ? palette::white : palette::red,
-          palette::ink, w - 130);
-    // A pointing hand on the left: bigger on the bright frame, as if tapping.
-    const double hx = 52, hy = h / 2 - 2, k = bright ? 1.0 : 0.85;
-    roundedRect(cr, hx - 16 * k, hy - 4 * k, 34 * k, 30 * k, 10 * k);
-    paintShape(cr, palette::cream, 4);
-    roundedRect(cr, hx - 6 * k, hy - 30 * k, 13 * k, 34 * k, 6 * k);
-    paintShape(cr, palette::cream, 4);
-    if (bright)
-        for (int i = 0; i < 3; ++i) {
-            const double a = -kPi / 2 + (i - 1) * 0.6;
-            cairo_move_to(cr, hx + 22 * std::cos(a), hy - 16 + 22 * std::sin(a));
-            cairo_line_to(cr, hx + 32 * std::cos(a), hy - 16 + 32 * std::sin(a));
-            outline(cr, 4);
-        }
+    pillButton(cr, 8, 8, w - 16, h - 20, palette::yellow);
+    label(cr, "TOUCH TO OPEN", 282, h / 2 - 4, 30, palette::red, palette::ink, 270);
+    // The button sits where the pressing fingertip lands; pressed, it sinks.
+    const HandPose& hand = pressed ? hint_hand::touchPress : hint_hand::touchHover;
+    const double bx = hint_hand::touchPress.tipX, by = hint_hand::touchPress.tipY, r = 17;
+    circle(cr, bx, by + 4, r);
+    fillFlat(cr, palette::ink.alpha(0.35));
+    cairo_new_path(cr);
+    circle(cr, bx, by + (pressed ? 3 : 0), r);
+    fillRadial(cr, pressed ? palette::green.darker(0.1) : palette::green, bx - 5, by - 6, r * 1.4, 0.4);
+    outline(cr, 4);
+    if (pressed)
+        tapRipple(cr, bx, by, hint_hand::ripple);
+    else
+        gloss(cr, bx - 9, by - 12, 18, 7, 0.6);
+    pointingHand(cr, hand, pressed ? 0 : 8);
 }
 
 // ---------------------------------------------------------------- car selection

@@ -16,6 +16,7 @@
 // a gauge (792, 654) / (805, 680) whose needle (816, 630) pivots at its bottom
 // and turns from 0 to 25 degrees; a sign (958, 677).
 #include "CareTools.hpp"
+#include "HandArt.hpp"
 #include "Registry.hpp"
 #include "UiKit.hpp"
 
@@ -374,16 +375,21 @@ void yellowBar(Canvas& c)
     hazardBand(cr, 0, 768 - 26, 1024, 26);
 }
 
-// A sign with a label and an arrow pointing left or right towards a button.
-Canvas pointerSign(const std::string& text, const Color& base, int arrowDir)
+// A sign with a label. With a `tap`, a hand taps beside the words, its finger
+// tilted towards the button it means, so the sign reads without the words.
+Canvas pointerSign(const std::string& text, const Color& base, const HandPose* tap = nullptr)
 {
     Canvas c(400, 110);
     cairo_t* cr = c.cr();
     pillButton(cr, 8, 8, 384, 90, base);
-    label(cr, text, 200 - arrowDir * 34, 52, 40, palette::white, palette::ink, arrowDir ? 270 : 330);
-    if (arrowDir != 0)
-        drawIcon(cr, arrowDir > 0 ? Icon::Next : Icon::Prev, arrowDir > 0 ? 360 : 40, 52, 56,
-                 palette::yellow);
+    if (!tap) {
+        label(cr, text, 200, 52, 40, palette::white, palette::ink, 330);
+        return c;
+    }
+    // The words keep to the side away from the hand.
+    label(cr, text, tap->left ? 252 : 148, 52, 32, palette::white, palette::ink, 220);
+    tapRipple(cr, tap->tipX, tap->tipY, hint_hand::ripple);
+    pointingHand(cr, *tap);
     return c;
 }
 
@@ -692,8 +698,8 @@ void registerRefillAssets(Studio& studio)
             yellowBar(c);
             out.png("CV_OF_ACCE_DESIGN10-YELLOW-BAR.png", c);
         }
-        out.png("OIL_TAP_TO_FILL.png", pointerSign("TAP TO FILL", palette::orange, 1));
-        out.png("OIL_TANK_IS_FULL.png", pointerSign("TANK IS FULL", palette::green, 0));
+        out.png("OIL_TAP_TO_FILL.png", pointerSign("TAP TO FILL", palette::orange, &hint_hand::oilTap));
+        out.png("OIL_TANK_IS_FULL.png", pointerSign("TANK IS FULL", palette::green));
     });
     studio.add("care oil pouring", [](Output& out) {
         // Played 35 down to 20: 35 is the resting spout, then the stream starts,
@@ -787,8 +793,8 @@ void registerRefillAssets(Studio& studio)
             stationSign(m);
             out.png("CV_FF_DESIGN11.png", m.canvas);
         }
-        out.png("Fual_TAP_TO_FILL.png", pointerSign("TAP TO FILL", palette::orange, -1));
-        out.png("Fual_TANK_IS_FULL.png", pointerSign("TANK IS FULL", palette::green, 0));
+        out.png("Fual_TAP_TO_FILL.png", pointerSign("TAP TO FILL", palette::orange, &hint_hand::fuelTap));
+        out.png("Fual_TANK_IS_FULL.png", pointerSign("TANK IS FULL", palette::green));
     });
     studio.add("care fuel pouring", [](Output& out) {
         for (int f = 30; f >= 20; --f) {

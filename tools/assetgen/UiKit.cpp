@@ -432,16 +432,20 @@ Canvas hangingButton(const Color& base, const std::function<void(cairo_t*, doubl
 {
     Canvas c(150, 150);
     cairo_t* cr = c.cr();
-    const double cx = 75, cy = 88, r = 58;
-    // The ring that holds it on the chain (picture y 60 is the chain's line).
-    circle(cr, cx, 30, 14);
-    setColor(cr, palette::ink);
-    cairo_set_line_width(cr, 10);
-    cairo_stroke(cr);
-    circle(cr, cx, 30, 14);
-    setColor(cr, palette::steel.lighter(0.2));
-    cairo_set_line_width(cr, 5);
-    cairo_stroke(cr);
+    const double cx = kHangingDiscX, cy = kHangingDiscY, r = kHangingDiscR;
+    // The hanger: a round top ring, then an upright link whose foot is behind the disc.
+    auto steel = [cr] {
+        setColor(cr, palette::ink);
+        cairo_set_line_width(cr, 9);
+        cairo_stroke_preserve(cr);
+        setColor(cr, palette::steel.lighter(0.2));
+        cairo_set_line_width(cr, 4.5);
+        cairo_stroke(cr);
+    };
+    roundedRect(cr, cx - 11, 31, 22, 38, 11);
+    steel();
+    circle(cr, cx, 17, 10);
+    steel();
     circle(cr, cx, cy + 4, r);
     setColor(cr, palette::ink.alpha(0.35));
     cairo_fill(cr);

@@ -57,8 +57,12 @@ void pillButton(cairo_t* cr, double x, double y, double w, double h, const Color
 
 // A canvas of w x h with one round button filling it (margin for the outline).
 Canvas roundButtonCanvas(int size, const Color& base, Icon icon, double iconScale = 1.0);
-// A 150 x 150 button hanging from a chain (the ring at picture y 30): a big
-// glossy disc with an optional pictogram drawn by `icon(cr, cx, cy, size)`.
+// A 150 x 150 button hanging from a chain: a glossy disc (centre and radius
+// below) with an optional pictogram drawn by `icon(cr, cx, cy, size)`, under a
+// hanger of two links. The chain runs through the top ring when it crosses the
+// picture near y 8-20 and through the lower link near y 58-60 (where the top
+// ring is above the window edge): the screens hang their buttons at both.
+inline constexpr double kHangingDiscX = 75, kHangingDiscY = 100, kHangingDiscR = 46;
 Canvas hangingButton(const Color& base, const std::function<void(cairo_t*, double, double, double)>& icon);
 
 // A rounded tag with a label, e.g. "TAP TO FILL", filling a w x h canvas.
