@@ -8,18 +8,25 @@
 //   ours: the dump's quads through SdlRenderer's normal batched path (each
 //         quad one drawTriangles call, as sprites submit them; textures from
 //         the texture cache), headless as the game draws;
-//   peer: bench/peer/sfml_peer on the same dump, a child process (under
-//         xvfb-run when there is no DISPLAY: SFML needs GLX).
-// Each frame on both sides: clear, draw everything, read one pixel back
+//   plain peer: bench/peer/sfml_peer on the same dump, a child process
+//         (under xvfb-run when there is no DISPLAY: SFML needs GLX);
+//   tuned peer: sfml_peer --tuned, which also skips blending for opaque
+//         pictures, samples pixel-exact quads nearest-pixel and cuts quads
+//         to their picture's visible rectangle, as any SFML program could.
+// Each frame on every side: clear, draw everything, read one pixel back
 // (glReadPixels, which waits for Mesa to finish the frame). Figures are
 // medians of per-frame times over the same number of frames.
 //
-// Counters: ours_ms, peer_ms, ours_x (ours / peer), goal_x (0.8), quads,
-// draw_calls, peer_arrays, diff_mean (mean absolute channel difference of
-// the two pictures, 0-255) and diff_px (share of pixels where a channel
-// differs by more than 32), plus the machine counters. Both pictures of each
-// scene are written to GARAGE_PEER_OUT (default: the temporary folder) as
-// NAME.ours.png and NAME.peer.png.
+// Counters: ours_ms, plain_ms (the plain peer), peer_ms (the tuned peer, the
+// one the goal is against), ours_x (ours / tuned), goal_x (0.8), quads,
+// draw_calls, plain_arrays, peer_arrays, and how far the pictures differ:
+// diff_mean (mean absolute channel difference, 0-255), diff_px (share of
+// pixels where a channel differs by more than 32) and diff_any (share of
+// pixels differing at all), for ours against the plain peer (diff_*), ours
+// against the tuned one (tuned_diff_*) and the tuned peer against the plain
+// one (peers_diff_*); plus the machine counters. The pictures of each scene
+// are written to GARAGE_PEER_OUT (default: the temporary folder) as
+// NAME.ours.png, NAME.peer.png (plain) and NAME.tuned.png.
 //
 // GARAGE_BENCH_TINY=1: the first scene only (the start screen, played up to
 // its dump), a few frames; without a display for the peer, ours alone (the
@@ -38,6 +45,7 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,6 +59,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -281,7 +291,7 @@ bool onPath(const char* program)
 class PeerProcess
 {
   public:
-    PeerProcess(const std::string& dumpPath)
+    PeerProcess(const std::string& dumpPath, bool tuned)
     {
         std::vector<std::string> args;
         const char* display = std::getenv("DISPLAY");
@@ -293,12 +303,15 @@ class PeerProcess
             args = {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"};
         }
         args.insert(args.end(), {GARAGE_PEER_PROGRAM, dumpPath, "--serve", "--assets", GARAGE_BENCH_ASSETS});
+        if (tuned) args.push_back("--tuned");
+        // Close-on-exec: a second peer started later must not inherit our
+        // end of this one's input, or closing it would never end this one.
         int toChild[2], fromChild[2];
-        if (pipe(toChild) != 0) {
+        if (pipe2(toChild, O_CLOEXEC) != 0) {
             m_why = "no pipe";
             return;
         }
-        if (pipe(fromChild) != 0) {
+        if (pipe2(fromChild, O_CLOEXEC) != 0) {
             close(toChild[0]);
             close(toChild[1]);
             m_why = "no pipe";
@@ -416,15 +429,18 @@ class PeerProcess
     std::string m_why, m_renderer;
 };
 
-// Mean absolute channel difference (0-255) and the share of pixels with a
-// channel more than 32 apart.
-bool compare(const std::string& a, const std::string& b, double& mean, double& share)
+// Mean absolute channel difference (0-255), the share of pixels with a
+// channel more than 32 apart and the share with any channel apart.
+struct PictureDiff {
+    double mean = 0, far = 0, any = 0;
+};
+bool compare(const std::string& a, const std::string& b, PictureDiff& diff)
 {
     RefPtr<Image> x = Image::createFromFile(a), y = Image::createFromFile(b);
     if (!x || !y || x->width() != y->width() || x->height() != y->height()) return false;
     const size_t n = size_t(x->width()) * size_t(x->height());
     double sum = 0;
-    size_t far = 0;
+    size_t far = 0, any = 0;
     for (size_t i = 0; i < n; ++i) {
         int worst = 0;
         for (int k = 0; k < 3; ++k) {
@@ -433,10 +449,32 @@ bool compare(const std::string& a, const std::string& b, double& mean, double& s
             worst = std::max(worst, d);
         }
         if (worst > 32) ++far;
+        if (worst > 0) ++any;
     }
-    mean = sum / double(n * 3);
-    share = double(far) / double(n);
+    diff.mean = sum / double(n * 3);
+    diff.far = double(far) / double(n);
+    diff.any = double(any) / double(n);
     return true;
+}
+
+void diffCounters(benchmark::State& state, const std::string& prefix, const std::string& a,
+                  const std::string& b)
+{
+    PictureDiff diff;
+    if (!compare(a, b, diff)) return;
+    state.counters[prefix + "diff_mean"] = diff.mean;
+    state.counters[prefix + "diff_px"] = diff.far;
+    state.counters[prefix + "diff_any"] = diff.any;
+}
+
+// xvfb-run -a can lose the race for a display number to another program
+// starting an X server at the same moment: a few tries.
+std::unique_ptr<PeerProcess> startPeer(const std::string& dumpPath, bool tuned)
+{
+    std::unique_ptr<PeerProcess> started;
+    for (int attempt = 0; attempt < 3 && !(started && started->ready()); ++attempt)
+        started = std::make_unique<PeerProcess>(dumpPath, tuned);
+    return started;
 }
 
 void BM_PeerScene(benchmark::State& state, const std::string& folder, const std::string& name)
@@ -457,15 +495,11 @@ void BM_PeerScene(benchmark::State& state, const std::string& folder, const std:
     for (auto _ : state)
         ourFrame(scene);
 
-    // xvfb-run -a can lose the race for a display number to another program
-    // starting an X server at the same moment: a few tries.
-    std::unique_ptr<PeerProcess> started;
-    for (int attempt = 0; attempt < 3 && !(started && started->ready()); ++attempt)
-        started = std::make_unique<PeerProcess>(dumpPath);
-    PeerProcess& peerSide = *started;
-    // Turns: a batch of our frames, then the same number of the peer's.
+    std::unique_ptr<PeerProcess> plainSide = startPeer(dumpPath, false);
+    std::unique_ptr<PeerProcess> tunedSide = startPeer(dumpPath, true);
+    // Turns: a batch of our frames, then the same number of each peer's.
     const int rounds = tiny() ? 1 : 10, batch = tiny() ? 3 : 20;
-    std::vector<double> ours, theirs;
+    std::vector<double> ours, plain, tuned;
     for (int round = 0; round < rounds; ++round) {
         for (int f = 0; f < batch; ++f) {
             const auto t0 = std::chrono::steady_clock::now();
@@ -473,16 +507,18 @@ void BM_PeerScene(benchmark::State& state, const std::string& folder, const std:
             ours.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         }
-        if (peerSide.ready()) {
-            const std::vector<double> t = peerSide.frames(batch);
-            theirs.insert(theirs.end(), t.begin(), t.end());
-        }
+        for (auto [side, times] : {std::pair{plainSide.get(), &plain}, std::pair{tunedSide.get(), &tuned}})
+            if (side->ready()) {
+                const std::vector<double> t = side->frames(batch);
+                times->insert(times->end(), t.begin(), t.end());
+            }
     }
     const double oursMs = medianMs(ours);
 
     std::filesystem::create_directories(outDir());
     const std::string ourPng = outDir() + "/" + name + ".ours.png";
-    const std::string peerPng = outDir() + "/" + name + ".peer.png";
+    const std::string plainPng = outDir() + "/" + name + ".peer.png";
+    const std::string tunedPng = outDir() + "/" + name + ".tuned.png";
     if (RefPtr<Image> picture = game().renderer()->readScreen();
         !picture || !picture->saveToFile(ourPng, false))
         state.SkipWithError("cannot write our picture");
@@ -491,23 +527,36 @@ void BM_PeerScene(benchmark::State& state, const std::string& folder, const std:
     state.counters["quads"] = dump.quads;
     state.counters["draw_calls"] = game().renderer()->drawCalls();
     std::string label = "ours: " + glRendererName();
-    if (peerSide.ready() && !theirs.empty()) {
-        const double peerMs = medianMs(theirs);
+    const bool plainRan = plainSide->ready() && !plain.empty();
+    const bool tunedRan = tunedSide->ready() && !tuned.empty();
+    if (plainRan) {
+        state.counters["plain_ms"] = medianMs(plain);
+        state.counters["plain_arrays"] = plainSide->arrays();
+        if (plainSide->png(plainPng)) diffCounters(state, "", ourPng, plainPng);
+        label += ", peer: " + plainSide->renderer();
+        if (!plainSide->finish()) state.SkipWithError("the plain peer did not exit cleanly");
+    }
+    if (tunedRan) {
+        const double peerMs = medianMs(tuned);
         state.counters["peer_ms"] = peerMs;
         state.counters["ours_x"] = peerMs > 0 ? oursMs / peerMs : 0;
         state.counters["goal_x"] = 0.8;
-        state.counters["peer_arrays"] = peerSide.arrays();
-        double mean = 0, share = 0;
-        if (peerSide.png(peerPng) && compare(ourPng, peerPng, mean, share)) {
-            state.counters["diff_mean"] = mean;
-            state.counters["diff_px"] = share;
+        state.counters["peer_arrays"] = tunedSide->arrays();
+        if (tunedSide->png(tunedPng)) {
+            diffCounters(state, "tuned_", ourPng, tunedPng);
+            if (plainRan) diffCounters(state, "peers_", tunedPng, plainPng);
         }
-        label += ", peer: " + peerSide.renderer();
-        if (!peerSide.finish()) state.SkipWithError("the peer did not exit cleanly");
-    } else {
-        label += "; peer skipped (" + peerSide.why() + ")";
-        if (!tiny()) std::fprintf(stderr, "peer_bench %s: %s\n", name.c_str(), peerSide.why().c_str());
+        if (!plainRan) label += ", peer: " + tunedSide->renderer();
+        if (!tunedSide->finish()) state.SkipWithError("the tuned peer did not exit cleanly");
     }
+    for (auto [side, ran, which] :
+         {std::tuple{plainSide.get(), plainRan, "plain"}, std::tuple{tunedSide.get(), tunedRan, "tuned"}})
+        if (!ran) {
+            label += std::string("; ") + which + " peer skipped (" + side->why() + ")";
+            if (!tiny())
+                std::fprintf(stderr, "peer_bench %s: %s peer: %s\n", name.c_str(), which,
+                             side->why().c_str());
+        }
     state.SetLabel(label);
     machineCounters(state);
 }
