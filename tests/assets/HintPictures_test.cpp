@@ -1,6 +1,7 @@
 // The instruction hints must read without the words: each picture, at the size
 // the game places it, holds the white-gloved hand where the studio draws it,
 // and every tap hint shows its ripple round the fingertip.
+#include "AssetShelf.hpp"
 #include "tools/assetgen/Compose.hpp"
 #include "tools/assetgen/HandArt.hpp"
 
@@ -16,18 +17,8 @@ namespace
 
 using namespace assetgen;
 
-PictureShelf& shelf()
-{
-    static PictureShelf s(GARAGE_TEST_ASSETS);
-    return s;
-}
-
-cairo_surface_t* load(const std::string& name)
-{
-    cairo_surface_t* s = shelf().get(name);
-    if (s) cairo_surface_flush(s);
-    return s;
-}
+using assettest::load;
+using assettest::shelf;
 
 // An opaque, nearly white pixel: the glove, or the ripple's ring.
 bool whiteAt(cairo_surface_t* s, int x, int y)

@@ -2,6 +2,7 @@
 // there, is a valid file of its type, decodes, has the size the studio drew and
 // is not empty; frame sequences keep one size and change smoothly. And the
 // lines of the manifest and the index: bad ones are refused, naming the line.
+#include "AssetShelf.hpp"
 #include "tools/assetgen/Compose.hpp"
 #include "tools/assetgen/Manifest.hpp"
 
@@ -48,11 +49,7 @@ std::map<std::string, std::pair<int, int>> indexSizes()
     return sizes;
 }
 
-PictureShelf& shelf()
-{
-    static PictureShelf s(kDir);
-    return s;
-}
+using assettest::shelf;
 
 bool isPicture(const std::string& name)
 {

@@ -2,6 +2,7 @@
 // pictures at the game's table points: every dust piece, foam bubble and dent
 // can be reached by its tool within the tool's limits, tools are drawn around
 // their hit points, and everything a child presses is at least 80 units across.
+#include "AssetShelf.hpp"
 #include "tools/assetgen/Compose.hpp"
 #include "tools/assetgen/Manifest.hpp"
 
@@ -48,11 +49,7 @@ Box boxAt(Size s, double x, double y, double ax = 0.5, double ay = 0.5, double s
     return {x - ax * s.w * sx, y - ay * s.h * sy, x + (1 - ax) * s.w * sx, y + (1 - ay) * s.h * sy};
 }
 
-PictureShelf& shelf()
-{
-    static PictureShelf s(kDir);
-    return s;
-}
+using assettest::shelf;
 // Alpha of a picture at a device pixel (y down).
 int alphaAt(const std::string& name, int x, int y)
 {

@@ -2,6 +2,7 @@
 // launcher that may cut them to any mask, so they are opaque to the edges; the
 // turn picture lies over the dark page, so its two phones must be solid shapes
 // where they stand, with the page showing round them.
+#include "AssetShelf.hpp"
 #include "tools/assetgen/Compose.hpp"
 
 #include <cairo.h>
@@ -15,18 +16,8 @@ namespace
 
 using namespace assetgen;
 
-PictureShelf& shelf()
-{
-    static PictureShelf s(GARAGE_TEST_ASSETS);
-    return s;
-}
-
-cairo_surface_t* load(const std::string& name)
-{
-    cairo_surface_t* s = shelf().get(name);
-    if (s) cairo_surface_flush(s);
-    return s;
-}
+using assettest::load;
+using assettest::shelf;
 
 int alphaAt(cairo_surface_t* s, int x, int y)
 {
