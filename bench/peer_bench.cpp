@@ -19,7 +19,9 @@
 //
 // Counters: ours_ms, plain_ms (the plain peer), peer_ms (the tuned peer, the
 // one the goal is against), ours_x (ours / tuned), goal_x (0.8), quads,
-// draw_calls, plain_arrays, peer_arrays, and how far the pictures differ:
+// draw_calls, overdraw (pixels our frame fills per screen of pixels) and
+// overdraw_unculled (the same without leaving out what opaque pictures above
+// cover), plain_arrays, peer_arrays, and how far the pictures differ:
 // diff_mean (mean absolute channel difference, 0-255), diff_px (share of
 // pixels where a channel differs by more than 32) and diff_any (share of
 // pixels differing at all), for ours against the plain peer (diff_*), ours
@@ -149,6 +151,8 @@ struct OurOp {
     std::vector<Vertex> vertices; // target units (design space on the screen)
     std::vector<int> indices;
     Color4B clear;
+    bool keepsInside = false; // BeginTarget: drawing keeps inside `inside`
+    fill::PixelBox inside;
 };
 
 struct OurScene {
@@ -187,6 +191,8 @@ bool buildOurs(const peer::Dump& dump, OurScene& scene)
             break;
         case peer::DumpOp::Kind::BeginTarget:
             o.texture = scene.textures[size_t(op.texture)].get();
+            o.keepsInside = op.keepsInside;
+            o.inside = {op.inside[0], op.inside[1], op.inside[2], op.inside[3]};
             heights.push_back(float(dump.textures[size_t(op.texture)].height));
             break;
         case peer::DumpOp::Kind::EndTarget:
@@ -239,7 +245,7 @@ void ourFrame(const OurScene& scene)
             r.clear(op.clear);
             break;
         case peer::DumpOp::Kind::BeginTarget:
-            r.pushTarget(op.texture);
+            r.pushTarget(op.texture, op.keepsInside ? &op.inside : nullptr);
             break;
         case peer::DumpOp::Kind::EndTarget:
             r.popTarget();
@@ -519,6 +525,18 @@ void BM_PeerScene(benchmark::State& state, const std::string& folder, const std:
     const std::string ourPng = outDir() + "/" + name + ".ours.png";
     const std::string plainPng = outDir() + "/" + name + ".peer.png";
     const std::string tunedPng = outDir() + "/" + name + ".tuned.png";
+    // Overdraw: pixels filled per screen of pixels, with and without leaving
+    // out what later opaque pictures cover (the frame last drawn is culled).
+    SdlRenderer& r = *game().renderer();
+    const double screen = double(dump.width) * double(dump.height);
+    r.setCountingFill(true);
+    r.setCulling(false);
+    ourFrame(scene);
+    state.counters["overdraw_unculled"] = r.pixelsFilled() / screen;
+    r.setCulling(true);
+    ourFrame(scene);
+    state.counters["overdraw"] = r.pixelsFilled() / screen;
+    r.setCountingFill(false);
     if (RefPtr<Image> picture = game().renderer()->readScreen();
         !picture || !picture->saveToFile(ourPng, false))
         state.SkipWithError("cannot write our picture");

@@ -41,6 +41,10 @@ struct DumpOp {
     std::vector<DumpVertex> vertices; // Draw: a quad's four corners, or a mesh
     std::vector<int> indices;         // Draw: triangles into `vertices`
     uint8_t clear[4] = {0, 0, 0, 255};
+    // BeginTarget: drawing keeps inside this box of the target (x, y from
+    // the top left, width, height) when `keepsInside`; a clear clears all.
+    bool keepsInside = false;
+    int inside[4] = {0, 0, 0, 0};
 };
 
 struct Dump {
@@ -109,6 +113,11 @@ inline bool readDump(const std::string& path, const std::string& assetDir, Dump&
             } else if (item.contains("begin_target")) {
                 op.kind = DumpOp::Kind::BeginTarget;
                 op.texture = item["begin_target"].get<int>();
+                if (item.contains("inside")) {
+                    op.keepsInside = true;
+                    for (int k = 0; k < 4; ++k)
+                        op.inside[k] = item["inside"][k].get<int>();
+                }
             } else if (item.contains("end_target")) {
                 op.kind = DumpOp::Kind::EndTarget;
             } else {

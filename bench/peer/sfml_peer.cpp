@@ -67,7 +67,9 @@ sf::BlendMode blendMode(peer::DumpBlend blend)
 struct Step {
     enum class Kind { Clear, Begin, End, Draw } kind = Kind::Draw;
     sf::Color clear;
-    int texture = -1; // Begin: the target; Draw: the picture (-1 none)
+    int texture = -1;         // Begin: the target; Draw: the picture (-1 none)
+    bool keepsInside = false; // Begin: drawing keeps inside `inside` (x, y from the top left, w, h)
+    int inside[4] = {0, 0, 0, 0};
     peer::DumpBlend blend = peer::DumpBlend::Alpha;
     bool nearest = false; // Draw: the picture's nearest-pixel copy (tuned)
     sf::VertexArray vertices{sf::Triangles};
@@ -284,6 +286,8 @@ bool build(const peer::Dump& dump, Scene& scene, std::string& error)
         case peer::DumpOp::Kind::BeginTarget:
             step.kind = Step::Kind::Begin;
             step.texture = op.texture;
+            step.keepsInside = op.keepsInside;
+            std::copy(op.inside, op.inside + 4, step.inside);
             scene.steps.push_back(std::move(step));
             continue;
         case peer::DumpOp::Kind::EndTarget:
@@ -330,18 +334,40 @@ bool build(const peer::Dump& dump, Scene& scene, std::string& error)
 void drawFrame(Scene& scene)
 {
     std::vector<sf::RenderTarget*> stack{scene.screen.get()};
+    // A target drawn only inside a box: GL's scissor (SFML has none of its
+    // own), off for clears, which clear all of it as the game's do.
+    std::vector<const Step*> begins{nullptr};
+    auto scissor = [&](bool on) {
+        const Step* begin = begins.back();
+        if (!begin || !begin->keepsInside) return;
+        stack.back()->setActive(true);
+        if (!on) {
+            glDisable(GL_SCISSOR_TEST);
+            return;
+        }
+        const int h = int(stack.back()->getSize().y);
+        glScissor(begin->inside[0], h - begin->inside[1] - begin->inside[3], begin->inside[2],
+                  begin->inside[3]);
+        glEnable(GL_SCISSOR_TEST);
+    };
     for (const Step& step : scene.steps) {
         switch (step.kind) {
         case Step::Kind::Clear:
+            scissor(false);
             stack.back()->clear(step.clear);
+            scissor(true);
             break;
         case Step::Kind::Begin:
             stack.push_back(scene.targets[size_t(step.texture)].get());
+            begins.push_back(&step);
+            scissor(true);
             break;
         case Step::Kind::End:
+            scissor(false);
             // The picture is ready to be drawn from once displayed.
             static_cast<sf::RenderTexture*>(stack.back())->display();
             stack.pop_back();
+            begins.pop_back();
             break;
         case Step::Kind::Draw: {
             sf::RenderStates states(blendMode(step.blend));

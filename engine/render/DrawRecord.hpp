@@ -27,6 +27,10 @@ struct DrawRecord {
     std::vector<Vertex> vertices; // Triangles
     std::vector<int> indices;     // Triangles: into `vertices`
     Color4B clearColor;           // Clear
+    // PushTarget: drawing keeps inside this box of the target's pixels (x,
+    // y from the top left, width, height) when `keepsInside`.
+    bool keepsInside = false;
+    int inside[4] = {0, 0, 0, 0};
 };
 
 } // namespace engine

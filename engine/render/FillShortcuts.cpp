@@ -249,4 +249,317 @@ bool CellSplitter::split(const QuadVertex* quad, const int* indices, const Pictu
     return true;
 }
 
+float clippedTriangleArea(Vec2 a, Vec2 b, Vec2 c, float x0, float y0, float x1, float y1)
+{
+    // Sutherland-Hodgman against the box's four sides: at most seven corners.
+    Vec2 poly[8] = {a, b, c}, next[8];
+    int n = 3;
+    auto clipSide = [&](auto inside, auto cut) {
+        int m = 0;
+        for (int i = 0; i < n; ++i) {
+            const Vec2 p = poly[i], q = poly[(i + 1) % n];
+            const bool pin = inside(p), qin = inside(q);
+            if (pin) next[m++] = p;
+            if (pin != qin) next[m++] = cut(p, q);
+        }
+        n = m;
+        std::copy(next, next + m, poly);
+    };
+    auto atX = [](float x) {
+        return [x](Vec2 p, Vec2 q) { return Vec2(x, p.y + (q.y - p.y) * (x - p.x) / (q.x - p.x)); };
+    };
+    auto atY = [](float y) {
+        return [y](Vec2 p, Vec2 q) { return Vec2(p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y), y); };
+    };
+    clipSide([x0](Vec2 p) { return p.x >= x0; }, atX(x0));
+    if (n) clipSide([x1](Vec2 p) { return p.x <= x1; }, atX(x1));
+    if (n) clipSide([y0](Vec2 p) { return p.y >= y0; }, atY(y0));
+    if (n) clipSide([y1](Vec2 p) { return p.y <= y1; }, atY(y1));
+    float twice = 0;
+    for (int i = 0; i < n; ++i) {
+        const Vec2 p = poly[i], q = poly[(i + 1) % n];
+        twice += p.x * q.y - q.x * p.y;
+    }
+    return std::fabs(twice) * 0.5f;
+}
+
+void Coverage::reset(int width, int height)
+{
+    m_columns = std::max(0, (width + kTile - 1) / kTile);
+    m_rows = std::max(0, (height + kTile - 1) / kTile);
+    m_words = (m_columns + 63) / 64;
+    m_bits.assign(size_t(m_words) * size_t(m_rows), 0);
+}
+
+void Coverage::cover(float x0, float y0, float x1, float y1)
+{
+    // Tile c's pixel centres run from c*T + 0.5 to c*T + T - 0.5; strictly
+    // inside, so no tile rests on how a rasteriser breaks a tie on an edge.
+    const float t = float(kTile);
+    const int c0 = std::max(0, int(std::floor((x0 - 0.5f) / t)) + 1);
+    const int c1 = std::min(m_columns, int(std::ceil((x1 + 0.5f - t) / t)));
+    const int r0 = std::max(0, int(std::floor((y0 - 0.5f) / t)) + 1);
+    const int r1 = std::min(m_rows, int(std::ceil((y1 + 0.5f - t) / t)));
+    if (c0 >= c1 || r0 >= r1) return;
+    for (int w = c0 >> 6; w <= (c1 - 1) >> 6; ++w) {
+        const int from = std::max(c0, w * 64) - w * 64, to = std::min(c1, w * 64 + 64) - w * 64;
+        const uint64_t mask =
+            (to == 64 ? ~uint64_t(0) : ((uint64_t(1) << to) - 1)) & ~((uint64_t(1) << from) - 1);
+        for (int r = r0; r < r1; ++r)
+            m_bits[size_t(r) * size_t(m_words) + size_t(w)] |= mask;
+    }
+}
+
+Coverage::Tiles Coverage::touched(float x0, float y0, float x1, float y1) const
+{
+    // One pixel more on each side than the centres inside: ties either way.
+    const float t = float(kTile);
+    Tiles tiles;
+    tiles.c0 = std::max(0, int(std::floor((x0 - 1) / t)));
+    tiles.c1 = std::min(m_columns, int(std::floor((x1 + 1) / t)) + 1);
+    tiles.r0 = std::max(0, int(std::floor((y0 - 1) / t)));
+    tiles.r1 = std::min(m_rows, int(std::floor((y1 + 1) / t)) + 1);
+    return tiles;
+}
+
+void Coverage::coverTriangle(Vec2 a, Vec2 b, Vec2 c)
+{
+    const float t = float(kTile);
+    const float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+    const float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+    if (maxX - minX < t || maxY - minY < t) return;
+    const int c0 = std::max(0, int(std::floor((minX - 0.5f) / t)) + 1);
+    const int c1 = std::min(m_columns, int(std::ceil((maxX + 0.5f - t) / t)));
+    const int r0 = std::max(0, int(std::floor((minY - 0.5f) / t)) + 1);
+    const int r1 = std::min(m_rows, int(std::ceil((maxY + 0.5f - t) / t)));
+    // Inside by a twentieth of a pixel from each edge, whichever way round.
+    const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    if (std::fabs(area) < 1) return;
+    const float sign = area > 0 ? 1.0f : -1.0f;
+    const Vec2 corners[3] = {a, b, c};
+    float nx[3], ny[3], d[3];
+    for (int e = 0; e < 3; ++e) {
+        const Vec2 p = corners[e], q = corners[(e + 1) % 3];
+        const float len = std::hypot(q.x - p.x, q.y - p.y);
+        nx[e] = -(q.y - p.y) * sign / len;
+        ny[e] = (q.x - p.x) * sign / len;
+        d[e] = nx[e] * p.x + ny[e] * p.y + 0.05f;
+    }
+    auto inside = [&](float x, float y) {
+        for (int e = 0; e < 3; ++e)
+            if (nx[e] * x + ny[e] * y < d[e]) return false;
+        return true;
+    };
+    for (int row = r0; row < r1; ++row)
+        for (int col = c0; col < c1; ++col) {
+            const float x0 = col * t + 0.5f, x1 = col * t + t - 0.5f;
+            const float y0 = row * t + 0.5f, y1 = row * t + t - 0.5f;
+            if (inside(x0, y0) && inside(x1, y0) && inside(x0, y1) && inside(x1, y1)) coverTile(col, row);
+        }
+}
+
+int Coverage::coveredCount(const Tiles& tiles) const
+{
+    int count = 0;
+    for (int r = tiles.r0; r < tiles.r1; ++r)
+        for (int c = tiles.c0; c < tiles.c1; ++c)
+            count += covered(c, r) ? 1 : 0;
+    return count;
+}
+
+Coverage::Tiles Coverage::uncoveredBox(const Tiles& tiles) const
+{
+    Tiles box{tiles.c1, tiles.r1, tiles.c0, tiles.r0};
+    for (int r = tiles.r0; r < tiles.r1; ++r)
+        for (int c = tiles.c0; c < tiles.c1; ++c)
+            if (!covered(c, r)) {
+                box.c0 = std::min(box.c0, c);
+                box.c1 = std::max(box.c1, c + 1);
+                box.r0 = std::min(box.r0, r);
+                box.r1 = std::max(box.r1, r + 1);
+            }
+    return box;
+}
+
+bool CoverageSplitter::split(const TexelQuad& q, float w, float h, const Coverage& coverage)
+{
+    m_pieces.clear();
+    // Cuts at T*k + o, o = x - round(x): whole texels from the quad's corner,
+    // and each band [T*k + o, T*(k+1) + o) holds the pixel centres of tile k
+    // alone. At |o| == 1/2 a centre would sit on a cut.
+    const float ox = q.x - std::round(q.x), oy = q.y - std::round(q.y);
+    if (std::fabs(ox) >= 0.5f || std::fabs(oy) >= 0.5f) return false;
+    const int t = Coverage::kTile;
+    const int rx = int(std::round(q.x)), ry = int(std::round(q.y));
+    // Texel u sits at pixel q.x + (u - q.u0): tile column k starts at texel
+    // q.u0 + t*k - rx.
+    const int width = q.u1 - q.u0, height = q.vb - q.vt;
+    auto firstTile = [t](int offset) { return offset >= 0 ? offset / t : -((-offset + t - 1) / t); };
+    const int k0 = firstTile(rx), k1 = firstTile(rx + width - 1) + 1;
+    const int j0 = firstTile(ry), j1 = firstTile(ry + height - 1) + 1;
+    auto coveredAt = [&](int k, int j) {
+        return k >= 0 && j >= 0 && k < coverage.columns() && j < coverage.rows() && coverage.covered(k, j);
+    };
+    auto uOf = [&](int k) { return std::clamp(q.u0 + t * k - rx, q.u0, q.u1); };
+    auto vOf = [&](int j) { return std::clamp(q.vt + t * j - ry, q.vt, q.vb); };
+    auto runsOf = [&](int j, std::vector<Run>& out) {
+        out.clear();
+        for (int k = k0; k < k1; ++k) {
+            if (coveredAt(k, j)) continue;
+            if (!out.empty() && out.back().to == k)
+                out.back().to = k + 1;
+            else
+                out.push_back({k, k + 1});
+        }
+    };
+    auto emit = [&](const std::vector<Run>& band, int top, int bottom) {
+        for (const Run& r : band) {
+            CellPiece& piece = m_pieces.emplace_back();
+            texelPiece(q, uOf(r.from), uOf(r.to), top, bottom, w, h, piece.quad);
+            piece.opaque = false;
+        }
+    };
+    m_above.clear();
+    int bandTop = q.vt;
+    for (int j = j0; j < j1; ++j) {
+        runsOf(j, m_runs);
+        const int rowTop = vOf(j);
+        const bool same =
+            m_runs.size() == m_above.size() &&
+            std::equal(m_runs.begin(), m_runs.end(), m_above.begin(),
+                       [](const Run& a, const Run& b) { return a.from == b.from && a.to == b.to; });
+        if (!same) {
+            emit(m_above, bandTop, rowTop);
+            std::swap(m_above, m_runs);
+            bandTop = rowTop;
+        }
+    }
+    emit(m_above, bandTop, q.vb);
+    return true;
+}
+
+bool quadTileEffects(const QuadVertex* v, const Picture& picture, bool clearKeeps, bool opaqueReplaces,
+                     bool allReplaces, const Coverage::Tiles& tiles, std::vector<TileEffect>& out)
+{
+    out.clear();
+    if (!uprightTexture(v) || picture.width <= 0 || picture.height <= 0) return false;
+    for (int k = 0; k < 4; ++k)
+        if (v[k].texCoord.x < 0 || v[k].texCoord.x > 1 || v[k].texCoord.y < 0 || v[k].texCoord.y > 1)
+            return false;
+    const float ex = v[1].position.x - v[0].position.x, ey = v[1].position.y - v[0].position.y;
+    const float fx = v[2].position.x - v[0].position.x, fy = v[2].position.y - v[0].position.y;
+    if (std::fabs(v[0].position.x + ex + fx - v[3].position.x) > 0.01f ||
+        std::fabs(v[0].position.y + ey + fy - v[3].position.y) > 0.01f)
+        return false;
+    const float det = ex * fy - ey * fx;
+    if (std::fabs(det) < 1) return false;
+    const float w = float(picture.width), h = float(picture.height);
+    const TexelSpan t = texelSpan(v, w, h);
+    const bool cells = picture.cells && !picture.cells->empty();
+    const int n = Texture::kCellSize, columns = picture.cellColumns;
+    const int cellRows = cells ? int(picture.cells->size()) / std::max(1, columns) : 0;
+    // Across the quad: s along its bottom edge, r up its left one, 0..1 inside.
+    auto toQuad = [&](float px, float py, float& s, float& r) {
+        const float dx = px - v[0].position.x, dy = py - v[0].position.y;
+        s = (dx * fy - dy * fx) / det;
+        r = (ex * dy - ey * dx) / det;
+    };
+    const float tile = float(Coverage::kTile);
+    // Inside or outside by a twentieth of a pixel at least: more than any
+    // rasteriser's rounding, so no tile rests on how it breaks a tie.
+    const float sIn = 0.05f / std::hypot(ex, ey), rIn = 0.05f / std::hypot(fx, fy);
+    out.reserve(size_t(tiles.count()));
+    for (int row = tiles.r0; row < tiles.r1; ++row)
+        for (int col = tiles.c0; col < tiles.c1; ++col) {
+            // The tile's outermost pixel centres; the quad is convex, so
+            // they bound what every centre of the tile does.
+            const float xs[2] = {col * tile + 0.5f, col * tile + tile - 0.5f};
+            const float ys[2] = {row * tile + 0.5f, row * tile + tile - 0.5f};
+            float sMin = 1e30f, sMax = -1e30f, rMin = 1e30f, rMax = -1e30f;
+            for (float px : xs)
+                for (float py : ys) {
+                    float s, r;
+                    toQuad(px, py, s, r);
+                    sMin = std::min(sMin, s);
+                    sMax = std::max(sMax, s);
+                    rMin = std::min(rMin, r);
+                    rMax = std::max(rMax, r);
+                }
+            if (sMax < -sIn || sMin > 1 + sIn || rMax < -rIn || rMin > 1 + rIn) {
+                out.push_back(TileEffect::Nothing);
+                continue;
+            }
+            const bool inside = sMin > sIn && sMax < 1 - sIn && rMin > rIn && rMax < 1 - rIn;
+            if (allReplaces) {
+                out.push_back(inside ? TileEffect::Replaces : TileEffect::Some);
+                continue;
+            }
+            if (!cells || (!clearKeeps && !(opaqueReplaces && inside))) {
+                out.push_back(TileEffect::Some);
+                continue;
+            }
+            // The texels sampled there, within the picture (clamped: more
+            // cells looked at, never fewer).
+            const float sa = std::clamp(sMin, 0.0f, 1.0f), sb = std::clamp(sMax, 0.0f, 1.0f);
+            const float ra = std::clamp(rMin, 0.0f, 1.0f), rb = std::clamp(rMax, 0.0f, 1.0f);
+            const float u0 = t.u0 + sa * (t.u1 - t.u0), u1 = t.u0 + sb * (t.u1 - t.u0);
+            const float v0 = t.vb + ra * (t.vt - t.vb), v1 = t.vb + rb * (t.vt - t.vb);
+            const int cx0 = std::clamp(int(std::floor(std::min(u0, u1) / float(n))), 0, columns - 1);
+            const int cx1 = std::clamp(int(std::floor(std::max(u0, u1) / float(n))), 0, columns - 1);
+            const int cy0 = std::clamp(int(std::floor(std::min(v0, v1) / float(n))), 0, cellRows - 1);
+            const int cy1 = std::clamp(int(std::floor(std::max(v0, v1) / float(n))), 0, cellRows - 1);
+            bool allClear = true, allOpaque = true;
+            for (int cy = cy0; cy <= cy1; ++cy)
+                for (int cx = cx0; cx <= cx1; ++cx) {
+                    const Texture::CellAlpha a = (*picture.cells)[size_t(cy) * size_t(columns) + size_t(cx)];
+                    allClear = allClear && a == Texture::CellAlpha::Clear;
+                    allOpaque = allOpaque && a == Texture::CellAlpha::Opaque;
+                }
+            if (clearKeeps && allClear)
+                out.push_back(TileEffect::Nothing);
+            else if (opaqueReplaces && inside && allOpaque)
+                out.push_back(TileEffect::Replaces);
+            else
+                out.push_back(TileEffect::Some);
+        }
+    return true;
+}
+
+bool TileBoxes::make(const std::vector<uint8_t>& draw, const Coverage::Tiles& tiles, int most)
+{
+    m_boxes.clear();
+    m_above.clear();
+    const int t = Coverage::kTile, width = tiles.c1 - tiles.c0;
+    for (int row = tiles.r0; row < tiles.r1; ++row) {
+        m_runs.clear();
+        const uint8_t* line = draw.data() + size_t(row - tiles.r0) * size_t(width);
+        for (int k = 0; k < width; ++k) {
+            if (!line[k]) continue;
+            if (!m_runs.empty() && m_runs.back().to == k)
+                m_runs.back().to = k + 1;
+            else
+                m_runs.push_back({k, k + 1, 0});
+        }
+        const bool same =
+            m_runs.size() == m_above.size() &&
+            std::equal(m_runs.begin(), m_runs.end(), m_above.begin(),
+                       [](const Run& a, const Run& b) { return a.from == b.from && a.to == b.to; });
+        if (same) {
+            for (const Run& r : m_above)
+                m_boxes[r.box].height += t;
+            continue;
+        }
+        for (Run& r : m_runs) {
+            r.box = m_boxes.size();
+            m_boxes.push_back({(tiles.c0 + r.from) * t, row * t, (r.to - r.from) * t, t});
+        }
+        if (int(m_boxes.size()) > most) {
+            m_boxes.clear();
+            return false;
+        }
+        std::swap(m_above, m_runs);
+    }
+    return true;
+}
+
 } // namespace engine::fill

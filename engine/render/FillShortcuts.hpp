@@ -11,6 +11,7 @@
 #include "engine/math/Math.hpp"
 #include "engine/render/Texture.hpp"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine
@@ -114,6 +115,102 @@ class CellSplitter
     };
     std::vector<Run> m_runs, m_above;
     std::vector<CellPiece> m_pieces;
+};
+
+// Pixels a triangle fills inside the box [x0, x1) x [y0, y1): its area
+// clipped to the box (output pixels). For counting what a frame fills.
+float clippedTriangleArea(Vec2 a, Vec2 b, Vec2 c, float x0, float y0, float x1, float y1);
+
+// Which tiles of a target a frame's later pictures will fully replace: kTile
+// pixels square, from the top-left. A picture drawn before them there cannot
+// show, so what it would fill there is left out.
+class Coverage
+{
+  public:
+    static constexpr int kTile = 16;
+    struct Tiles {
+        int c0 = 0, r0 = 0, c1 = 0, r1 = 0; // columns [c0, c1), rows [r0, r1)
+        bool empty() const { return c0 >= c1 || r0 >= r1; }
+        int count() const { return empty() ? 0 : (c1 - c0) * (r1 - r0); }
+    };
+    // An empty cover of a target width x height pixels.
+    void reset(int width, int height);
+    int columns() const { return m_columns; }
+    int rows() const { return m_rows; }
+    // The tiles wholly inside [x0, x1) x [y0, y1) become covered: every pixel
+    // centre of theirs lies inside.
+    void cover(float x0, float y0, float x1, float y1);
+    // The tiles holding a pixel centre of [x0, x1) x [y0, y1), or that the
+    // box touches (a conservative answer), within the target.
+    Tiles touched(float x0, float y0, float x1, float y1) const;
+    void coverTile(int column, int row)
+    {
+        m_bits[size_t(row) * size_t(m_words) + size_t(column >> 6)] |= uint64_t(1) << (column & 63);
+    }
+    bool covered(int column, int row) const
+    {
+        return (m_bits[size_t(row) * size_t(m_words) + size_t(column >> 6)] >> (column & 63)) & 1u;
+    }
+    // The tiles wholly inside the triangle become covered.
+    void coverTriangle(Vec2 a, Vec2 b, Vec2 c);
+    int coveredCount(const Tiles& tiles) const;
+    // The box of the tiles of `tiles` left uncovered (empty when none).
+    Tiles uncoveredBox(const Tiles& tiles) const;
+
+  private:
+    int m_columns = 0, m_rows = 0, m_words = 0;
+    std::vector<uint64_t> m_bits;
+};
+
+// Pieces of a texel-for-texel quad that leave out the tiles a coverage says
+// are covered, cut along texel boundaries so that they share their edges
+// (each pixel of the quad falls in one piece, sampling the texel it did):
+// each cut lies within half a pixel of a tile edge, so a piece left out
+// holds only pixels of covered tiles. False when the quad cannot be cut so
+// (a texel edge exactly between two pixel centres); true with no pieces
+// when it is wholly covered.
+class CoverageSplitter
+{
+  public:
+    bool split(const TexelQuad& quad, float width, float height, const Coverage& coverage);
+    const std::vector<CellPiece>& pieces() const { return m_pieces; }
+
+  private:
+    struct Run {
+        int from, to; // tile columns
+    };
+    std::vector<Run> m_runs, m_above;
+    std::vector<CellPiece> m_pieces;
+};
+
+// What a quad drawn scaled or turned (a parallelogram over an upright
+// texture rectangle) does to each tile: nothing (every pixel centre there
+// lies outside it or samples clear texels, which leave the target as it is
+// when `clearKeeps`), replaces it (every pixel centre inside it, sampling
+// opaque texels, when `opaqueReplaces`; any texels when `allReplaces`), or
+// something else. False when the quad is not such a parallelogram or reads
+// beyond its picture.
+enum class TileEffect : uint8_t { Some, Nothing, Replaces };
+bool quadTileEffects(const QuadVertex* quad, const Picture& picture, bool clearKeeps, bool opaqueReplaces,
+                     bool allReplaces, const Coverage::Tiles& tiles, std::vector<TileEffect>& out);
+
+// The tiles of `tiles` marked in `draw` (row by row) as few boxes of pixels:
+// runs along a row, and rows alike merged. Its lists are kept from call to
+// call.
+class TileBoxes
+{
+  public:
+    // False (and no boxes) when that takes more than `most` boxes.
+    bool make(const std::vector<uint8_t>& draw, const Coverage::Tiles& tiles, int most);
+    const std::vector<PixelBox>& boxes() const { return m_boxes; }
+
+  private:
+    struct Run {
+        int from, to;
+        size_t box; // its box, grown while the rows below match
+    };
+    std::vector<Run> m_runs, m_above;
+    std::vector<PixelBox> m_boxes;
 };
 
 } // namespace fill

@@ -62,6 +62,54 @@ struct SdlRenderer::Batch {
     std::vector<int> indices;
 };
 
+// One draw of the frame as it waits for the flush.
+struct SdlRenderer::Piece {
+    RefPtr<Texture> texture; // held until drawn: its node may go first
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    bool nearest = false;
+    bool clipped = false;
+    SDL_Rect clip{};
+    int vertex0 = 0, vertexCount = 0, index0 = 0, indexCount = 0; // indices from vertex0
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;                         // bounds, output pixels
+    bool texel = false;       // a texel-for-texel quad: may be cut into pieces
+    fill::TexelQuad quad;     // when texel
+    bool replaces = false;    // an upright quad that replaces every pixel it fills
+    bool fillsOpaque = false; // any other piece whose every triangle replaces what it fills
+    bool fullAlpha = false;   // every vertex at full opacity
+    bool dropped = false;
+    int split0 = 0, splitCount = -1; // cut: its pieces in Frame::split instead
+    bool plainQuad = false;          // a cut piece: indices 0 1 2 2 1 3, none in Frame::indices
+};
+
+struct SdlRenderer::Frame {
+    std::vector<Piece> pieces, split;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    // A target's frame: the box its drawing keeps to, and the rectangle of
+    // it known to be opaque so far.
+    bool clipped = false;
+    SDL_Rect clip{};
+    Texture::PixelRect opaque;
+    Frame()
+    {
+        pieces.reserve(1024);
+        vertices.reserve(4096);
+        indices.reserve(6144);
+    }
+    void clear()
+    {
+        pieces.clear();
+        split.clear();
+        vertices.clear();
+        indices.clear();
+    }
+    bool uses(const Texture* texture) const
+    {
+        return std::any_of(pieces.begin(), pieces.end(),
+                           [texture](const Piece& p) { return p.texture.get() == texture; });
+    }
+};
+
 namespace
 {
 
@@ -187,6 +235,7 @@ bool SdlRenderer::finishSetup()
     m_batch = std::make_unique<Batch>();
     m_batch->vertices.reserve(4096);
     m_batch->indices.reserve(6144);
+    m_frames.push_back(std::make_unique<Frame>());
     if (SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND) != 0)
         logWarning("cannot set the draw blend mode: %s", SDL_GetError());
     updateMapping();
@@ -205,7 +254,8 @@ bool SdlRenderer::finishSetup()
 
 SdlRenderer::~SdlRenderer()
 {
-    m_batch.reset(); // unflushed triangles are dropped, and their texture with them
+    m_frames.clear(); // unflushed triangles are dropped, and their textures with them
+    m_batch.reset();
     m_targets.clear();
     if (m_renderer) {
         // Free the handles of our textures while the renderer can still do it;
@@ -278,12 +328,18 @@ void SdlRenderer::beginFrame(Color4B clearColor)
     updateMapping();
     m_drawCalls = 0;
     m_triangles = 0;
+    m_pixelsFilled = 0;
     clear(clearColor);
 }
 
 void SdlRenderer::clear(Color4B c)
 {
     flush();
+    if (!m_targets.empty()) {
+        const Texture* t = m_targets.back().texture.get();
+        frame().opaque =
+            c.a == 255 ? Texture::PixelRect{0, 0, t->pixelsWide(), t->pixelsHigh()} : Texture::PixelRect{};
+    }
     if (SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a) != 0 || SDL_RenderClear(m_renderer) != 0)
         logError("clear failed: %s", SDL_GetError());
     if (m_recorder) {
@@ -303,21 +359,37 @@ void SdlRenderer::present()
     }
 }
 
-bool SdlRenderer::pushTarget(Texture* target)
+bool SdlRenderer::pushTarget(Texture* target, const fill::PixelBox* only)
 {
     assert(target);
     if (!target->handle()) return false;
-    flush();
+    // What waits to be drawn with the target's present pixels is drawn first.
+    for (size_t level = 0; level <= m_targets.size(); ++level)
+        if (m_frames[level]->uses(target)) resolve(level);
+    drawBatch();
     if (SDL_SetRenderTarget(m_renderer, target->handle()) != 0) {
         logError("cannot draw into '%s': %s", target->name().c_str(), SDL_GetError());
         return false;
     }
     m_targets.push_back({RefPtr<Texture>(target)});
+    if (m_frames.size() <= m_targets.size()) m_frames.push_back(std::make_unique<Frame>());
+    Frame& f = frame();
+    f.clear();
+    f.clipped = only != nullptr;
+    if (only) f.clip = {only->x, only->y, only->width, only->height};
+    f.opaque = target->drawnOpaque();
     updateMapping();
     if (m_recorder) {
         DrawRecord rec;
         rec.kind = DrawRecord::Kind::PushTarget;
         rec.texture = target;
+        if (only) {
+            rec.keepsInside = true;
+            rec.inside[0] = only->x;
+            rec.inside[1] = only->y;
+            rec.inside[2] = only->width;
+            rec.inside[3] = only->height;
+        }
         m_recorder->push_back(std::move(rec));
     }
     return true;
@@ -327,6 +399,7 @@ void SdlRenderer::popTarget()
 {
     assert(!m_targets.empty());
     flush();
+    m_targets.back().texture->setDrawnOpaque(frame().opaque);
     m_targets.pop_back();
     if (m_recorder) {
         DrawRecord rec;
@@ -467,30 +540,8 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
     fill::PixelBox box;
     const bool clipped = quad && texture && mode != SDL_BLENDMODE_NONE && !nearest &&
                          fill::visibleClip(mapped, picture, pixelSize(), box);
-    const SDL_Rect clip{box.x, box.y, box.width, box.height};
-
-    Batch& b = *m_batch;
-    if (!b.indices.empty() &&
-        (b.texture.get() != texture || b.blend != mode || b.nearest != nearest || b.clipped || clipped))
-        flush();
-    if (b.texture.get() != texture) b.texture = texture;
-    b.blend = mode;
-    b.nearest = nearest;
-    b.clipped = clipped;
-    b.clip = clip;
-
-    const int base = int(b.vertices.size());
-    if (quad) {
-        for (const fill::QuadVertex& v : mapped)
-            b.vertices.push_back(toSdl(v));
-    } else {
-        for (int i = 0; i < vertexCount; ++i)
-            b.vertices.push_back(toSdl(mapVertex(vertices[i], premultiplyColours)));
-    }
-    for (int i = 0; i < indexCount; ++i) {
-        assert(indices[i] >= 0 && indices[i] < vertexCount);
-        b.indices.push_back(base + indices[i]);
-    }
+    addPiece(texture, mode, nearest, clipped ? &box : nullptr, quad, mapped, vertices, vertexCount, indices,
+             indexCount, premultiplyColours);
 }
 
 void SdlRenderer::submit()
@@ -515,26 +566,331 @@ bool SdlRenderer::drawInCells(Texture* texture, int blendMode, bool nearest, con
     const auto mode = SDL_BlendMode(blendMode);
     if (!m_cells.split(quad, indices, fill::Picture::of(*texture), mode == SDL_BLENDMODE_BLEND)) return false;
     for (const fill::CellPiece& piece : m_cells.pieces())
-        appendQuad(texture, piece.opaque ? SDL_BLENDMODE_NONE : mode, nearest, piece.quad);
+        addQuadPiece(texture, piece.opaque ? SDL_BLENDMODE_NONE : mode, nearest, piece.quad);
     return true;
 }
 
-void SdlRenderer::appendQuad(Texture* texture, int blendMode, bool nearest, const fill::QuadVertex* quad)
+void SdlRenderer::addQuadPiece(Texture* texture, int blendMode, bool nearest, const fill::QuadVertex* quad,
+                               const fill::PixelBox* clip)
 {
-    const auto mode = SDL_BlendMode(blendMode);
+    static const int kIdx[6] = {0, 1, 2, 2, 1, 3};
+    addPiece(texture, blendMode, nearest, clip, true, quad, nullptr, 4, kIdx, 6, false);
+}
+
+void SdlRenderer::addPiece(Texture* texture, int blendMode, bool nearest, const fill::PixelBox* clip,
+                           bool quad, const fill::QuadVertex* quadVertices, const Vertex* vertices,
+                           int vertexCount, const int* indices, int indexCount, bool premultiplyColours)
+{
+    Frame& f = frame();
+    Piece& p = f.pieces.emplace_back();
+    if (texture) p.texture = texture;
+    p.blend = SDL_BlendMode(blendMode);
+    p.nearest = nearest;
+    if (clip) {
+        p.clipped = true;
+        p.clip = {clip->x, clip->y, clip->width, clip->height};
+    }
+    if (f.clipped) {
+        if (!p.clipped)
+            p.clip = f.clip;
+        else if (!SDL_IntersectRect(&p.clip, &f.clip, &p.clip))
+            p.clip = {0, 0, 0, 0};
+        p.clipped = true;
+    }
+    p.vertex0 = int(f.vertices.size());
+    p.vertexCount = vertexCount;
+    p.index0 = int(f.indices.size());
+    p.indexCount = indexCount;
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (int i = 0; i < vertexCount; ++i) {
+        const fill::QuadVertex v = quad ? quadVertices[i] : mapVertex(vertices[i], premultiplyColours);
+        f.vertices.push_back(toSdl(v));
+        minX = std::min(minX, v.position.x);
+        maxX = std::max(maxX, v.position.x);
+        minY = std::min(minY, v.position.y);
+        maxY = std::max(maxY, v.position.y);
+    }
+    p.x0 = minX;
+    p.y0 = minY;
+    p.x1 = maxX;
+    p.y1 = maxY;
+    for (int i = 0; i < indexCount; ++i) {
+        assert(indices[i] >= 0 && indices[i] < vertexCount);
+        f.indices.push_back(indices[i]);
+    }
+    noteFacts(f, p);
+    if (quad && fill::isPlainQuad(indices)) noteQuad(p, quadVertices);
+    noteTargetOpacity(f, p);
+}
+
+void SdlRenderer::noteQuad(Piece& p, const fill::QuadVertex* quadVertices)
+{
+    Texture* texture = p.texture.get();
+    if (texture)
+        p.texel = fill::texelForTexel(quadVertices, float(texture->pixelsWide()),
+                                      float(texture->pixelsHigh()), p.quad);
+    // Upright, and replacing what lies beneath: drawn without blending, or
+    // flat colour at full opacity (blending then gives the colour itself).
+    const fill::QuadVertex* q = quadVertices;
+    const bool upright = q[2].position.x == q[0].position.x && q[3].position.x == q[1].position.x &&
+                         q[1].position.y == q[0].position.y && q[3].position.y == q[2].position.y;
+    const bool solid = !texture && p.blend == SDL_BLENDMODE_BLEND &&
+                       std::all_of(q, q + 4, [](const fill::QuadVertex& v) { return v.color.a == 255; });
+    p.replaces = upright && (p.blend == SDL_BLENDMODE_NONE || solid);
+    if (p.replaces) p.fillsOpaque = false;
+}
+
+// Whether every triangle of a piece replaces what it fills: drawn without
+// blending, or at full opacity with a picture opaque wherever it reads.
+void SdlRenderer::noteFacts(Frame& f, Piece& p)
+{
+    // Only the vertices the triangles use: a mesh may carry others.
+    const SDL_Vertex* v = &f.vertices[size_t(p.vertex0)];
+    const int* idx = &f.indices[size_t(p.index0)];
+    bool full = true;
+    float u0 = 1e30f, v0 = 1e30f, u1 = -1e30f, v1 = -1e30f;
+    for (int k = 0; k < p.indexCount; ++k) {
+        const SDL_Vertex& c = v[idx[k]];
+        full = full && c.color.a == 255;
+        u0 = std::min(u0, c.tex_coord.x);
+        u1 = std::max(u1, c.tex_coord.x);
+        v0 = std::min(v0, c.tex_coord.y);
+        v1 = std::max(v1, c.tex_coord.y);
+    }
+    const bool blends = p.blend == SDL_BLENDMODE_BLEND || p.blend == premultipliedBlend();
+    bool opaqueRead = !p.texture;
+    if (p.texture && p.texture->isOpaque()) opaqueRead = true;
+    if (p.texture && !opaqueRead) {
+        // Linear filtering reads a texel beyond the coordinates' box (the
+        // edge's own beyond the picture's edges).
+        const Texture::PixelRect o = p.texture->drawnOpaque();
+        const float w = float(p.texture->pixelsWide()), h = float(p.texture->pixelsHigh());
+        opaqueRead = o.width > 0 && o.height > 0 && std::max(0.0f, u0 * w - 1) >= float(o.x) &&
+                     std::max(0.0f, v0 * h - 1) >= float(o.y) &&
+                     std::min(w, u1 * w + 1) <= float(o.x + o.width) &&
+                     std::min(h, v1 * h + 1) <= float(o.y + o.height);
+    }
+    p.fullAlpha = full;
+    p.fillsOpaque = p.blend == SDL_BLENDMODE_NONE || (blends && full && opaqueRead);
+}
+
+// A target's frame keeps the rectangle known to be opaque: a piece that
+// replaces all of what it may draw makes it so; one drawn without blending
+// may leave translucent pixels.
+void SdlRenderer::noteTargetOpacity(Frame& f, const Piece& p)
+{
+    if (m_targets.empty()) return;
+    const Texture* t = m_targets.back().texture.get();
+    SDL_Rect region{0, 0, t->pixelsWide(), t->pixelsHigh()};
+    if (f.clipped && !SDL_IntersectRect(&region, &f.clip, &region)) return;
+    const bool opaqueColours = p.fullAlpha && (!p.texture || p.texture->isOpaque());
+    if (p.replaces && opaqueColours && p.x0 <= float(region.x) && p.y0 <= float(region.y) &&
+        p.x1 >= float(region.x + region.w) && p.y1 >= float(region.y + region.h)) {
+        f.opaque = {region.x, region.y, region.w, region.h};
+        return;
+    }
+    // Blending keeps an opaque pixel opaque; replacing it may not.
+    if (p.blend == SDL_BLENDMODE_NONE && !opaqueColours) f.opaque = {};
+}
+
+// From the last piece back: a piece whose pixels all lie under tiles that
+// later pieces replace is left out; one that is partly covered is cut to
+// what shows (texel for texel pictures in pieces along texel edges, any other
+// clipped to the box of its tiles that show); then what it replaces covers
+// those before it.
+void SdlRenderer::cull(Frame& f, Size px)
+{
+    m_coverage.reset(int(px.width), int(px.height));
+    constexpr int kTilePixels = fill::Coverage::kTile * fill::Coverage::kTile;
+    for (size_t i = f.pieces.size(); i-- > 0;) {
+        Piece& p = f.pieces[i];
+        float x0 = p.x0, y0 = p.y0, x1 = p.x1, y1 = p.y1;
+        if (p.clipped) {
+            x0 = std::max(x0, float(p.clip.x));
+            y0 = std::max(y0, float(p.clip.y));
+            x1 = std::min(x1, float(p.clip.x + p.clip.w));
+            y1 = std::min(y1, float(p.clip.y + p.clip.h));
+        }
+        const fill::Coverage::Tiles tiles = m_coverage.touched(x0, y0, x1, y1);
+        const int covered = tiles.empty() ? 0 : m_coverage.coveredCount(tiles);
+        if (tiles.empty() || covered == tiles.count()) {
+            p.dropped = true;
+            continue;
+        }
+        bool mapped = false;
+        if (!(p.texel && covered >= 4 && splitAlongTexels(p)) && !byTiles(p, tiles, mapped) &&
+            covered * kTilePixels >= 16384) {
+            // Anything else is clipped to the box of its tiles that show.
+            const fill::Coverage::Tiles shows = m_coverage.uncoveredBox(tiles);
+            const int t = fill::Coverage::kTile;
+            SDL_Rect box{shows.c0 * t, shows.r0 * t, (shows.c1 - shows.c0) * t, (shows.r1 - shows.r0) * t};
+            if (p.clipped) {
+                SDL_Rect both{};
+                if (!SDL_IntersectRect(&box, &p.clip, &both)) both = {0, 0, 0, 0};
+                box = both;
+            }
+            if (box.w <= 0 || box.h <= 0)
+                p.dropped = true;
+            else if (double(box.w) * box.h < 0.75 * double(x1 - x0) * double(y1 - y0)) {
+                p.clipped = true;
+                p.clip = box;
+            }
+        }
+        // What was left out lies under later pieces: the whole box is replaced.
+        if (p.replaces) m_coverage.cover(x0, y0, x1, y1);
+        if (mapped) coverReplacedTiles(tiles);
+        if (p.fillsOpaque && !p.clipped) {
+            const SDL_Vertex* v = &f.vertices[size_t(p.vertex0)];
+            const int* idx = &f.indices[size_t(p.index0)];
+            for (int k = 0; k + 2 < p.indexCount; k += 3) {
+                auto at = [&](int j) { return Vec2(v[idx[k + j]].position.x, v[idx[k + j]].position.y); };
+                m_coverage.coverTriangle(at(0), at(1), at(2));
+            }
+        }
+    }
+}
+
+// A texel-for-texel quad partly covered: in pieces along texel edges that
+// leave the covered tiles out.
+bool SdlRenderer::splitAlongTexels(Piece& p)
+{
+    Frame& f = *m_resolving;
+    if (!m_coverageSplitter.split(p.quad, float(p.texture->pixelsWide()), float(p.texture->pixelsHigh()),
+                                  m_coverage))
+        return false;
+    p.split0 = int(f.split.size());
+    p.splitCount = int(m_coverageSplitter.pieces().size());
+    for (const fill::CellPiece& cut : m_coverageSplitter.pieces()) {
+        Piece& s = f.split.emplace_back();
+        s.texture = p.texture;
+        s.blend = p.blend;
+        s.nearest = p.nearest;
+        s.clipped = p.clipped;
+        s.clip = p.clip;
+        s.vertex0 = int(f.vertices.size());
+        s.vertexCount = 4;
+        s.plainQuad = true;
+        for (const fill::QuadVertex& v : cut.quad)
+            f.vertices.push_back(toSdl(v));
+    }
+    if (p.splitCount == 0) p.dropped = true;
+    return true;
+}
+
+// A large quad drawn scaled or turned, tile by tile: drawn only in boxes of
+// the tiles where it shows something that later pieces do not cover (the
+// same triangles, clipped: every pixel drawn is drawn as before), and the
+// tiles it fully replaces cover those before it.
+bool SdlRenderer::byTiles(Piece& p, const fill::Coverage::Tiles& tiles, bool& mapped)
+{
+    mapped = false;
+    if (!p.texture || p.texel || p.vertexCount != 4 || p.indexCount != 6 ||
+        (p.x1 - p.x0) * (p.y1 - p.y0) < 16384)
+        return false;
+    Frame& f = *m_resolving;
+    if (!fill::isPlainQuad(&f.indices[size_t(p.index0)])) return false;
+    fill::QuadVertex quad[4];
+    bool full = true;
+    for (int k = 0; k < 4; ++k) {
+        const SDL_Vertex& v = f.vertices[size_t(p.vertex0 + k)];
+        quad[k] = {{v.position.x, v.position.y},
+                   {v.color.r, v.color.g, v.color.b, v.color.a},
+                   {v.tex_coord.x, v.tex_coord.y}};
+        full = full && v.color.a == 255;
+    }
+    const bool none = p.blend == SDL_BLENDMODE_NONE;
+    const bool blends = p.blend == SDL_BLENDMODE_BLEND || p.blend == premultipliedBlend();
+    if (!fill::quadTileEffects(quad, fill::Picture::of(*p.texture), !none, full && blends, none, tiles,
+                               m_effects))
+        return false;
+    mapped = true;
+    m_drawTiles.assign(m_effects.size(), 0);
+    int drawn = 0;
+    size_t k = 0;
+    for (int row = tiles.r0; row < tiles.r1; ++row)
+        for (int col = tiles.c0; col < tiles.c1; ++col, ++k)
+            if (m_effects[k] != fill::TileEffect::Nothing && !m_coverage.covered(col, row)) {
+                m_drawTiles[k] = 1;
+                ++drawn;
+            }
+    constexpr int kTilePixels = fill::Coverage::kTile * fill::Coverage::kTile;
+    if (drawn == 0) {
+        p.dropped = true;
+    } else if ((tiles.count() - drawn) * kTilePixels >= 8192 && m_tileBoxes.make(m_drawTiles, tiles, 12)) {
+        p.split0 = int(f.split.size());
+        p.splitCount = 0;
+        for (const fill::PixelBox& b : m_tileBoxes.boxes()) {
+            SDL_Rect box{b.x, b.y, b.width, b.height};
+            if (p.clipped) {
+                SDL_Rect both{};
+                if (!SDL_IntersectRect(&box, &p.clip, &both)) continue;
+                box = both;
+            }
+            Piece& s = f.split.emplace_back();
+            s = p;
+            s.splitCount = -1;
+            s.clipped = true;
+            s.clip = box;
+            ++p.splitCount;
+        }
+        if (p.splitCount == 0) p.dropped = true;
+    } else if (drawn < tiles.count()) {
+        // Too many boxes: the one around them all.
+        int c0 = tiles.c1, c1 = tiles.c0, r0 = tiles.r1, r1 = tiles.r0;
+        k = 0;
+        for (int row = tiles.r0; row < tiles.r1; ++row)
+            for (int col = tiles.c0; col < tiles.c1; ++col, ++k)
+                if (m_drawTiles[k]) {
+                    c0 = std::min(c0, col);
+                    c1 = std::max(c1, col + 1);
+                    r0 = std::min(r0, row);
+                    r1 = std::max(r1, row + 1);
+                }
+        const int t = fill::Coverage::kTile;
+        SDL_Rect box{c0 * t, r0 * t, (c1 - c0) * t, (r1 - r0) * t};
+        if (p.clipped && !SDL_IntersectRect(&box, &p.clip, &box)) box = {0, 0, 0, 0};
+        if (box.w <= 0 || box.h <= 0) {
+            p.dropped = true;
+        } else if ((c1 - c0) * (r1 - r0) < tiles.count() * 3 / 4) {
+            p.clipped = true;
+            p.clip = box;
+        }
+    }
+    return true;
+}
+
+// What a piece mapped by tiles replaces covers the pieces before it (after
+// its own pieces are chosen).
+void SdlRenderer::coverReplacedTiles(const fill::Coverage::Tiles& tiles)
+{
+    size_t i = 0;
+    for (int row = tiles.r0; row < tiles.r1; ++row)
+        for (int col = tiles.c0; col < tiles.c1; ++col, ++i)
+            if (m_effects[i] == fill::TileEffect::Replaces) m_coverage.coverTile(col, row);
+}
+
+void SdlRenderer::submitPiece(const Frame& f, const Piece& p)
+{
     Batch& b = *m_batch;
-    if (!b.indices.empty() &&
-        (b.texture.get() != texture || b.blend != mode || b.nearest != nearest || b.clipped))
-        flush();
+    Texture* texture = p.texture.get();
+    if (!b.indices.empty() && (b.texture.get() != texture || b.blend != p.blend || b.nearest != p.nearest ||
+                               b.clipped || p.clipped))
+        drawBatch();
     if (b.texture.get() != texture) b.texture = texture;
-    b.blend = mode;
-    b.nearest = nearest;
-    b.clipped = false;
+    b.blend = p.blend;
+    b.nearest = p.nearest;
+    b.clipped = p.clipped;
+    b.clip = p.clip;
     const int base = int(b.vertices.size());
-    for (int i = 0; i < 4; ++i)
-        b.vertices.push_back(toSdl(quad[i]));
-    for (int k : {0, 1, 2, 2, 1, 3})
-        b.indices.push_back(base + k);
+    b.vertices.insert(b.vertices.end(), f.vertices.begin() + p.vertex0,
+                      f.vertices.begin() + p.vertex0 + p.vertexCount);
+    if (p.plainQuad) {
+        for (int k : {0, 1, 2, 2, 1, 3})
+            b.indices.push_back(base + k);
+        return;
+    }
+    for (int i = 0; i < p.indexCount; ++i)
+        b.indices.push_back(base + f.indices[size_t(p.index0 + i)]);
 }
 
 fill::QuadVertex SdlRenderer::mapVertex(const Vertex& v, bool premultiplyColours) const
@@ -581,11 +937,67 @@ void SdlRenderer::record(Texture* texture, BlendMode blend, bool premultiplied, 
     m_recorder->push_back(std::move(rec));
 }
 
+SdlRenderer::Frame& SdlRenderer::frame() { return *m_frames[m_targets.size()]; }
+
 void SdlRenderer::flush()
 {
-    if (!m_batch) return;
+    if (!m_batch || m_frames.empty()) return;
+    resolve(m_targets.size());
+    drawBatch();
+}
+
+void SdlRenderer::resolve(size_t level)
+{
+    Frame& f = *m_frames[level];
+    if (f.pieces.empty()) return;
+    // A level below the current one is drawn into its own target.
+    const bool below = level < m_targets.size();
+    drawBatch();
+    if (below &&
+        SDL_SetRenderTarget(m_renderer, level == 0 ? nullptr : m_targets[level - 1].texture->handle()) != 0)
+        logError("cannot go back to a render target: %s", SDL_GetError());
+    m_resolving = &f;
+    m_resolveSize = level == 0 ? m_outputSize
+                               : Size(float(m_targets[level - 1].texture->pixelsWide()),
+                                      float(m_targets[level - 1].texture->pixelsHigh()));
+    if (m_culling) cull(f, m_resolveSize);
+    for (const Piece& p : f.pieces) {
+        if (p.dropped) continue;
+        if (p.splitCount < 0) {
+            submitPiece(f, p);
+            continue;
+        }
+        for (int k = 0; k < p.splitCount; ++k)
+            submitPiece(f, f.split[size_t(p.split0 + k)]);
+    }
+    drawBatch();
+    f.clear();
+    m_resolving = nullptr;
+    if (below && SDL_SetRenderTarget(m_renderer, m_targets.back().texture->handle()) != 0)
+        logError("cannot restore the render target: %s", SDL_GetError());
+}
+
+void SdlRenderer::drawBatch()
+{
     Batch& b = *m_batch;
     if (b.indices.empty()) return;
+    if (m_countFill) {
+        const Size px = m_resolving ? m_resolveSize : pixelSize();
+        float x0 = 0, y0 = 0, x1 = px.width, y1 = px.height;
+        if (b.clipped) {
+            x0 = std::max(x0, float(b.clip.x));
+            y0 = std::max(y0, float(b.clip.y));
+            x1 = std::min(x1, float(b.clip.x + b.clip.w));
+            y1 = std::min(y1, float(b.clip.y + b.clip.h));
+        }
+        for (size_t i = 0; i + 2 < b.indices.size(); i += 3) {
+            auto at = [&](size_t k) {
+                const SDL_FPoint& v = b.vertices[size_t(b.indices[k])].position;
+                return Vec2(v.x, v.y);
+            };
+            m_pixelsFilled += fill::clippedTriangleArea(at(i), at(i + 1), at(i + 2), x0, y0, x1, y1);
+        }
+    }
     SDL_Texture* handle = b.texture ? b.texture->handle() : nullptr;
     if (handle) {
         // A driver without the custom (premultiplied) mode falls back to plain blending.

@@ -82,8 +82,10 @@ class SdlRenderer : public Renderer
     RefPtr<Image> readScreenRaw(bool& bottomUp);
 
     // Redirects drawing into `target` (made by RenderTexture: an SDL target
-    // texture) until the matching popTarget(). Nested pushes stack.
-    bool pushTarget(Texture* target);
+    // texture) until the matching popTarget(). Nested pushes stack. With
+    // `only`, drawing keeps inside that box of the target's pixels (from the
+    // top left); a clear still clears all of it.
+    bool pushTarget(Texture* target, const fill::PixelBox* only = nullptr);
     void popTarget();
     bool isDrawingToTarget() const { return !m_targets.empty(); }
     // Clears the current target (the whole target texture or screen).
@@ -111,6 +113,14 @@ class SdlRenderer : public Renderer
     // them, and their memory, until then.
     int unsubmittedDrawCalls() const { return m_unsubmitted; }
 
+    // Pixels filled since the last beginFrame() (triangle areas inside the
+    // target and any clip: what the rasteriser shades), while counting is on.
+    void setCountingFill(bool on) { m_countFill = on; }
+    double pixelsFilled() const { return m_pixelsFilled; }
+    // Leaving out what later opaque pictures cover (on by default); off, every
+    // picture is drawn whole, which tests hold the shortcut's pixels to.
+    void setCulling(bool on) { m_culling = on; }
+
     // While set, every submission, clear and target change is also appended
     // to `out` as sent (see DrawRecord.hpp); null stops recording. The caller
     // keeps `out` alive until then.
@@ -123,7 +133,25 @@ class SdlRenderer : public Renderer
     // SDL_BlendMode.
     bool drawInCells(Texture* texture, int blendMode, bool nearest, const fill::QuadVertex* quad,
                      const int* indices);
-    void appendQuad(Texture* texture, int blendMode, bool nearest, const fill::QuadVertex* quad);
+    // A frame's draws wait as pieces until something needs the target
+    // (a flush): then what later opaque pieces cover is left out, and the
+    // rest goes to SDL in order, batched.
+    struct Piece;
+    struct Frame;
+    void addQuadPiece(Texture* texture, int blendMode, bool nearest, const fill::QuadVertex* quad,
+                      const fill::PixelBox* clip = nullptr);
+    void addPiece(Texture* texture, int blendMode, bool nearest, const fill::PixelBox* clip, bool quad,
+                  const fill::QuadVertex* quadVertices, const Vertex* vertices, int vertexCount,
+                  const int* indices, int indexCount, bool premultiplyColours);
+    void noteFacts(Frame& frame, Piece& piece);
+    void noteQuad(Piece& piece, const fill::QuadVertex* quad);
+    void noteTargetOpacity(Frame& frame, const Piece& piece);
+    void cull(Frame& frame, Size pixels);
+    bool splitAlongTexels(Piece& piece);
+    bool byTiles(Piece& piece, const fill::Coverage::Tiles& tiles, bool& mapped);
+    void coverReplacedTiles(const fill::Coverage::Tiles& tiles);
+    void submitPiece(const Frame& frame, const Piece& piece);
+    void drawBatch();
     // The current target in pixels (the output, or a render target).
     Size pixelSize() const;
     // A vertex in output pixels, colours premultiplied when asked.
@@ -159,6 +187,22 @@ class SdlRenderer : public Renderer
     int m_triangles = 0;
     int m_unsubmitted = 0;
     std::vector<DrawRecord>* m_recorder = nullptr;
+    // One frame of pieces per target level: the screen's waits while a
+    // target is drawn, so that what is drawn over it after can still hide it.
+    std::vector<std::unique_ptr<Frame>> m_frames;
+    Frame& frame();
+    // Culls and submits the pieces of the level `level` (0: the screen).
+    void resolve(size_t level);
+    Frame* m_resolving = nullptr;
+    Size m_resolveSize;
+    fill::Coverage m_coverage;
+    fill::CoverageSplitter m_coverageSplitter;
+    fill::TileBoxes m_tileBoxes;
+    std::vector<fill::TileEffect> m_effects;
+    std::vector<uint8_t> m_drawTiles;
+    bool m_culling = true;
+    bool m_countFill = false;
+    double m_pixelsFilled = 0;
 };
 
 namespace detail

@@ -67,6 +67,11 @@ class Texture : public Ref
     {
         return m_hasVisibleRect ? m_visibleRect : PixelRect{0, 0, m_width, m_height};
     }
+    // Render targets: a rectangle every pixel of which was opaque when last
+    // drawn (empty when none is known). The renderer keeps it, and lets what
+    // such a picture covers at full opacity hide what lies beneath.
+    PixelRect drawnOpaque() const { return m_drawnOpaque; }
+    void setDrawnOpaque(PixelRect r) { m_drawnOpaque = r; }
     // The picture in cells of kCellSize x kCellSize pixels (rows of cells from
     // the top, the last ones cut short), each cell's pixels and the ring of
     // one pixel around them all clear, all opaque or mixed: the renderer
@@ -105,6 +110,7 @@ class Texture : public Ref
     bool m_opaque = false;
     bool m_hasVisibleRect = false;
     PixelRect m_visibleRect;
+    PixelRect m_drawnOpaque;
     std::vector<CellAlpha> m_cells;
     std::string m_name;
     std::string m_sourceFile;

@@ -174,6 +174,9 @@ void addDrawList(JsonValue& dump, SdlRenderer& renderer, const std::string& outD
             continue;
         case DrawRecord::Kind::PushTarget:
             item.set("begin_target", ids.at(rec.texture.get()));
+            if (rec.keepsInside)
+                item.set("inside",
+                         JsonValue::array(rec.inside[0], rec.inside[1], rec.inside[2], rec.inside[3]));
             draw.push(std::move(item));
             continue;
         case DrawRecord::Kind::PopTarget:

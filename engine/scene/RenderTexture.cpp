@@ -52,7 +52,9 @@ RenderTexture::~RenderTexture()
     if (m_drawing) end();
 }
 
-void RenderTexture::begin()
+void RenderTexture::begin() { begin(nullptr); }
+
+void RenderTexture::begin(const fill::PixelBox* part)
 {
     assert(!m_drawing && "RenderTexture::begin twice");
     SdlRenderer* renderer = SdlRenderer::current();
@@ -60,7 +62,7 @@ void RenderTexture::begin()
         m_drawing = true; // balanced by end(); nothing is drawn
         return;
     }
-    m_drawing = renderer->pushTarget(m_texture.get());
+    m_drawing = renderer->pushTarget(m_texture.get(), part);
     m_renderer = m_drawing ? renderer : nullptr;
     if (!m_drawing) m_drawing = true;
 }
@@ -68,6 +70,12 @@ void RenderTexture::begin()
 void RenderTexture::beginWithClear(Color4B color)
 {
     begin();
+    if (m_renderer) m_renderer->clear(color);
+}
+
+void RenderTexture::beginWithClear(Color4B color, const fill::PixelBox& part)
+{
+    begin(&part);
     if (m_renderer) m_renderer->clear(color);
 }
 

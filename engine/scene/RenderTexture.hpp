@@ -17,6 +17,7 @@
 #include "engine/base/Ref.hpp"
 #include "engine/math/Math.hpp"
 #include "engine/platform/FileUtils.hpp"
+#include "engine/render/FillShortcuts.hpp"
 
 #include <string>
 
@@ -49,6 +50,9 @@ class RenderTexture : public Ref
     // begin/end pairs on different render textures stack.
     void begin();
     void beginWithClear(Color4B color);
+    // Cleared all over, then drawn only inside `part` (pixels from the top
+    // left): for a picture of which only that part will be shown.
+    void beginWithClear(Color4B color, const fill::PixelBox& part);
     void beginWithClear() { beginWithClear(m_clearColor); }
     void end();
     bool isDrawing() const { return m_drawing; }
@@ -73,6 +77,7 @@ class RenderTexture : public Ref
 
   private:
     RenderTexture() = default;
+    void begin(const fill::PixelBox* part);
     int m_width = 0;
     int m_height = 0;
     Color4B m_clearColor{0, 0, 0, 0};

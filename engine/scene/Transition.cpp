@@ -108,32 +108,9 @@ void TransitionPageTurn::drawTransition(Renderer& renderer, const AffineTransfor
     if (!m_curl || m_curl->pageSize() != win) m_curl = std::make_unique<PageCurl>(win);
     if (!m_pageTexture) return;
 
-    // The page picture: the scene as it looks this frame.
-    renderer.flush();
-    m_pageTexture->beginWithClear(Color4B{0, 0, 0, 0});
-    m_pageTexture->visit(page);
-    m_pageTexture->end();
-
     m_curl->setProgress(curlProgress);
     const auto& cv = m_curl->vertices();
     const auto& tris = m_curl->triangles();
-
-    // Shadow cast on the scene beneath, along the lifted edge of the page.
-    if (curlProgress > 0) {
-        const Vec2 d = m_curl->foldDirection();
-        const Vec2 n(-d.y, d.x);
-        const float r = m_curl->radius();
-        const Vec2 edge = m_curl->foldPoint() - d * r; // the curl's outermost line
-        const float reach = win.width + win.height;    // long enough to cross the window
-        const float width = r * 0.9f;
-        const uint8_t a = uint8_t(110.0f * std::min(1.0f, curlProgress * 8.0f));
-        Vertex shadow[4] = {
-            {parentToTarget.apply(edge - n * reach), Color4B{0, 0, 0, a}, Vec2()},
-            {parentToTarget.apply(edge + n * reach), Color4B{0, 0, 0, a}, Vec2()},
-            {parentToTarget.apply(edge - d * width - n * reach), Color4B{0, 0, 0, 0}, Vec2()},
-            {parentToTarget.apply(edge - d * width + n * reach), Color4B{0, 0, 0, 0}, Vec2()}};
-        renderer.drawQuad(nullptr, shadow);
-    }
 
     // Front of the page: the scene's picture, shaded by the surface's slant.
     // Back of the page: plain paper, shaded, drawn over the front (it lies
@@ -164,6 +141,43 @@ void TransitionPageTurn::drawTransition(Renderer& renderer, const AffineTransfor
         auto& idx = t.back ? backIdx : frontIdx;
         idx.insert(idx.end(), {t.v[0], t.v[1], t.v[2]});
     }
+
+    // The page picture: the scene as it looks this frame, drawn only where
+    // the front reads it (and two pixels more for linear filtering); the
+    // part of the page turned over shows paper.
+    float u0 = 1, v0 = 1, u1 = 0, v1 = 0;
+    for (int i : frontIdx) {
+        u0 = std::min(u0, front[size_t(i)].uv.x);
+        u1 = std::max(u1, front[size_t(i)].uv.x);
+        v0 = std::min(v0, front[size_t(i)].uv.y);
+        v1 = std::max(v1, front[size_t(i)].uv.y);
+    }
+    if (frontIdx.empty()) u0 = v0 = u1 = v1 = 0;
+    const int px0 = std::clamp(int(std::floor(u0 * float(texW))) - 2, 0, texW);
+    const int px1 = std::clamp(int(std::ceil(u1 * float(texW))) + 2, 0, texW);
+    const int py0 = std::clamp(int(std::floor(v0 * float(texH))) - 2, 0, texH);
+    const int py1 = std::clamp(int(std::ceil(v1 * float(texH))) + 2, 0, texH);
+    m_pageTexture->beginWithClear(Color4B{0, 0, 0, 0}, fill::PixelBox{px0, py0, px1 - px0, py1 - py0});
+    m_pageTexture->visit(page);
+    m_pageTexture->end();
+
+    // Shadow cast on the scene beneath, along the lifted edge of the page.
+    if (curlProgress > 0) {
+        const Vec2 d = m_curl->foldDirection();
+        const Vec2 n(-d.y, d.x);
+        const float r = m_curl->radius();
+        const Vec2 edge = m_curl->foldPoint() - d * r; // the curl's outermost line
+        const float reach = win.width + win.height;    // long enough to cross the window
+        const float width = r * 0.9f;
+        const uint8_t a = uint8_t(110.0f * std::min(1.0f, curlProgress * 8.0f));
+        Vertex shadow[4] = {
+            {parentToTarget.apply(edge - n * reach), Color4B{0, 0, 0, a}, Vec2()},
+            {parentToTarget.apply(edge + n * reach), Color4B{0, 0, 0, a}, Vec2()},
+            {parentToTarget.apply(edge - d * width - n * reach), Color4B{0, 0, 0, 0}, Vec2()},
+            {parentToTarget.apply(edge - d * width + n * reach), Color4B{0, 0, 0, 0}, Vec2()}};
+        renderer.drawQuad(nullptr, shadow);
+    }
+
     if (!frontIdx.empty())
         renderer.drawTriangles(m_pageTexture->getTexture(), front.data(), int(front.size()), frontIdx.data(),
                                int(frontIdx.size()));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -405,6 +406,204 @@ TEST(FillShortcutsTest, OutsideTheTargetOnlyWhatCannotShow)
         EXPECT_EQ(outsideTarget(v, 4, {1024, 768}), c.outside);
     }
     EXPECT_TRUE(outsideTarget(nullptr, 0, {1024, 768}));
+}
+
+TEST(FillShortcutsTest, ATileIsCoveredOnlyWhenEveryPixelCentreOfItIsInside)
+{
+    struct Case {
+        const char* what;
+        float x0, y0, x1, y1;
+        std::vector<std::array<int, 2>> covered; // columns, rows
+    };
+    const Case cases[] = {
+        {"on the tile grid", 16, 0, 48, 16, {{1, 0}, {2, 0}}},
+        {"a hair beyond it", 15.9f, -0.1f, 48.4f, 16.3f, {{1, 0}, {2, 0}}},
+        {"a pixel centre on the edge", 16.5f, 0, 48, 16, {{2, 0}}},
+        {"short of a centre", 16, 0, 47.4f, 16, {{1, 0}}},
+        {"smaller than a tile", 3, 3, 14, 14, {}},
+        {"beyond the target", -100, -100, 40, 20, {{0, 0}, {1, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Coverage coverage;
+        coverage.reset(64, 32);
+        coverage.cover(c.x0, c.y0, c.x1, c.y1);
+        int count = 0;
+        for (int r = 0; r < coverage.rows(); ++r)
+            for (int k = 0; k < coverage.columns(); ++k)
+                count += coverage.covered(k, r) ? 1 : 0;
+        EXPECT_EQ(count, int(c.covered.size()));
+        for (const auto& tile : c.covered)
+            EXPECT_TRUE(coverage.covered(tile[0], tile[1])) << tile[0] << "," << tile[1];
+    }
+}
+
+TEST(FillShortcutsTest, ATriangleCoversTheTilesWhollyInsideIt)
+{
+    Coverage coverage;
+    coverage.reset(128, 128);
+    coverage.coverTriangle({0, 0}, {128, 0}, {0, 128}); // the upper-left half
+    for (int r = 0; r < coverage.rows(); ++r)
+        for (int k = 0; k < coverage.columns(); ++k) {
+            // Inside when its far corner (the pixel centre furthest out) is.
+            const float far = (k * 16 + 15.5f) + (r * 16 + 15.5f);
+            EXPECT_EQ(coverage.covered(k, r), far < 128 - 0.1f) << k << "," << r;
+        }
+    Coverage other;
+    other.reset(128, 128);
+    other.coverTriangle({0, 0}, {0, 128}, {128, 0}); // wound the other way
+    for (int r = 0; r < 8; ++r)
+        for (int k = 0; k < 8; ++k)
+            EXPECT_EQ(other.covered(k, r), coverage.covered(k, r));
+}
+
+TEST(FillShortcutsTest, CoveragePiecesLeaveOutOnlyCoveredPixelsAndShareTheirEdges)
+{
+    const Vec2 pic{256, 256};
+    struct Case {
+        const char* what;
+        Vec2 at; // the quad's top-left corner
+        bool splits;
+    };
+    const Case cases[] = {
+        {"on whole pixels", {20, 12}, true},
+        {"a quarter pixel off", {20.25f, 12.75f}, true},
+        {"just short of half a pixel either way", {19.5625f, 12.4375f}, true},
+        {"texel edges between pixel centres", {20.5f, 12}, false},
+    };
+    Coverage coverage;
+    coverage.reset(320, 288);
+    coverage.cover(64, 48, 160, 112); // a block inside the quad
+    coverage.cover(0, 200, 320, 288); // its bottom rows
+    coverage.cover(240, 0, 320, 288); // its right-hand side
+    CoverageSplitter splitter;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto quad = upright(c.at, {240, 240}, {8, 8, 248, 248}, pic);
+        TexelQuad whole;
+        ASSERT_TRUE(texelForTexel(quad.data(), pic.x, pic.y, whole));
+        ASSERT_EQ(splitter.split(whole, pic.x, pic.y, coverage), c.splits);
+        if (!c.splits) continue;
+        EXPECT_LT(splitter.pieces().size(), 12u);
+        // Every pixel centre of the quad lies in one piece at most, sampling
+        // the texel it did; one in none lies in a covered tile.
+        std::vector<int> drawn(320 * 288, 0);
+        for (const CellPiece& piece : splitter.pieces()) {
+            TexelQuad p;
+            ASSERT_TRUE(texelForTexel(piece.quad, pic.x, pic.y, p));
+            EXPECT_EQ(p.x, whole.x + float(p.u0 - whole.u0));
+            EXPECT_EQ(p.y, whole.y + float(p.vt - whole.vt));
+            for (int y = 0; y < 288; ++y)
+                for (int x = 0; x < 320; ++x) {
+                    const float cx = float(x) + 0.5f, cy = float(y) + 0.5f;
+                    const float x1 = p.x + float(p.u1 - p.u0), y1 = p.y + float(p.vb - p.vt);
+                    if (cx >= p.x && cx < x1 && cy >= p.y && cy < y1) ++drawn[size_t(y * 320 + x)];
+                }
+        }
+        int twice = 0, lost = 0, kept = 0;
+        for (int y = 0; y < 288; ++y)
+            for (int x = 0; x < 320; ++x) {
+                const float cx = float(x) + 0.5f, cy = float(y) + 0.5f;
+                const bool inQuad = cx >= c.at.x && cx < c.at.x + 240 && cy >= c.at.y && cy < c.at.y + 240;
+                const int n = drawn[size_t(y * 320 + x)];
+                twice += n > 1;
+                lost += inQuad && n == 0 && !coverage.covered(x / 16, y / 16);
+                kept += inQuad && n == 1 && coverage.covered(x / 16, y / 16);
+                EXPECT_FALSE(!inQuad && n > 0);
+            }
+        EXPECT_EQ(twice, 0);
+        EXPECT_EQ(lost, 0);
+        EXPECT_LT(kept, 240 * 3); // at most a pixel's row or column along each cut
+    }
+}
+
+TEST(FillShortcutsTest, ATurnedQuadIsNothingOnlyWhereItReadsClearTexelsAndReplacesOnlyWhereOpaque)
+{
+    const Vec2 pic{256, 256};
+    const Wall wall("#####..##..#####");
+    const auto quad = turned({200, 180}, pic, 0.9f, 23);
+    Coverage grid;
+    grid.reset(400, 368);
+    const Coverage::Tiles tiles{0, 0, grid.columns(), grid.rows()};
+    std::vector<TileEffect> effects;
+    ASSERT_TRUE(quadTileEffects(quad.data(), wall.picture, true, true, false, tiles, effects));
+    ASSERT_EQ(int(effects.size()), tiles.count());
+    // The inverse of the quad's mapping, to see what each pixel centre reads.
+    const Vec2 o = quad[0].position, e = quad[1].position - o, f = quad[2].position - o;
+    const float det = e.x * f.y - e.y * f.x;
+    int nothing = 0, replaces = 0;
+    for (int r = 0; r < grid.rows(); ++r)
+        for (int k = 0; k < grid.columns(); ++k) {
+            const TileEffect effect = effects[size_t(r * grid.columns() + k)];
+            nothing += effect == TileEffect::Nothing;
+            replaces += effect == TileEffect::Replaces;
+            for (int y = r * 16; y < r * 16 + 16; ++y)
+                for (int x = k * 16; x < k * 16 + 16; ++x) {
+                    const float dx = float(x) + 0.5f - o.x, dy = float(y) + 0.5f - o.y;
+                    const float s = (dx * f.y - dy * f.x) / det, t = (e.x * dy - e.y * dx) / det;
+                    const bool inside = s >= 0 && s < 1 && t >= 0 && t < 1;
+                    const int u = std::clamp(int(s * 256), 0, 255),
+                              v = std::clamp(int((1 - t) * 256), 0, 255);
+                    if (effect == TileEffect::Nothing) {
+                        EXPECT_TRUE(!inside || wall.at(u, v) == Texture::CellAlpha::Clear) << x << "," << y;
+                    } else if (effect == TileEffect::Replaces) {
+                        EXPECT_TRUE(inside && wall.at(u, v) == Texture::CellAlpha::Opaque) << x << "," << y;
+                    }
+                }
+        }
+    EXPECT_GT(nothing, 100); // the margin around it and the door's middle
+    EXPECT_GT(replaces, 20);
+    // Drawn without blending it replaces all of itself, clear texels too.
+    ASSERT_TRUE(quadTileEffects(quad.data(), wall.picture, false, false, true, tiles, effects));
+    EXPECT_GT(std::count(effects.begin(), effects.end(), TileEffect::Replaces), replaces);
+    // Not a parallelogram: no answer.
+    auto bent = quad;
+    bent[3].position.x += 5;
+    EXPECT_FALSE(quadTileEffects(bent.data(), wall.picture, true, true, false, tiles, effects));
+}
+
+TEST(FillShortcutsTest, TileBoxesHoldEachMarkedTileOnce)
+{
+    const Coverage::Tiles tiles{2, 1, 8, 6}; // 6 columns, 5 rows
+    const char* rows = "##..##"
+                       "##..##"
+                       "######"
+                       "......"
+                       "..##..";
+    std::vector<uint8_t> draw;
+    for (const char* c = rows; *c; ++c)
+        draw.push_back(*c == '#');
+    TileBoxes boxes;
+    ASSERT_TRUE(boxes.make(draw, tiles, 12));
+    EXPECT_EQ(boxes.boxes().size(), 4u); // two columns of two rows, a full row, one run
+    std::vector<int> held(draw.size(), 0);
+    for (const PixelBox& b : boxes.boxes())
+        for (int y = b.y; y < b.y + b.height; y += 16)
+            for (int x = b.x; x < b.x + b.width; x += 16)
+                ++held[size_t((y / 16 - tiles.r0) * 6 + (x / 16 - tiles.c0))];
+    for (size_t i = 0; i < draw.size(); ++i)
+        EXPECT_EQ(held[i], draw[i]) << i;
+    EXPECT_FALSE(boxes.make(draw, tiles, 3));
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+TEST(FillShortcutsTest, ATrianglesAreaIsClippedToTheBox)
+{
+    struct Case {
+        const char* what;
+        Vec2 a, b, c;
+        float area;
+    };
+    const Case cases[] = {
+        {"inside", {10, 10}, {30, 10}, {10, 30}, 200},
+        {"half out to the left", {-20, 0}, {20, 0}, {-20, 40}, 200},
+        {"wholly out", {-50, -50}, {-10, -50}, {-50, -10}, 0},
+        {"around the box", {-1000, -1000}, {3000, -1000}, {-1000, 3000}, 100 * 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(clippedTriangleArea(c.a, c.b, c.c, 0, 0, 100, 50), c.area, 0.01);
+    }
 }
 
 } // namespace

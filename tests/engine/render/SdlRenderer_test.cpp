@@ -8,9 +8,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 using namespace engine;
 using testsupport::RendererKind;
@@ -335,6 +337,183 @@ TEST_P(SdlRendererTest, QuadShortcutsGiveThePixelsOfThePlainPath)
         const size_t bytes = size_t(pictures[0]->width()) * size_t(pictures[0]->height()) * 4;
         EXPECT_EQ(std::memcmp(pictures[0]->data(), pictures[1]->data(), bytes), 0);
     }
+}
+
+// A 512 x 512 clear picture with an opaque ramp disc in the middle, its rim
+// soft: clear, mixed and opaque cells, as a car or a tyre picture has.
+RefPtr<Texture> discTexture(const std::string& name)
+{
+    auto img = Image::create(512, 512);
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x) {
+            const float d = std::hypot(float(x) - 255.5f, float(y) - 255.5f);
+            const int a = std::clamp(int((180 - d) * 32), 0, 255);
+            img->setPixelRGBA(x, y, uint32_t(x / 2) << 24 | uint32_t(y / 2) << 16 | 0x4000u | uint32_t(a));
+        }
+    return Texture::createFromImage(*img, name);
+}
+
+// A 512 x 512 opaque ramp around a clear 256 x 256 door: opaque, mixed and
+// clear cells.
+RefPtr<Texture> doorTexture(const std::string& name)
+{
+    auto img = Image::create(512, 512);
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x) {
+            const bool door = x >= 128 && x < 384 && y >= 128 && y < 384;
+            img->setPixelRGBA(x, y,
+                              uint32_t(x / 2) << 24 | uint32_t(y / 2) << 16 | 0x8000u | (door ? 0 : 255));
+        }
+    return Texture::createFromImage(*img, name);
+}
+
+// A picture's quad centred at `at` (target units, y up), `scale` times its
+// size, turned `degrees`, at `opacity`.
+struct Placed {
+    Texture* texture; // null: flat colour, `size` large
+    Vec2 at;
+    float scale, degrees;
+    Color4B color;
+    BlendMode blend = BlendMode::Alpha;
+    Vec2 size{0, 0};
+    bool mesh = false; // sent with a fifth, unused vertex: no quad shortcut
+};
+
+void drawPlaced(SdlRenderer& r, const Placed& p)
+{
+    const Vec2 half = p.texture ? Vec2(float(p.texture->pixelsWide()), float(p.texture->pixelsHigh())) * 0.5f
+                                : p.size * 0.5f;
+    const float rad = p.degrees * 3.14159265f / 180, cs = std::cos(rad), sn = std::sin(rad);
+    const Vec2 corners[4] = {{-half.x, -half.y}, {half.x, -half.y}, {-half.x, half.y}, {half.x, half.y}};
+    const Vec2 uvs[4] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
+    Vertex v[5];
+    for (int k = 0; k < 4; ++k) {
+        const Vec2 c = corners[k] * p.scale;
+        v[k] = {{p.at.x + c.x * cs - c.y * sn, p.at.y + c.x * sn + c.y * cs}, p.color, uvs[k]};
+    }
+    v[4] = v[0];
+    static const int kIdx[6] = {0, 1, 2, 2, 1, 3};
+    r.drawTriangles(p.texture, v, p.mesh ? 5 : 4, kIdx, 6, p.blend);
+}
+
+// Leaving out what later opaque pictures cover must give the pixels of
+// drawing everything, and fill fewer pixels where something is covered.
+TEST_P(SdlRendererTest, CullingGivesThePixelsOfDrawingEverything)
+{
+    auto r = testsupport::makeRenderer(GetParam(), 1024, 768);
+    ASSERT_TRUE(r);
+    auto ground = rampTexture("ground", 0);
+    auto framed = rampTexture("framed", 16);
+    auto faint = rampTexture("faint", 0, 200);
+    auto wall = doorTexture("wall");
+    auto disc = discTexture("disc");
+    const Color4B white{255, 255, 255, 255}, half{255, 255, 255, 128};
+    const Placed background{ground.get(), {512, 384}, 16, 0, white};
+    struct Case {
+        const char* what;
+        std::vector<Placed> draws; // over the background
+        bool fillsLess;
+    };
+    const Case cases[] = {
+        {"a wall between pixels over sprites",
+         {{faint.get(), {200.3f, 400.6f}, 1, 0, white},
+          {framed.get(), {330, 380}, 3, 20, white},
+          {wall.get(), {320.25f, 390.75f}, 1, 0, white}},
+         true},
+        {"a wall on whole pixels over a translucent picture",
+         {{faint.get(), {500, 300}, 4, 0, white}, {wall.get(), {500, 300}, 1, 0, white}},
+         true},
+        {"a wall exactly between two pixel centres",
+         {{faint.get(), {500, 300}, 4, 0, white}, {wall.get(), {500.5f, 300.5f}, 1, 0, white}},
+         true},
+        {"a turned opaque disc over a turned picture and an added one",
+         {{framed.get(), {520, 390}, 5, 30, white},
+          {faint.get(), {500, 380}, 3, -15, white, BlendMode::Additive},
+          {disc.get(), {510, 384}, 1.3f, 17, white}},
+         true},
+        {"a mirrored disc with clear margins, then a faint one",
+         {{disc.get(), {400, 400}, -1.1f, 5, white}, {disc.get(), {640, 360}, 1.2f, 40, half}},
+         false},
+        {"a mesh under a scaled opaque picture",
+         {{framed.get(), {600, 400}, 3, 0, white, BlendMode::Alpha, {0, 0}, true},
+          {ground.get(), {610, 390}, 5.5f, 0, white}},
+         true},
+        {"flat colour at full opacity over everything",
+         {{framed.get(), {600, 400}, 3, 10, white},
+          {nullptr, {512, 384}, 1, 0, {20, 200, 90, 255}, BlendMode::Alpha, {1024, 768}}},
+         true},
+        {"translucent flat colour over everything",
+         {{framed.get(), {600, 400}, 3, 10, white},
+          {nullptr, {512, 384}, 1, 0, {20, 200, 90, 128}, BlendMode::Alpha, {1024, 768}}},
+         false},
+        {"a picture that replaces what it covers, turned",
+         {{framed.get(), {600, 400}, 3, 10, white}, {faint.get(), {620, 390}, 4, 33, white, BlendMode::None}},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefPtr<Image> pictures[2];
+        double filled[2] = {0, 0};
+        r->setCountingFill(true);
+        for (int culling = 0; culling < 2; ++culling) {
+            r->setCulling(culling == 1);
+            r->beginFrame({0, 0, 0, 255});
+            drawPlaced(*r, background);
+            for (const Placed& p : c.draws)
+                drawPlaced(*r, p);
+            pictures[culling] = r->readScreen();
+            filled[culling] = r->pixelsFilled();
+            ASSERT_TRUE(pictures[culling]);
+        }
+        r->setCountingFill(false);
+        r->setCulling(true);
+        const size_t bytes = size_t(pictures[0]->width()) * size_t(pictures[0]->height()) * 4;
+        EXPECT_EQ(std::memcmp(pictures[0]->data(), pictures[1]->data(), bytes), 0);
+        if (c.fillsLess)
+            EXPECT_LT(filled[1], filled[0] - 1000);
+        else
+            EXPECT_LE(filled[1], filled[0]);
+    }
+}
+
+// Drawing into a picture mid-frame: what was drawn with its old pixels
+// before keeps them, and what it covers after counts only on its own target.
+TEST_P(SdlRendererTest, CullingStopsAtATargetChange)
+{
+    auto r = testsupport::makeRenderer(GetParam(), 256, 192);
+    ASSERT_TRUE(r);
+    r->setDesignSize({256, 192});
+    auto target = Texture::createTarget(128, 128, "page");
+    ASSERT_TRUE(target && target->handle());
+    auto paint = [&](Color4B colour) {
+        ASSERT_TRUE(r->pushTarget(target.get()));
+        r->clear(colour);
+        r->popTarget();
+    };
+    r->beginFrame({0, 0, 0, 255});
+    paint({255, 0, 0, 255});
+    r->beginFrame({0, 0, 0, 255});
+    quad(*r, target.get(), Rect(0, 0, 128, 128), {255, 255, 255, 255}); // red, as it is now
+    paint({0, 0, 255, 255});
+    quad(*r, target.get(), Rect(128, 0, 128, 128), {255, 255, 255, 255}); // blue
+    auto img = r->readScreen();
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->pixelRGBA(64, 128), 0xff0000ffu);
+    EXPECT_EQ(img->pixelRGBA(192, 128), 0x0000ffffu);
+}
+
+TEST_P(SdlRendererTest, FillCountsWhatEachTriangleCoversInTheTarget)
+{
+    auto r = testsupport::makeRenderer(GetParam(), 200, 100);
+    ASSERT_TRUE(r);
+    r->setDesignSize({200, 100});
+    r->setCountingFill(true);
+    r->beginFrame({0, 0, 0, 255});
+    quad(*r, nullptr, Rect(-50, 0, 100, 100), {255, 255, 255, 128}); // half of it inside
+    quad(*r, nullptr, Rect(120, 20, 40, 40), {255, 255, 255, 128});
+    r->flush();
+    EXPECT_NEAR(r->pixelsFilled(), 50 * 100 + 40 * 40, 0.5);
+    r->setCountingFill(false);
 }
 
 TEST_P(SdlRendererTest, TexturesKnowTheirOpacityAndVisibleRectangle)

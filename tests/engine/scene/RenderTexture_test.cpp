@@ -214,6 +214,26 @@ TEST_P(RenderTextureTest, ItsTextureDrawsTheResultUpright)
 
 // Sizes computed at run time can come out empty, negative or absurd: the
 // target is clamped to a usable one, reported once, and still works end to end.
+// For a picture only part of which will show: cleared all over, drawn only
+// inside the part (rows from the top).
+TEST_P(RenderTextureTest, DrawingCanKeepInsideAPartOfThePicture)
+{
+    auto rt = RenderTexture::create(16, 16);
+    rt->beginWithClear({255, 0, 0, 255}, fill::PixelBox{4, 2, 8, 6});
+    rt->visit(solidSprite(16, 16, kBlue, {0, 0}).get());
+    rt->end();
+    auto img = rt->readImage();
+    ASSERT_TRUE(img);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const bool inside = x >= 4 && x < 12 && y >= 2 && y < 8;
+            EXPECT_EQ(img->pixelRGBA(x, y), inside ? kBlue : kRed) << x << "," << y;
+        }
+    // The next drawing is not held to it.
+    rt->visit(solidSprite(16, 16, kBlue, {0, 0}).get());
+    EXPECT_EQ(rt->readImage()->pixelRGBA(0, 15), kBlue);
+}
+
 TEST_P(RenderTextureTest, BadSizesAreAnErrorAndAClampedTarget)
 {
     struct Case {
