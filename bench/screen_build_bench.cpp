@@ -13,7 +13,10 @@
 // frames of the page turn (update + drawing, as a window draws every frame).
 // Counters: ours_ms (median build; for the replay the first frame's excess
 // over a frame of the turn), goal_ms 16.7 (one frame) for the preloaded
-// builds and the replay, first_frame_ms, turn_frame_ms, cores, lp_threads.
+// builds and the replay, first_frame_ms, turn_frame_ms, cores, lp_threads;
+// for the replay also turn_cpu_ms and turn_faults, the game thread's CPU time
+// and minor page faults per frame of the turn (the heap's top given back and
+// faulted in again shows in both).
 // GARAGE_BENCH_TINY=1: the start screen preloaded, once.
 #include "ScreenBench.hpp"
 
@@ -21,9 +24,12 @@
 #include "game/app/Screen_Flow.hpp"
 #include "game/race/Race_Box2d.hpp"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -97,6 +103,21 @@ void BM_ScreenBuild(benchmark::State& state, Screen_Name screen)
     machineCounters(state);
 }
 
+// The calling thread's CPU time in milliseconds.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+long threadMinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
 // Replay: the race restarts through a half-second page turn, every frame of
 // it drawn. The hitch is what the first frame (the old race left, the new one
 // built, the turn set up) costs beyond a frame of the turn itself (drawing
@@ -105,7 +126,7 @@ void BM_ReplayFirstFrame(benchmark::State& state)
 {
     windowGame();
     setState();
-    std::vector<double> hitch, first, turn;
+    std::vector<double> hitch, first, turn, turnCpu, turnFaults;
     for (auto _ : state) {
         state.PauseTiming();
         Director::instance().replaceScene(Screen_Flow::Build(Screen_Name::Race).get());
@@ -119,11 +140,19 @@ void BM_ReplayFirstFrame(benchmark::State& state)
         state.ResumeTiming();
         race->Replay(nullptr);
         std::vector<double> frames;
+        double cpu0 = 0;
+        long faults0 = 0;
         for (int i = 0; i < kPreloadFrames; ++i) {
+            if (i == 1) { // the turn's frames, after the one that builds the new race
+                cpu0 = threadCpuMs();
+                faults0 = threadMinorFaults();
+            }
             const auto t0 = std::chrono::steady_clock::now();
             gameFrame();
             frames.push_back(bench::msSince(t0));
         }
+        turnCpu.push_back((threadCpuMs() - cpu0) / (kPreloadFrames - 1));
+        turnFaults.push_back(double(threadMinorFaults() - faults0) / (kPreloadFrames - 1));
         const double rest = bench::median(std::vector<double>(frames.begin() + 1, frames.end()));
         first.push_back(frames.front());
         turn.push_back(rest);
@@ -133,6 +162,8 @@ void BM_ReplayFirstFrame(benchmark::State& state)
     state.counters["goal_ms"] = kGoalMs;
     state.counters["first_frame_ms"] = bench::median(first);
     state.counters["turn_frame_ms"] = bench::median(turn);
+    state.counters["turn_cpu_ms"] = bench::median(turnCpu);
+    state.counters["turn_faults"] = bench::median(turnFaults);
     machineCounters(state);
 }
 

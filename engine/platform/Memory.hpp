@@ -15,7 +15,9 @@ void returnFreeHeapToSystem();
 // Fixes the C library's thresholds for large blocks. Left to itself it
 // raises them after the first large block (a picture) is freed, and from
 // then on freed pictures, many decoded on the workers' own heaps, stay
-// resident: with preloading, 25-30 MiB more at the peak of a round.
+// resident: with preloading, 25-30 MiB more at the peak of a round. The heap
+// keeps 2 MiB free at its top (and grows 256 KiB ahead), so a frame's own
+// blocks are not given back and faulted in again.
 void fixLargeBlockThresholds();
 
 // Resident memory of this process in bytes (0 where unknown).
