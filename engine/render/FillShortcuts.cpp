@@ -394,7 +394,10 @@ bool CoverageSplitter::split(const TexelQuad& q, float w, float h, const Coverag
     // Texel u sits at pixel q.x + (u - q.u0): tile column k starts at texel
     // q.u0 + t*k - rx.
     const int width = q.u1 - q.u0, height = q.vb - q.vt;
-    auto firstTile = [t](int offset) { return offset >= 0 ? offset / t : -((-offset + t - 1) / t); };
+    auto firstTile = [](int offset) {
+        constexpr int n = Coverage::kTile;
+        return offset >= 0 ? offset / n : -((-offset + n - 1) / n);
+    };
     const int k0 = firstTile(rx), k1 = firstTile(rx + width - 1) + 1;
     const int j0 = firstTile(ry), j1 = firstTile(ry + height - 1) + 1;
     auto coveredAt = [&](int k, int j) {
