@@ -21,7 +21,8 @@
 // one the goal is against), ours_x (ours / tuned), goal_x (0.8), quads,
 // draw_calls, overdraw (pixels our frame fills per screen of pixels) and
 // overdraw_unculled (the same without leaving out what opaque pictures above
-// cover), plain_arrays, peer_arrays, and how far the pictures differ:
+// cover), ours_screens and goal_screens (overdraw against its goal: 1.5, 3
+// for the replay's page turn), plain_arrays, peer_arrays, and how far the pictures differ:
 // diff_mean (mean absolute channel difference, 0-255), diff_px (share of
 // pixels where a channel differs by more than 32) and diff_any (share of
 // pixels differing at all), for ours against the plain peer (diff_*), ours
@@ -537,6 +538,10 @@ void BM_PeerScene(benchmark::State& state, const std::string& folder, const std:
     ourFrame(scene);
     state.counters["overdraw"] = r.pixelsFilled() / screen;
     r.setCountingFill(false);
+    // The page turn draws two pictures of the scene: the page's and the one
+    // beneath.
+    state.counters["ours_screens"] = state.counters["overdraw"];
+    state.counters["goal_screens"] = name == "busy_replay" ? 3.0 : 1.5;
     if (RefPtr<Image> picture = game().renderer()->readScreen();
         !picture || !picture->saveToFile(ourPng, false))
         state.SkipWithError("cannot write our picture");
