@@ -398,11 +398,12 @@ bool CoverageSplitter::split(const TexelQuad& q, float w, float h, const Coverag
         constexpr int n = Coverage::kTile;
         return offset >= 0 ? offset / n : -((-offset + n - 1) / n);
     };
-    const int k0 = firstTile(rx), k1 = firstTile(rx + width - 1) + 1;
-    const int j0 = firstTile(ry), j1 = firstTile(ry + height - 1) + 1;
-    auto coveredAt = [&](int k, int j) {
-        return k >= 0 && j >= 0 && k < coverage.columns() && j < coverage.rows() && coverage.covered(k, j);
-    };
+    // What lies beyond the target cannot show: pieces keep to its tiles.
+    const int k0 = std::max(0, firstTile(rx)),
+              k1 = std::min(coverage.columns(), firstTile(rx + width - 1) + 1);
+    const int j0 = std::max(0, firstTile(ry)), j1 = std::min(coverage.rows(), firstTile(ry + height - 1) + 1);
+    if (k0 >= k1 || j0 >= j1) return true;
+    auto coveredAt = [&](int k, int j) { return coverage.covered(k, j); };
     auto uOf = [&](int k) { return std::clamp(q.u0 + t * k - rx, q.u0, q.u1); };
     auto vOf = [&](int j) { return std::clamp(q.vt + t * j - ry, q.vt, q.vb); };
     auto runsOf = [&](int j, std::vector<Run>& out) {
@@ -423,7 +424,7 @@ bool CoverageSplitter::split(const TexelQuad& q, float w, float h, const Coverag
         }
     };
     m_above.clear();
-    int bandTop = q.vt;
+    int bandTop = vOf(j0);
     for (int j = j0; j < j1; ++j) {
         runsOf(j, m_runs);
         const int rowTop = vOf(j);
@@ -437,7 +438,7 @@ bool CoverageSplitter::split(const TexelQuad& q, float w, float h, const Coverag
             bandTop = rowTop;
         }
     }
-    emit(m_above, bandTop, q.vb);
+    emit(m_above, bandTop, vOf(j1));
     return true;
 }
 
@@ -461,12 +462,11 @@ bool quadTileEffects(const QuadVertex* v, const Picture& picture, bool clearKeep
     const bool cells = picture.cells && !picture.cells->empty();
     const int n = Texture::kCellSize, columns = picture.cellColumns;
     const int cellRows = cells ? int(picture.cells->size()) / std::max(1, columns) : 0;
-    // Across the quad: s along its bottom edge, r up its left one, 0..1 inside.
-    auto toQuad = [&](float px, float py, float& s, float& r) {
-        const float dx = px - v[0].position.x, dy = py - v[0].position.y;
-        s = (dx * fy - dy * fx) / det;
-        r = (ex * dy - ey * dx) / det;
-    };
+    // Across the quad: s along its bottom edge, r up its left one, 0..1
+    // inside; both affine in the pixel's position.
+    const float sx = fy / det, sy = -fx / det, rx = -ey / det, ry = ex / det;
+    const float s00 = -(v[0].position.x * sx + v[0].position.y * sy);
+    const float r00 = -(v[0].position.x * rx + v[0].position.y * ry);
     const float tile = float(Coverage::kTile);
     // Inside or outside by a twentieth of a pixel at least: more than any
     // rasteriser's rounding, so no tile rests on how it breaks a tie.
@@ -478,16 +478,11 @@ bool quadTileEffects(const QuadVertex* v, const Picture& picture, bool clearKeep
             // they bound what every centre of the tile does.
             const float xs[2] = {col * tile + 0.5f, col * tile + tile - 0.5f};
             const float ys[2] = {row * tile + 0.5f, row * tile + tile - 0.5f};
-            float sMin = 1e30f, sMax = -1e30f, rMin = 1e30f, rMax = -1e30f;
-            for (float px : xs)
-                for (float py : ys) {
-                    float s, r;
-                    toQuad(px, py, s, r);
-                    sMin = std::min(sMin, s);
-                    sMax = std::max(sMax, s);
-                    rMin = std::min(rMin, r);
-                    rMax = std::max(rMax, r);
-                }
+            // Affine: the extremes are at the corners, by the signs of the steps.
+            const float sA = s00 + sx * (sx < 0 ? xs[1] : xs[0]), sB = s00 + sx * (sx < 0 ? xs[0] : xs[1]);
+            const float sMin = sA + sy * (sy < 0 ? ys[1] : ys[0]), sMax = sB + sy * (sy < 0 ? ys[0] : ys[1]);
+            const float rA = r00 + rx * (rx < 0 ? xs[1] : xs[0]), rB = r00 + rx * (rx < 0 ? xs[0] : xs[1]);
+            const float rMin = rA + ry * (ry < 0 ? ys[1] : ys[0]), rMax = rB + ry * (ry < 0 ? ys[0] : ys[1]);
             if (sMax < -sIn || sMin > 1 + sIn || rMax < -rIn || rMin > 1 + rIn) {
                 out.push_back(TileEffect::Nothing);
                 continue;
