@@ -23,13 +23,16 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -84,6 +87,18 @@ bool runOnce(const std::vector<std::string>& args, const EnvChanges& changes, St
         close(pipeFd[0]);
         return false;
     }
+    // A program that hangs (a driver stuck at start) is ended after a minute:
+    // the run fails with a message instead of holding up everything after it.
+    std::mutex m;
+    std::condition_variable ended;
+    bool done = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> lock(m);
+        if (!ended.wait_for(lock, std::chrono::seconds(60), [&] { return done; })) {
+            std::fprintf(stderr, "start_bench: %s showed nothing for a minute; ended\n", argv[0]);
+            kill(pid, SIGKILL);
+        }
+    });
     FILE* err = fdopen(pipeFd[0], "r");
     char line[4096];
     while (err && std::fgets(line, sizeof line, err)) {
@@ -98,6 +113,12 @@ bool runOnce(const std::vector<std::string>& args, const EnvChanges& changes, St
     if (err) std::fclose(err);
     int status = 0;
     waitpid(pid, &status, 0);
+    {
+        std::lock_guard<std::mutex> lock(m);
+        done = true;
+    }
+    ended.notify_all();
+    watchdog.join();
     return out.firstFrameMs >= 0;
 }
 
