@@ -44,6 +44,16 @@ TexelSpan texelSpan(const QuadVertex* v, float w, float h)
     return {v[0].texCoord.x * w, v[1].texCoord.x * w, v[0].texCoord.y * h, v[2].texCoord.y * h};
 }
 
+// A parallelogram: the fourth corner where the other three put it. `e` runs
+// along the bottom edge, `f` up the left one.
+bool parallelogram(const QuadVertex* v, Vec2& e, Vec2& f)
+{
+    e = {v[1].position.x - v[0].position.x, v[1].position.y - v[0].position.y};
+    f = {v[2].position.x - v[0].position.x, v[2].position.y - v[0].position.y};
+    return std::fabs(v[0].position.x + e.x + f.x - v[3].position.x) <= 0.01f &&
+           std::fabs(v[0].position.y + e.y + f.y - v[3].position.y) <= 0.01f;
+}
+
 bool wholeTexels(const TexelSpan& t) { return whole(t.u0) && whole(t.u1) && whole(t.vb) && whole(t.vt); }
 
 // One texel per pixel, in the same direction (no flip, no scale).
@@ -60,6 +70,8 @@ Picture Picture::of(const Texture& texture)
     return {texture.pixelsWide(), texture.pixelsHigh(), texture.visibleRect(), &texture.cellAlpha(),
             texture.cellColumns()};
 }
+
+bool isUpright(const QuadVertex* quad) { return upright(quad); }
 
 bool isPlainQuad(const int* indices)
 {
@@ -152,12 +164,9 @@ bool visibleClip(const QuadVertex* v, const Picture& picture, Size target, Pixel
     // The quad as a parallelogram spanned by its texture rectangle.
     const TexelSpan t = texelSpan(v, w, h);
     const float u0 = t.u0, u1 = t.u1, vb = t.vb, vt = t.vt;
-    if (!uprightTexture(v) || u0 == u1 || vb == vt) return false;
-    const float ex = v[1].position.x - v[0].position.x, ey = v[1].position.y - v[0].position.y;
-    const float fx = v[2].position.x - v[0].position.x, fy = v[2].position.y - v[0].position.y;
-    if (std::fabs(v[0].position.x + ex + fx - v[3].position.x) > 0.01f ||
-        std::fabs(v[0].position.y + ey + fy - v[3].position.y) > 0.01f)
-        return false;
+    Vec2 e, f;
+    if (!uprightTexture(v) || u0 == u1 || vb == vt || !parallelogram(v, e, f)) return false;
+    const float ex = e.x, ey = e.y, fx = f.x, fy = f.y;
     const float area = std::fabs(ex * fy - ey * fx);
     if (area < 16384) return false;
     const float left = std::max(std::min(u0, u1), float(visible.x - 1));
@@ -450,11 +459,9 @@ bool quadTileEffects(const QuadVertex* v, const Picture& picture, bool clearKeep
     for (int k = 0; k < 4; ++k)
         if (v[k].texCoord.x < 0 || v[k].texCoord.x > 1 || v[k].texCoord.y < 0 || v[k].texCoord.y > 1)
             return false;
-    const float ex = v[1].position.x - v[0].position.x, ey = v[1].position.y - v[0].position.y;
-    const float fx = v[2].position.x - v[0].position.x, fy = v[2].position.y - v[0].position.y;
-    if (std::fabs(v[0].position.x + ex + fx - v[3].position.x) > 0.01f ||
-        std::fabs(v[0].position.y + ey + fy - v[3].position.y) > 0.01f)
-        return false;
+    Vec2 e, f;
+    if (!parallelogram(v, e, f)) return false;
+    const float ex = e.x, ey = e.y, fx = f.x, fy = f.y;
     const float det = ex * fy - ey * fx;
     if (std::fabs(det) < 1) return false;
     const float w = float(picture.width), h = float(picture.height);

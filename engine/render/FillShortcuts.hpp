@@ -47,6 +47,8 @@ struct PixelBox {
 
 // The indices a quad's shortcuts expect: 0 1 2 2 1 3.
 bool isPlainQuad(const int* indices);
+// The quad's left edge vertical, its bottom and top edges horizontal.
+bool isUpright(const QuadVertex* quad);
 
 // Wholly beside, above or below a target `target` units wide and high (the
 // game's own units, y up): nothing of it can show.

@@ -631,12 +631,8 @@ void SdlRenderer::noteQuad(Piece& p, const fill::QuadVertex* quadVertices)
                                       float(texture->pixelsHigh()), p.quad);
     // Upright, and replacing what lies beneath: drawn without blending, or
     // flat colour at full opacity (blending then gives the colour itself).
-    const fill::QuadVertex* q = quadVertices;
-    const bool upright = q[2].position.x == q[0].position.x && q[3].position.x == q[1].position.x &&
-                         q[1].position.y == q[0].position.y && q[3].position.y == q[2].position.y;
-    const bool solid = !texture && p.blend == SDL_BLENDMODE_BLEND &&
-                       std::all_of(q, q + 4, [](const fill::QuadVertex& v) { return v.color.a == 255; });
-    p.replaces = upright && (p.blend == SDL_BLENDMODE_NONE || solid);
+    const bool solid = !texture && p.blend == SDL_BLENDMODE_BLEND && p.fullAlpha;
+    p.replaces = fill::isUpright(quadVertices) && (p.blend == SDL_BLENDMODE_NONE || solid);
     if (p.replaces) p.fillsOpaque = false;
 }
 
@@ -658,9 +654,8 @@ void SdlRenderer::noteFacts(Frame& f, Piece& p)
         v1 = std::max(v1, c.tex_coord.y);
     }
     const bool blends = p.blend == SDL_BLENDMODE_BLEND || p.blend == premultipliedBlend();
-    bool opaqueRead = !p.texture;
-    if (p.texture && p.texture->isOpaque()) opaqueRead = true;
-    if (p.texture && !opaqueRead) {
+    bool opaqueRead = !p.texture || p.texture->isOpaque();
+    if (!opaqueRead) {
         // Linear filtering reads a texel beyond the coordinates' box (the
         // edge's own beyond the picture's edges).
         const Texture::PixelRect o = p.texture->drawnOpaque();
@@ -721,20 +716,7 @@ void SdlRenderer::cull(Frame& f, Size px)
         if (!(p.texel && covered >= 4 && splitAlongTexels(p)) && !byTiles(p, tiles, mapped) &&
             covered * kTilePixels >= 16384) {
             // Anything else is clipped to the box of its tiles that show.
-            const fill::Coverage::Tiles shows = m_coverage.uncoveredBox(tiles);
-            const int t = fill::Coverage::kTile;
-            SDL_Rect box{shows.c0 * t, shows.r0 * t, (shows.c1 - shows.c0) * t, (shows.r1 - shows.r0) * t};
-            if (p.clipped) {
-                SDL_Rect both{};
-                if (!SDL_IntersectRect(&box, &p.clip, &both)) both = {0, 0, 0, 0};
-                box = both;
-            }
-            if (box.w <= 0 || box.h <= 0)
-                p.dropped = true;
-            else if (double(box.w) * box.h < 0.75 * double(x1 - x0) * double(y1 - y0)) {
-                p.clipped = true;
-                p.clip = box;
-            }
+            clipToTiles(p, m_coverage.uncoveredBox(tiles), double(x1 - x0) * double(y1 - y0));
         }
         // What was left out lies under later pieces: the whole box is replaced.
         if (p.replaces) m_coverage.cover(x0, y0, x1, y1);
@@ -836,27 +818,33 @@ bool SdlRenderer::byTiles(Piece& p, const fill::Coverage::Tiles& tiles, bool& ma
         if (p.splitCount == 0) p.dropped = true;
     } else if (drawn < tiles.count()) {
         // Too many boxes: the one around them all.
-        int c0 = tiles.c1, c1 = tiles.c0, r0 = tiles.r1, r1 = tiles.r0;
+        fill::Coverage::Tiles box{tiles.c1, tiles.r1, tiles.c0, tiles.r0};
         k = 0;
         for (int row = tiles.r0; row < tiles.r1; ++row)
             for (int col = tiles.c0; col < tiles.c1; ++col, ++k)
                 if (m_drawTiles[k]) {
-                    c0 = std::min(c0, col);
-                    c1 = std::max(c1, col + 1);
-                    r0 = std::min(r0, row);
-                    r1 = std::max(r1, row + 1);
+                    box.c0 = std::min(box.c0, col);
+                    box.c1 = std::max(box.c1, col + 1);
+                    box.r0 = std::min(box.r0, row);
+                    box.r1 = std::max(box.r1, row + 1);
                 }
-        const int t = fill::Coverage::kTile;
-        SDL_Rect box{c0 * t, r0 * t, (c1 - c0) * t, (r1 - r0) * t};
-        if (p.clipped && !SDL_IntersectRect(&box, &p.clip, &box)) box = {0, 0, 0, 0};
-        if (box.w <= 0 || box.h <= 0) {
-            p.dropped = true;
-        } else if ((c1 - c0) * (r1 - r0) < tiles.count() * 3 / 4) {
-            p.clipped = true;
-            p.clip = box;
-        }
+        clipToTiles(p, box, double(tiles.count()) * kTilePixels);
     }
     return true;
+}
+
+// Clips a piece to a box of tiles (and any clip it had), when that leaves
+// out a quarter of `area` at least; a piece with nothing left is dropped.
+void SdlRenderer::clipToTiles(Piece& p, const fill::Coverage::Tiles& tiles, double area)
+{
+    const int t = fill::Coverage::kTile;
+    SDL_Rect box{tiles.c0 * t, tiles.r0 * t, (tiles.c1 - tiles.c0) * t, (tiles.r1 - tiles.r0) * t};
+    if (tiles.empty() || (p.clipped && !SDL_IntersectRect(&box, &p.clip, &box))) {
+        p.dropped = true;
+    } else if (double(box.w) * box.h < 0.75 * area) {
+        p.clipped = true;
+        p.clip = box;
+    }
 }
 
 // What a piece mapped by tiles replaces covers the pieces before it (after

@@ -150,6 +150,7 @@ class SdlRenderer : public Renderer
     bool splitAlongTexels(Piece& piece);
     bool byTiles(Piece& piece, const fill::Coverage::Tiles& tiles, bool& mapped);
     void coverReplacedTiles(const fill::Coverage::Tiles& tiles);
+    void clipToTiles(Piece& piece, const fill::Coverage::Tiles& tiles, double area);
     void submitPiece(const Frame& frame, const Piece& piece);
     void drawBatch();
     // The current target in pixels (the output, or a render target).
