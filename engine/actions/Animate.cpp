@@ -1,5 +1,6 @@
 #include "engine/actions/Animate.hpp"
 
+#include "engine/render/TextureCache.hpp"
 #include "engine/scene/Sprite.hpp"
 
 #include <algorithm>
@@ -8,6 +9,14 @@
 
 namespace engine
 {
+
+namespace
+{
+// The frames after the one showing that decode on the workers: each is ready
+// before it is due, and a long animation never holds all its pictures
+// decoded at once.
+constexpr size_t kFramesAhead = 3;
+} // namespace
 
 RefPtr<Animation> Animation::create(std::vector<std::string> frames, float delayPerFrame, unsigned loops)
 {
@@ -39,6 +48,9 @@ void Animate::startWithTarget(Node* target)
     m_originalFile.clear();
     m_originalTexture = nullptr;
     if (auto* sprite = dynamic_cast<Sprite*>(target)) {
+        const auto& frames = m_animation->frames();
+        for (size_t i = 0; i < std::min(frames.size(), kFramesAhead); ++i)
+            TextureCache::instance().preloadPicture(frames[i], TextureCache::For::This_Screen);
         m_originalTexture = sprite->getTexture();
         // As textureFileName() gives it, in place: a repeated animation starts often.
         if (!sprite->textureFile().empty())
@@ -75,6 +87,9 @@ void Animate::update(float t)
     if (index != m_shown) {
         m_shown = index;
         sprite->setTextureFile(frames[size_t(index)]);
+        if (n > kFramesAhead)
+            TextureCache::instance().preloadPicture(frames[(size_t(index) + kFramesAhead) % n],
+                                                    TextureCache::For::This_Screen);
     }
 }
 

@@ -42,14 +42,19 @@ TextureCache::TextureCache() = default;
 
 TextureCache::~TextureCache() { stopDecoding(); }
 
+void TextureCache::forgetNamesIfFoldersChanged()
+{
+    const unsigned generation = FileUtils::instance().foldersGeneration();
+    if (m_namesGeneration == generation) return;
+    m_keyOfName.clear();
+    m_namesGeneration = generation;
+}
+
 Texture* TextureCache::addImage(const std::string& fileName)
 {
     GARAGE_ASSERT_GAME_THREAD();
     FileUtils& files = FileUtils::instance();
-    if (m_namesGeneration != files.foldersGeneration()) {
-        m_keyOfName.clear();
-        m_namesGeneration = files.foldersGeneration();
-    }
+    forgetNamesIfFoldersChanged();
     if (auto name = m_keyOfName.find(fileName); name != m_keyOfName.end() && !m_missing.count(name->second))
         if (auto it = m_textures.find(name->second); it != m_textures.end()) return it->second.get();
 
@@ -134,18 +139,26 @@ void TextureCache::removeAllTextures()
     m_missing.clear();
     m_keyOfName.clear();
     m_freshPreloads.clear();
+    m_screenPreloads.clear();
 }
 
 void TextureCache::removeUnusedTextures()
 {
     for (auto it = m_textures.begin(); it != m_textures.end();) {
-        if (it->second->refCount() == 1 && !m_freshPreloads.count(it->first)) {
+        if (it->second->refCount() == 1 && !m_freshPreloads.count(it->first) &&
+            !m_screenPreloads.count(it->first)) {
             m_missing.erase(it->first);
             it = m_textures.erase(it);
         } else
             ++it;
     }
-    m_freshPreloads.clear();
+}
+
+void TextureCache::trimForNewScreen()
+{
+    m_screenPreloads.clear();
+    removeUnusedTextures();
+    m_screenPreloads.swap(m_freshPreloads);
 }
 
 std::vector<std::string> TextureCache::keys() const
@@ -165,20 +178,39 @@ size_t TextureCache::bytes() const
     return total;
 }
 
-void TextureCache::preload(const std::vector<std::string>& fileNames)
+void TextureCache::preload(const std::vector<std::string>& fileNames, For screen)
 {
     GARAGE_ASSERT_GAME_THREAD();
     if (m_workerCount <= 0) return;
-    FileUtils& files = FileUtils::instance();
-    for (const std::string& fileName : fileNames) {
-        if (fileName.empty()) continue;
-        const std::string key = files.fullPathForFilename(fileName);
-        m_freshPreloads.insert(key); // cached already or not: the next screen wants it
-        if (m_textures.count(key) || m_pending.count(key)) continue;
-        if (!m_pool) m_pool = std::make_unique<DecodePool>(m_workerCount);
-        m_pending.emplace(key, Pending{fileName, m_pool->submit(key)});
-        m_pendingOrder.push_back(key);
-    }
+    forgetNamesIfFoldersChanged();
+    for (const std::string& fileName : fileNames)
+        queue(fileName, screen);
+}
+
+void TextureCache::preloadPicture(const std::string& fileName, For screen)
+{
+    GARAGE_ASSERT_GAME_THREAD();
+    if (m_workerCount <= 0) return;
+    forgetNamesIfFoldersChanged();
+    queue(fileName, screen);
+}
+
+void TextureCache::queue(const std::string& fileName, For screen)
+{
+    if (fileName.empty()) return;
+    // A picture loaded already resolves as addImage would, without a look at
+    // the disk: an animation asks for its next frames every frame it shows.
+    const auto known = m_keyOfName.find(fileName);
+    const std::string key =
+        known != m_keyOfName.end() && m_textures.count(known->second) && !m_missing.count(known->second)
+            ? known->second
+            : FileUtils::instance().fullPathForFilename(fileName);
+    // Cached already or not: that screen wants it.
+    (screen == For::Next_Screen ? m_freshPreloads : m_screenPreloads).insert(key);
+    if (m_textures.count(key) || m_pending.count(key)) return;
+    if (!m_pool) m_pool = std::make_unique<DecodePool>(m_workerCount);
+    m_pending.emplace(key, Pending{fileName, m_pool->submit(key)});
+    m_pendingOrder.push_back(key);
 }
 
 std::shared_ptr<DecodePool::Job> TextureCache::takePending(const std::string& key)

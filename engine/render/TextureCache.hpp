@@ -50,9 +50,14 @@ class TextureCache
     void removeTextureForKey(const std::string& keyOrFileName);
     void removeAllTextures();
     // Drops every texture that nothing but the cache holds, except pictures
-    // preloaded since the previous call: those are for the screen coming
-    // next (a screen change trims the cache while the next one preloads).
+    // preloaded for the screen running or the one coming next: a screen that
+    // trims while it plays (an overlay closing) keeps what was decoded ahead
+    // for it and for the screen after it.
     void removeUnusedTextures();
+    // The trim of a screen change, once the screens left are released: drops
+    // what nothing holds but the pictures preloaded since the previous
+    // change, which from now on are the running screen's.
+    void trimForNewScreen();
     size_t count() const { return m_textures.size(); }
     // The keys of the cached textures (resolved paths for files), sorted.
     std::vector<std::string> keys() const;
@@ -61,8 +66,14 @@ class TextureCache
 
     // Queues the pictures (file names as the game asks for them) for decoding
     // on the workers, in this order; names already cached or queued are
-    // skipped. Does nothing without workers.
-    void preload(const std::vector<std::string>& fileNames);
+    // skipped. Does nothing without workers. The screen they are for keeps
+    // them through its own trims: the next one (a screen change preloads
+    // while the screen before it plays) or the running one (an animation's
+    // frames).
+    enum class For { Next_Screen, This_Screen };
+    void preload(const std::vector<std::string>& fileNames, For screen = For::Next_Screen);
+    // One picture, as preload does.
+    void preloadPicture(const std::string& fileName, For screen);
     // Uploads preloaded pictures whose decode has finished, in the order they
     // were queued, until about `budgetMs` of the calling thread is spent (at
     // least one when one is ready). A picture that failed to decode waits for
@@ -100,6 +111,8 @@ class TextureCache
     std::shared_ptr<DecodePool::Job> takePending(const std::string& key);
     void uploadPending(std::string key); // a finished, successful decode
     void forgetPending(std::string key);
+    void forgetNamesIfFoldersChanged();
+    void queue(const std::string& fileName, For screen); // preload's step
 
     std::map<std::string, RefPtr<Texture>> m_textures;
     std::set<std::string> m_missing; // keys whose file was missing (placeholder cached)
@@ -111,7 +124,8 @@ class TextureCache
     // Preloaded pictures by key, and their keys in the order they were queued.
     std::unordered_map<std::string, Pending> m_pending;
     std::vector<std::string> m_pendingOrder;
-    std::set<std::string> m_freshPreloads; // keys preloaded since the last trim
+    std::set<std::string> m_freshPreloads;  // keys preloaded since the last screen change
+    std::set<std::string> m_screenPreloads; // those preloaded before it: the running screen's
     int m_workerCount = 4;
     double m_frameBudgetMs = kFrameUploadMs;
     int m_framePictures = 0;

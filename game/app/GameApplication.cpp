@@ -26,7 +26,7 @@ bool GameApplication::applicationDidFinishLaunching()
     StartTrace::mark("music asked for");
     director.setAnimationInterval(Frame_Interval);
     director.setScenesReleasedHook([] {
-        TextureCache::instance().removeUnusedTextures();
+        TextureCache::instance().trimForNewScreen();
         returnFreeHeapToSystem();
     });
     return Screen_Flow::Run_First_Screen();

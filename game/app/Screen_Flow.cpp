@@ -161,6 +161,10 @@ bool Go(Screen_Name from, Screen_Name to)
 #ifdef __EMSCRIPTEN__
     if (Waiting_For_Pictures(from, to)) return true;
 #endif
+    // Most changes preloaded while the screen before played; the others (home
+    // from the race, a back key) have their pictures decoded side by side on
+    // the workers while the build asks for them one by one.
+    TextureCache::instance().preload(Pictures(to));
     RefPtr<Scene> next = Build(to);
     if (!next) {
         logInfo("%s: the screen %s is not built yet", Class_Name(from), Class_Name(to));

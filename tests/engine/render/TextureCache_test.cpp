@@ -1,5 +1,6 @@
 #include "engine/render/TextureCache.hpp"
 
+#include "engine/actions/Animate.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/base/Workers.hpp"
 #include "engine/platform/FileUtils.hpp"
@@ -317,21 +318,72 @@ TEST_F(DecodingAheadTest, ADamagedPictureAskedForWhileItDecodesIsReportedThenOnc
     EXPECT_FALSE(cache().addImage("art0.png")->isPlaceholder());
 }
 
-TEST_F(DecodingAheadTest, ATrimKeepsPicturesPreloadedSinceTheLastOne)
+TEST_F(DecodingAheadTest, AScreenChangeKeepsPicturesPreloadedForTheNextScreen)
 {
     // A screen change trims the cache while the next screen's pictures are
-    // preloaded: those stay for that screen, and go at the trim after it.
+    // preloaded: those stay for that screen, and go at the change after it.
     cache().preload({"art0.png", "art1.png"});
     cache().uploadNextDecoded(2);
     ASSERT_EQ(cache().count(), 2u);
-    cache().removeUnusedTextures();
+    cache().trimForNewScreen();
     EXPECT_EQ(cache().count(), 2u) << "preloaded for the next screen";
     Texture* kept = cache().textureForKey("art0.png");
     ASSERT_NE(kept, nullptr);
     RefPtr<Sprite> user = Sprite::createWithTexture(kept); // the next screen takes one
-    cache().removeUnusedTextures();
-    EXPECT_EQ(cache().count(), 1u) << "the one never asked for goes at the next trim";
+    cache().trimForNewScreen();
+    EXPECT_EQ(cache().count(), 1u) << "the one never asked for goes at the next change";
     EXPECT_EQ(cache().textureForKey("art0.png"), kept);
+}
+
+TEST_F(DecodingAheadTest, TrimsWhileAScreenPlaysKeepWhatWasPreloadedForItAndTheNext)
+{
+    // An overlay trims the cache each time it is touched and when it closes:
+    // the next screen's pictures and the running screen's animation frames,
+    // decoded ahead, stay until the screen changes; what neither preloaded goes.
+    cache().preload({"art0.png", "art1.png"}, TextureCache::For::Next_Screen);
+    cache().preload({"art2.png"}, TextureCache::For::This_Screen);
+    cache().addImage("art3.png");
+    cache().uploadNextDecoded(3);
+    ASSERT_EQ(cache().count(), 4u);
+    for (int touch = 0; touch < 3; ++touch)
+        cache().removeUnusedTextures();
+    EXPECT_EQ(cache().count(), 3u);
+    EXPECT_EQ(cache().textureForKey("art3.png"), nullptr);
+    // The change: this screen's frames go, the next screen's pictures are
+    // its own now and outlast its trims.
+    cache().trimForNewScreen();
+    EXPECT_EQ(cache().count(), 2u);
+    EXPECT_EQ(cache().textureForKey("art2.png"), nullptr);
+    cache().removeUnusedTextures();
+    EXPECT_EQ(cache().count(), 2u);
+    cache().trimForNewScreen();
+    EXPECT_EQ(cache().count(), 0u);
+}
+
+TEST_F(DecodingAheadTest, AnAnimationsFramesDecodeAheadForItsScreen)
+{
+    // A playing animation keeps its next frames queued for the workers: each
+    // is decoded before it is due instead of on the game thread when it is,
+    // a few at a time, and stays for the screen's trims until it changes.
+    RefPtr<Sprite> sprite = Sprite::create("art5.png");
+    RefPtr<Animate> animate = Animate::create(
+        Animation::create({"art0.png", "art1.png", "art2.png", "art3.png", "art4.png"}, 0.1f).get());
+    animate->startWithTarget(sprite.get());
+    EXPECT_EQ(cache().decodesPending(), 3u) << "the first frames";
+    animate->update(0);
+    EXPECT_EQ(sprite->getTexture(), cache().textureForKey("art0.png")) << "the first frame shows at once";
+    cache().finishDecoding();
+    cache().uploadNextDecoded(5);
+    EXPECT_EQ(cache().count(), 5u) << "art5 and the first four frames";
+    animate->update(0.25f); // the second frame: the last is queued
+    EXPECT_EQ(cache().decodesPending(), 1u);
+    cache().uploadNextDecoded(1);
+    sprite = nullptr;
+    animate = nullptr;
+    cache().removeUnusedTextures();
+    EXPECT_EQ(cache().count(), 5u) << "the frames stay while the screen plays; the sprite's picture goes";
+    cache().trimForNewScreen();
+    EXPECT_EQ(cache().count(), 0u);
 }
 
 TEST_F(DecodingAheadTest, AFrameWithNoBudgetUploadsOnePictureAtATime)
