@@ -67,8 +67,8 @@ bool oneToOne(const QuadVertex* v, const TexelSpan& t)
 
 Picture Picture::of(const Texture& texture)
 {
-    return {texture.pixelsWide(), texture.pixelsHigh(), texture.visibleRect(), &texture.cellAlpha(),
-            texture.cellColumns()};
+    return {texture.pixelsWide(), texture.pixelsHigh(),  texture.visibleRect(),
+            &texture.cellAlpha(), texture.cellColumns(), Texture::kCellSize};
 }
 
 bool isUpright(const QuadVertex* quad) { return upright(quad); }
@@ -201,8 +201,10 @@ bool CellSplitter::split(const QuadVertex* quad, const int* indices, const Pictu
     const float w = float(picture.width), h = float(picture.height);
     TexelQuad q;
     if (!texelForTexel(quad, w, h, q)) return false;
-    const int n = Texture::kCellSize;
-    if ((q.u1 - q.u0) * (q.vb - q.vt) < 4 * n * n) return false; // a few cells at least
+    // A small picture is not worth its pieces' draw calls.
+    constexpr int kLeastTexels = 128 * 128;
+    if ((q.u1 - q.u0) * (q.vb - q.vt) < kLeastTexels) return false;
+    const int n = picture.cellSize;
     const std::vector<Texture::CellAlpha>& cells = *picture.cells;
     const int columns = picture.cellColumns;
     const bool canReplace = blendsAlpha && q.color.a == 255;
@@ -467,7 +469,7 @@ bool quadTileEffects(const QuadVertex* v, const Picture& picture, bool clearKeep
     const float w = float(picture.width), h = float(picture.height);
     const TexelSpan t = texelSpan(v, w, h);
     const bool cells = picture.cells && !picture.cells->empty();
-    const int n = Texture::kCellSize, columns = picture.cellColumns;
+    const int n = picture.cellSize, columns = picture.cellColumns;
     const int cellRows = cells ? int(picture.cells->size()) / std::max(1, columns) : 0;
     // Across the quad: s along its bottom edge, r up its left one, 0..1
     // inside; both affine in the pixel's position.
@@ -532,14 +534,66 @@ bool quadTileEffects(const QuadVertex* v, const Picture& picture, bool clearKeep
 
 bool TileBoxes::make(const std::vector<uint8_t>& draw, const Coverage::Tiles& tiles, int most)
 {
+    return makeInSteps(draw, tiles, most, 1);
+}
+
+bool TileBoxes::makeCheapest(const std::vector<uint8_t>& draw, const Coverage::Tiles& tiles, int most,
+                             double boxPixels)
+{
+    // Each layout against the box around every marked tile, which is one.
+    int c0 = tiles.c1, c1 = tiles.c0, r0 = tiles.r1, r1 = tiles.r0;
+    const int width = tiles.c1 - tiles.c0;
+    for (int row = tiles.r0; row < tiles.r1; ++row)
+        for (int col = tiles.c0; col < tiles.c1; ++col)
+            if (draw[size_t(row - tiles.r0) * size_t(width) + size_t(col - tiles.c0)]) {
+                c0 = std::min(c0, col);
+                c1 = std::max(c1, col + 1);
+                r0 = std::min(r0, row);
+                r1 = std::max(r1, row + 1);
+            }
+    if (c1 <= c0) {
+        m_boxes.clear();
+        return false;
+    }
+    const int t = Coverage::kTile;
+    auto cost = [boxPixels](const std::vector<PixelBox>& boxes) {
+        double c = 0;
+        for (const PixelBox& b : boxes)
+            c += double(b.width) * b.height + boxPixels;
+        return c;
+    };
+    double best = double(c1 - c0) * t * double(r1 - r0) * t + boxPixels;
+    std::vector<PixelBox> chosen;
+    for (int step = 1; step <= 8; step *= 2)
+        if (makeInSteps(draw, tiles, most, step) && m_boxes.size() > 1) {
+            if (const double c = cost(m_boxes); c < best) {
+                best = c;
+                chosen.swap(m_boxes);
+            }
+        }
+    m_boxes.swap(chosen);
+    return !m_boxes.empty();
+}
+
+bool TileBoxes::makeInSteps(const std::vector<uint8_t>& draw, const Coverage::Tiles& tiles, int most,
+                            int step)
+{
     m_boxes.clear();
     m_above.clear();
     const int t = Coverage::kTile, width = tiles.c1 - tiles.c0;
-    for (int row = tiles.r0; row < tiles.r1; ++row) {
+    const int blocks = (width + step - 1) / step;
+    for (int row = tiles.r0; row < tiles.r1; row += step) {
+        const int rows = std::min(step, tiles.r1 - row);
+        // A block is marked when any of its tiles is.
+        m_marked.assign(size_t(blocks), 0);
+        for (int r = 0; r < rows; ++r) {
+            const uint8_t* line = draw.data() + size_t(row + r - tiles.r0) * size_t(width);
+            for (int k = 0; k < width; ++k)
+                m_marked[size_t(k / step)] |= line[k];
+        }
         m_runs.clear();
-        const uint8_t* line = draw.data() + size_t(row - tiles.r0) * size_t(width);
-        for (int k = 0; k < width; ++k) {
-            if (!line[k]) continue;
+        for (int k = 0; k < blocks; ++k) {
+            if (!m_marked[size_t(k)]) continue;
             if (!m_runs.empty() && m_runs.back().to == k)
                 m_runs.back().to = k + 1;
             else
@@ -551,12 +605,13 @@ bool TileBoxes::make(const std::vector<uint8_t>& draw, const Coverage::Tiles& ti
                        [](const Run& a, const Run& b) { return a.from == b.from && a.to == b.to; });
         if (same) {
             for (const Run& r : m_above)
-                m_boxes[r.box].height += t;
+                m_boxes[r.box].height += rows * t;
             continue;
         }
         for (Run& r : m_runs) {
             r.box = m_boxes.size();
-            m_boxes.push_back({(tiles.c0 + r.from) * t, row * t, (r.to - r.from) * t, t});
+            const int from = tiles.c0 + r.from * step, to = std::min(tiles.c1, tiles.c0 + r.to * step);
+            m_boxes.push_back({from * t, row * t, (to - from) * t, rows * t});
         }
         if (int(m_boxes.size()) > most) {
             m_boxes.clear();

@@ -33,9 +33,11 @@ struct QuadVertex {
 struct Picture {
     int width = 0, height = 0; // texels
     Texture::PixelRect visible;
-    // Texture::cellAlpha(): kCellSize cells, rows from the top; may be empty.
+    // Texture::cellAlpha(): cells of cellSize texels a side, rows from the
+    // top; may be empty.
     const std::vector<Texture::CellAlpha>* cells = nullptr;
     int cellColumns = 0;
+    int cellSize = Texture::kCellSize;
     static Picture of(const Texture& texture);
 };
 
@@ -204,14 +206,23 @@ class TileBoxes
   public:
     // False (and no boxes) when that takes more than `most` boxes.
     bool make(const std::vector<uint8_t>& draw, const Coverage::Tiles& tiles, int most);
+    // As make, in tiles or in blocks of 2, 4 or 8 tiles a side (marked when
+    // any of their tiles is), whichever fills fewest pixels with `boxPixels`
+    // more for each box: boxes around every marked tile and maybe some
+    // others, none overlapping, at most `most`. False (and no boxes) when the
+    // one box around every marked tile costs less.
+    bool makeCheapest(const std::vector<uint8_t>& draw, const Coverage::Tiles& tiles, int most,
+                      double boxPixels);
     const std::vector<PixelBox>& boxes() const { return m_boxes; }
 
   private:
+    bool makeInSteps(const std::vector<uint8_t>& draw, const Coverage::Tiles& tiles, int most, int step);
     struct Run {
         int from, to;
         size_t box; // its box, grown while the rows below match
     };
     std::vector<Run> m_runs, m_above;
+    std::vector<uint8_t> m_marked;
     std::vector<PixelBox> m_boxes;
 };
 

@@ -100,6 +100,12 @@ std::vector<std::string> PictureWriter::finish()
     return failures;
 }
 
+RefPtr<Image> PictureWriter::takeSpare()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return std::move(m_spare);
+}
+
 size_t PictureWriter::pending() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -122,7 +128,12 @@ std::string PictureWriter::run(Job& job)
     } else if (WriteResult written = FileUtils::writePrepared(job.target, png.data(), png.size()); !written) {
         why = written.error;
     }
-    job.image = nullptr; // the last reference: the pixels go here
+    // The last reference: kept for the next picture, or the pixels go here.
+    if (job.image) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_spare) m_spare = std::move(job.image);
+    }
+    job.image = nullptr;
     return why;
 }
 

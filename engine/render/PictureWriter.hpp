@@ -50,6 +50,10 @@ class PictureWriter
     std::vector<std::string> finish();
     // Pictures handed over and not yet written.
     size_t pending() const;
+    // A picture already written, for the caller to fill again instead of
+    // making a new one (a read-back each frame reuses the pixels, which stay
+    // in memory); null when none is free. Its pixels are the old picture's.
+    RefPtr<Image> takeSpare();
 
   private:
     struct Job {
@@ -60,7 +64,7 @@ class PictureWriter
         bool bottomUp;
     };
     // Turns, encodes and writes the picture; the reason when it failed.
-    static std::string run(Job& job);
+    std::string run(Job& job);
     void work();
 
     mutable std::mutex m_mutex;
@@ -68,6 +72,7 @@ class PictureWriter
     std::deque<Job> m_queue;
     std::multiset<std::string> m_paths; // queued or being written
     std::vector<std::string> m_failures;
+    RefPtr<Image> m_spare; // the last picture written, kept for takeSpare
     bool m_stopping = false;
 #if GARAGE_THREADS
     std::vector<std::thread> m_threads; // none with inline workers

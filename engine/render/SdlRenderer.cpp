@@ -445,7 +445,7 @@ RefPtr<Image> SdlRenderer::readScreen()
     return img;
 }
 
-RefPtr<Image> SdlRenderer::readScreenRaw(bool& bottomUp)
+RefPtr<Image> SdlRenderer::readScreenRaw(bool& bottomUp, RefPtr<Image> reuse)
 {
     assert(m_targets.empty() && "readScreenRaw while drawing into a render texture");
     bottomUp = false;
@@ -469,7 +469,11 @@ RefPtr<Image> SdlRenderer::readScreenRaw(bool& bottomUp)
         return readScreen();
     flush();
     SDL_RenderFlush(m_renderer);
-    RefPtr<Image> img = Image::create(w, h);
+    // Every pixel is read over: neither a new picture's zeroes nor fresh
+    // pages for it each frame.
+    RefPtr<Image> img = reuse && reuse->refCount() == 1 && reuse->width() == w && reuse->height() == h
+                            ? std::move(reuse)
+                            : Image::createForOverwrite(w, h);
     while (getError() != GL_NO_ERROR) {
     }
     pixelStore(GL_PACK_ALIGNMENT, 4);
@@ -796,9 +800,13 @@ bool SdlRenderer::byTiles(Piece& p, const fill::Coverage::Tiles& tiles, bool& ma
                 ++drawn;
             }
     constexpr int kTilePixels = fill::Coverage::kTile * fill::Coverage::kTile;
+    // A clipped box is a draw call of its own: worth it only where it spares
+    // about this many pixels.
+    constexpr double kBoxPixels = 4096;
     if (drawn == 0) {
         p.dropped = true;
-    } else if ((tiles.count() - drawn) * kTilePixels >= 8192 && m_tileBoxes.make(m_drawTiles, tiles, 12)) {
+    } else if ((tiles.count() - drawn) * kTilePixels >= 8192 &&
+               m_tileBoxes.makeCheapest(m_drawTiles, tiles, 12, kBoxPixels)) {
         p.split0 = int(f.split.size());
         p.splitCount = 0;
         for (const fill::PixelBox& b : m_tileBoxes.boxes()) {
@@ -828,20 +836,21 @@ bool SdlRenderer::byTiles(Piece& p, const fill::Coverage::Tiles& tiles, bool& ma
                     box.r0 = std::min(box.r0, row);
                     box.r1 = std::max(box.r1, row + 1);
                 }
-        clipToTiles(p, box, double(tiles.count()) * kTilePixels);
+        clipToTiles(p, box, double(tiles.count()) * kTilePixels, kBoxPixels);
     }
     return true;
 }
 
 // Clips a piece to a box of tiles (and any clip it had), when that leaves
-// out a quarter of `area` at least; a piece with nothing left is dropped.
-void SdlRenderer::clipToTiles(Piece& p, const fill::Coverage::Tiles& tiles, double area)
+// out a quarter of `area` at least, or `spared` pixels when given; a piece
+// with nothing left is dropped.
+void SdlRenderer::clipToTiles(Piece& p, const fill::Coverage::Tiles& tiles, double area, double spared)
 {
     const int t = fill::Coverage::kTile;
     SDL_Rect box{tiles.c0 * t, tiles.r0 * t, (tiles.c1 - tiles.c0) * t, (tiles.r1 - tiles.r0) * t};
     if (tiles.empty() || (p.clipped && !SDL_IntersectRect(&box, &p.clip, &box))) {
         p.dropped = true;
-    } else if (double(box.w) * box.h < 0.75 * area) {
+    } else if (double(box.w) * box.h < (spared > 0 ? area - spared : 0.75 * area)) {
         p.clipped = true;
         p.clip = box;
     }

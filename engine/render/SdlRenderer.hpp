@@ -79,7 +79,9 @@ class SdlRenderer : public Renderer
     // with OpenGL, read straight into the picture with the rows bottom-up and
     // alpha as the driver keeps it (`bottomUp` true); else readScreen().
     // The same colours either way, for less work on the caller's thread.
-    RefPtr<Image> readScreenRaw(bool& bottomUp);
+    // `reuse`: a picture nobody else holds, filled instead of a new one when
+    // it has the screen's size.
+    RefPtr<Image> readScreenRaw(bool& bottomUp, RefPtr<Image> reuse = nullptr);
 
     // Redirects drawing into `target` (made by RenderTexture: an SDL target
     // texture) until the matching popTarget(). Nested pushes stack. With
@@ -150,7 +152,7 @@ class SdlRenderer : public Renderer
     bool splitAlongTexels(Piece& piece);
     bool byTiles(Piece& piece, const fill::Coverage::Tiles& tiles, bool& mapped);
     void coverReplacedTiles(const fill::Coverage::Tiles& tiles);
-    void clipToTiles(Piece& piece, const fill::Coverage::Tiles& tiles, double area);
+    void clipToTiles(Piece& piece, const fill::Coverage::Tiles& tiles, double area, double spared = 0);
     void submitPiece(const Frame& frame, const Piece& piece);
     void drawBatch();
     // The current target in pixels (the output, or a render target).

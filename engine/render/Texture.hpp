@@ -77,7 +77,7 @@ class Texture : public Ref
     // one pixel around them all clear, all opaque or mixed: the renderer
     // leaves clear cells out and draws opaque ones without blending. Empty
     // for render targets and textures without pixels.
-    static constexpr int kCellSize = 64;
+    static constexpr int kCellSize = 32;
     enum class CellAlpha : uint8_t { Mixed, Clear, Opaque };
     const std::vector<CellAlpha>& cellAlpha() const { return m_cells; }
     int cellColumns() const { return (m_width + kCellSize - 1) / kCellSize; }

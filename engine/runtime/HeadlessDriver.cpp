@@ -369,7 +369,7 @@ void HeadlessDriver::collectShot()
     if (m_drawnShot.empty()) return;
     if (!m_shots) m_shots = std::make_unique<PictureWriter>();
     bool bottomUp = false;
-    RefPtr<Image> picture = m_renderer->readScreenRaw(bottomUp);
+    RefPtr<Image> picture = m_renderer->readScreenRaw(bottomUp, m_shots->takeSpare());
     m_shots->write(std::move(picture), std::move(m_drawnShot), false, bottomUp);
     m_drawnShot.clear();
 }

@@ -281,6 +281,7 @@ struct Wall {
         picture = pictureOf(256, 256, {0, 0, 256, 256});
         picture.cells = &cells;
         picture.cellColumns = 4;
+        picture.cellSize = 64;
     }
     Texture::CellAlpha at(int u, int v) const { return cells[size_t(v / 64 * 4 + u / 64)]; }
 };
@@ -585,6 +586,29 @@ TEST(FillShortcutsTest, TileBoxesHoldEachMarkedTileOnce)
         EXPECT_EQ(held[i], draw[i]) << i;
     EXPECT_FALSE(boxes.make(draw, tiles, 3));
     EXPECT_TRUE(boxes.boxes().empty());
+    // In blocks of tiles instead: fewer boxes, every marked tile in one,
+    // none outside the tiles, none twice.
+    ASSERT_TRUE(boxes.makeCheapest(draw, tiles, 3, 0));
+    EXPECT_LE(boxes.boxes().size(), 3u);
+    std::fill(held.begin(), held.end(), 0);
+    for (const PixelBox& b : boxes.boxes())
+        for (int y = b.y; y < b.y + b.height; y += 16)
+            for (int x = b.x; x < b.x + b.width; x += 16) {
+                ASSERT_TRUE(x / 16 >= tiles.c0 && x / 16 < tiles.c1 && y / 16 >= tiles.r0 &&
+                            y / 16 < tiles.r1);
+                ++held[size_t((y / 16 - tiles.r0) * 6 + (x / 16 - tiles.c0))];
+            }
+    for (size_t i = 0; i < draw.size(); ++i) {
+        EXPECT_LE(held[i], 1) << i;
+        if (draw[i]) {
+            EXPECT_EQ(held[i], 1) << i;
+        }
+    }
+    EXPECT_FALSE(boxes.makeCheapest(draw, tiles, 0, 0));
+    // Boxes dear enough: the one around them all is cheaper.
+    EXPECT_FALSE(boxes.makeCheapest(draw, tiles, 12, 16 * 16 * 30));
+    ASSERT_TRUE(boxes.makeCheapest(draw, tiles, 12, 16 * 16));
+    EXPECT_EQ(boxes.boxes().size(), 4u) << "in tiles: 4 boxes of 16 tiles against one of 30";
 }
 
 TEST(FillShortcutsTest, ATrianglesAreaIsClippedToTheBox)

@@ -132,6 +132,38 @@ TEST(PictureWriterTest, APictureTheCallerStillHoldsIsWrittenFromACopy)
     }
 }
 
+// A picture written comes back as the spare, once: filled again and handed
+// over it is written with its new pixels, and a caller's own picture never
+// comes back.
+TEST(PictureWriterTest, AWrittenPictureComesBackToBeFilledAgain)
+{
+    for (bool inlineRun : kInlineOrNot) {
+        SCOPED_TRACE(inlineRun ? "inline" : "on threads");
+        testsupport::InlineWorkersGuard workers(inlineRun);
+        testsupport::TempDir dir;
+        PictureWriter writer(2);
+        EXPECT_FALSE(writer.takeSpare());
+        writer.write(picture(9, 7, 1), dir.file("first.png"), true);
+        EXPECT_TRUE(writer.finish().empty());
+        RefPtr<Image> spare = writer.takeSpare();
+        ASSERT_TRUE(spare);
+        EXPECT_EQ(spare->refCount(), 1);
+        EXPECT_FALSE(writer.takeSpare()) << "one taker";
+        const RefPtr<Image> second = picture(9, 7, 2);
+        std::copy(second->data(), second->data() + 9 * 7 * 4, spare->data());
+        writer.write(std::move(spare), dir.file("second.png"), true);
+        RefPtr<Image> kept = picture(9, 7, 3);
+        writer.write(kept, dir.file("third.png"), true);
+        EXPECT_TRUE(writer.finish().empty());
+        expectSamePixels(*picture(9, 7, 1), dir.file("first.png"), true);
+        expectSamePixels(*second, dir.file("second.png"), true);
+        RefPtr<Image> back = writer.takeSpare();
+        ASSERT_TRUE(back);
+        EXPECT_NE(back.get(), kept.get());
+        EXPECT_EQ(kept->refCount(), 1);
+    }
+}
+
 // Where a picture goes and the write fault it meets are taken when it is
 // handed over: changing either afterwards (on the game thread, while a
 // worker writes) does not reach it.
