@@ -537,41 +537,25 @@ bool TileBoxes::make(const std::vector<uint8_t>& draw, const Coverage::Tiles& ti
     return makeInSteps(draw, tiles, most, 1);
 }
 
-bool TileBoxes::makeCheapest(const std::vector<uint8_t>& draw, const Coverage::Tiles& tiles, int most,
-                             double boxPixels)
+bool TileBoxes::makeCheapest(const std::vector<uint8_t>& draw, const Coverage::Tiles& tiles,
+                             const Coverage::Tiles& around, int most, double boxPixels)
 {
-    // Each layout against the box around every marked tile, which is one.
-    int c0 = tiles.c1, c1 = tiles.c0, r0 = tiles.r1, r1 = tiles.r0;
-    const int width = tiles.c1 - tiles.c0;
-    for (int row = tiles.r0; row < tiles.r1; ++row)
-        for (int col = tiles.c0; col < tiles.c1; ++col)
-            if (draw[size_t(row - tiles.r0) * size_t(width) + size_t(col - tiles.c0)]) {
-                c0 = std::min(c0, col);
-                c1 = std::max(c1, col + 1);
-                r0 = std::min(r0, row);
-                r1 = std::max(r1, row + 1);
-            }
-    if (c1 <= c0) {
-        m_boxes.clear();
-        return false;
-    }
-    const int t = Coverage::kTile;
-    auto cost = [boxPixels](const std::vector<PixelBox>& boxes) {
-        double c = 0;
-        for (const PixelBox& b : boxes)
-            c += double(b.width) * b.height + boxPixels;
-        return c;
-    };
-    double best = double(c1 - c0) * t * double(r1 - r0) * t + boxPixels;
-    std::vector<PixelBox> chosen;
-    for (int step = 1; step <= 8; step *= 2)
-        if (makeInSteps(draw, tiles, most, step) && m_boxes.size() > 1) {
-            if (const double c = cost(m_boxes); c < best) {
-                best = c;
-                chosen.swap(m_boxes);
+    m_chosen.clear();
+    if (!around.empty()) {
+        const int t = Coverage::kTile;
+        double best = double(around.c1 - around.c0) * t * double(around.r1 - around.r0) * t + boxPixels;
+        for (int step = 1; step <= 8; step *= 2) {
+            if (!makeInSteps(draw, tiles, most, step) || m_boxes.size() < 2) continue;
+            double cost = 0;
+            for (const PixelBox& b : m_boxes)
+                cost += double(b.width) * b.height + boxPixels;
+            if (cost < best) {
+                best = cost;
+                m_chosen.swap(m_boxes);
             }
         }
-    m_boxes.swap(chosen);
+    }
+    m_boxes.swap(m_chosen);
     return !m_boxes.empty();
 }
 

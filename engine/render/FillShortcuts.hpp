@@ -209,10 +209,10 @@ class TileBoxes
     // As make, in tiles or in blocks of 2, 4 or 8 tiles a side (marked when
     // any of their tiles is), whichever fills fewest pixels with `boxPixels`
     // more for each box: boxes around every marked tile and maybe some
-    // others, none overlapping, at most `most`. False (and no boxes) when the
-    // one box around every marked tile costs less.
-    bool makeCheapest(const std::vector<uint8_t>& draw, const Coverage::Tiles& tiles, int most,
-                      double boxPixels);
+    // others, none overlapping, at most `most`. False (and no boxes) when
+    // `around`, the one box around every marked tile, costs less.
+    bool makeCheapest(const std::vector<uint8_t>& draw, const Coverage::Tiles& tiles,
+                      const Coverage::Tiles& around, int most, double boxPixels);
     const std::vector<PixelBox>& boxes() const { return m_boxes; }
 
   private:
@@ -223,7 +223,7 @@ class TileBoxes
     };
     std::vector<Run> m_runs, m_above;
     std::vector<uint8_t> m_marked;
-    std::vector<PixelBox> m_boxes;
+    std::vector<PixelBox> m_boxes, m_chosen;
 };
 
 } // namespace fill

@@ -793,11 +793,16 @@ bool SdlRenderer::byTiles(Piece& p, const fill::Coverage::Tiles& tiles, bool& ma
     m_drawTiles.assign(m_effects.size(), 0);
     int drawn = 0;
     size_t k = 0;
+    fill::Coverage::Tiles around{tiles.c1, tiles.r1, tiles.c0, tiles.r0}; // the tiles to draw
     for (int row = tiles.r0; row < tiles.r1; ++row)
         for (int col = tiles.c0; col < tiles.c1; ++col, ++k)
             if (m_effects[k] != fill::TileEffect::Nothing && !m_coverage.covered(col, row)) {
                 m_drawTiles[k] = 1;
                 ++drawn;
+                around.c0 = std::min(around.c0, col);
+                around.c1 = std::max(around.c1, col + 1);
+                around.r0 = std::min(around.r0, row);
+                around.r1 = std::max(around.r1, row + 1);
             }
     constexpr int kTilePixels = fill::Coverage::kTile * fill::Coverage::kTile;
     // A clipped box is a draw call of its own: worth it only where it spares
@@ -806,7 +811,7 @@ bool SdlRenderer::byTiles(Piece& p, const fill::Coverage::Tiles& tiles, bool& ma
     if (drawn == 0) {
         p.dropped = true;
     } else if ((tiles.count() - drawn) * kTilePixels >= 8192 &&
-               m_tileBoxes.makeCheapest(m_drawTiles, tiles, 12, kBoxPixels)) {
+               m_tileBoxes.makeCheapest(m_drawTiles, tiles, around, 12, kBoxPixels)) {
         p.split0 = int(f.split.size());
         p.splitCount = 0;
         for (const fill::PixelBox& b : m_tileBoxes.boxes()) {
@@ -825,18 +830,8 @@ bool SdlRenderer::byTiles(Piece& p, const fill::Coverage::Tiles& tiles, bool& ma
         }
         if (p.splitCount == 0) p.dropped = true;
     } else if (drawn < tiles.count()) {
-        // Too many boxes: the one around them all.
-        fill::Coverage::Tiles box{tiles.c1, tiles.r1, tiles.c0, tiles.r0};
-        k = 0;
-        for (int row = tiles.r0; row < tiles.r1; ++row)
-            for (int col = tiles.c0; col < tiles.c1; ++col, ++k)
-                if (m_drawTiles[k]) {
-                    box.c0 = std::min(box.c0, col);
-                    box.c1 = std::max(box.c1, col + 1);
-                    box.r0 = std::min(box.r0, row);
-                    box.r1 = std::max(box.r1, row + 1);
-                }
-        clipToTiles(p, box, double(tiles.count()) * kTilePixels, kBoxPixels);
+        // Boxes cost more: the one around them all.
+        clipToTiles(p, around, double(tiles.count()) * kTilePixels, kBoxPixels);
     }
     return true;
 }

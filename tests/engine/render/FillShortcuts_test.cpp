@@ -587,8 +587,8 @@ TEST(FillShortcutsTest, TileBoxesHoldEachMarkedTileOnce)
     EXPECT_FALSE(boxes.make(draw, tiles, 3));
     EXPECT_TRUE(boxes.boxes().empty());
     // In blocks of tiles instead: fewer boxes, every marked tile in one,
-    // none outside the tiles, none twice.
-    ASSERT_TRUE(boxes.makeCheapest(draw, tiles, 3, 0));
+    // none outside the tiles, none twice. (The marked tiles reach every side.)
+    ASSERT_TRUE(boxes.makeCheapest(draw, tiles, tiles, 3, 0));
     EXPECT_LE(boxes.boxes().size(), 3u);
     std::fill(held.begin(), held.end(), 0);
     for (const PixelBox& b : boxes.boxes())
@@ -604,10 +604,10 @@ TEST(FillShortcutsTest, TileBoxesHoldEachMarkedTileOnce)
             EXPECT_EQ(held[i], 1) << i;
         }
     }
-    EXPECT_FALSE(boxes.makeCheapest(draw, tiles, 0, 0));
+    EXPECT_FALSE(boxes.makeCheapest(draw, tiles, tiles, 0, 0));
     // Boxes dear enough: the one around them all is cheaper.
-    EXPECT_FALSE(boxes.makeCheapest(draw, tiles, 12, 16 * 16 * 30));
-    ASSERT_TRUE(boxes.makeCheapest(draw, tiles, 12, 16 * 16));
+    EXPECT_FALSE(boxes.makeCheapest(draw, tiles, tiles, 12, 16 * 16 * 30));
+    ASSERT_TRUE(boxes.makeCheapest(draw, tiles, tiles, 12, 16 * 16));
     EXPECT_EQ(boxes.boxes().size(), 4u) << "in tiles: 4 boxes of 16 tiles against one of 30";
 }
 

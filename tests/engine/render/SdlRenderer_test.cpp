@@ -266,15 +266,17 @@ RefPtr<Texture> rampTexture(const std::string& name, int margin, uint8_t alpha =
     return Texture::createFromImage(*img, name);
 }
 
-// A 256 x 256 opaque ramp with a clear 128 x 128 hole in the middle (a wall
-// around an open door).
-RefPtr<Texture> holeTexture(const std::string& name)
+// A `side` x `side` opaque ramp around a clear door half as wide in the
+// middle (a wall around an open door): opaque, mixed and clear cells.
+RefPtr<Texture> doorTexture(const std::string& name, int side)
 {
-    auto img = Image::create(256, 256);
-    for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 256; ++x) {
-            const bool hole = x >= 64 && x < 192 && y >= 64 && y < 192;
-            img->setPixelRGBA(x, y, uint32_t(x) << 24 | uint32_t(y) << 16 | 0x8000u | (hole ? 0 : 255));
+    auto img = Image::create(side, side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const bool door = x >= side / 4 && x < side * 3 / 4 && y >= side / 4 && y < side * 3 / 4;
+            img->setPixelRGBA(x, y,
+                              uint32_t(x * 256 / side) << 24 | uint32_t(y * 256 / side) << 16 | 0x8000u |
+                                  (door ? 0 : 255));
         }
     return Texture::createFromImage(*img, name);
 }
@@ -292,7 +294,7 @@ TEST_P(SdlRendererTest, QuadShortcutsGiveThePixelsOfThePlainPath)
     auto framed = rampTexture("framed", 16);
     auto clear = rampTexture("clear", 32);
     auto faint = rampTexture("faint", 0, 200);
-    auto wall = holeTexture("wall");
+    auto wall = doorTexture("wall", 256);
     struct Case {
         const char* what;
         Texture* texture;
@@ -353,20 +355,6 @@ RefPtr<Texture> discTexture(const std::string& name)
     return Texture::createFromImage(*img, name);
 }
 
-// A 512 x 512 opaque ramp around a clear 256 x 256 door: opaque, mixed and
-// clear cells.
-RefPtr<Texture> doorTexture(const std::string& name)
-{
-    auto img = Image::create(512, 512);
-    for (int y = 0; y < 512; ++y)
-        for (int x = 0; x < 512; ++x) {
-            const bool door = x >= 128 && x < 384 && y >= 128 && y < 384;
-            img->setPixelRGBA(x, y,
-                              uint32_t(x / 2) << 24 | uint32_t(y / 2) << 16 | 0x8000u | (door ? 0 : 255));
-        }
-    return Texture::createFromImage(*img, name);
-}
-
 // A picture's quad centred at `at` (target units, y up), `scale` times its
 // size, turned `degrees`, at `opacity`.
 struct Placed {
@@ -405,7 +393,7 @@ TEST_P(SdlRendererTest, CullingGivesThePixelsOfDrawingEverything)
     auto ground = rampTexture("ground", 0);
     auto framed = rampTexture("framed", 16);
     auto faint = rampTexture("faint", 0, 200);
-    auto wall = doorTexture("wall");
+    auto wall = doorTexture("wall", 512);
     auto disc = discTexture("disc");
     const Color4B white{255, 255, 255, 255}, half{255, 255, 255, 128};
     const Placed background{ground.get(), {512, 384}, 16, 0, white};
